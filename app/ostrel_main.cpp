@@ -1,0 +1,91 @@
+#include "app/commands.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+TCommandArgs::TCommandArgs(const QStringList& args, const QStringList& valueOptions, const QStringList& flags) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (valueOptions.contains(a)) {
+            if (i + 1 >= args.size()) throw ECommandError(QStringLiteral("option %1 needs a value").arg(a));
+            Values.insert(a, args[++i]);
+        } else if (flags.contains(a)) {
+            Flags.append(a);
+        } else if (a.startsWith(QLatin1String("--"))) {
+            throw ECommandError(QStringLiteral("unknown option %1").arg(a));
+        } else {
+            Positional.append(a);
+        }
+    }
+}
+
+void PrintLine(std::FILE* out, const QString& line) {
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
+    std::fputc('\n', out);
+}
+
+namespace {
+
+const char* const kUsage =
+    "usage: ostrel [SUBCOMMAND [OPTIONS]]\n"
+    "Without a subcommand the desktop program starts on ./ostrel.mdb.\n"
+    "Subcommands:\n"
+    "  init-db FILE [--demo] [--force]   create a new database (with --demo: and a demo project)\n"
+    "  projects [--db FILE]              list the projects: ID, name, mine, bore\n"
+    "  check --db FILE --project NAME --model MODEL\n"
+    "                                    check that the model can run on the project's log\n"
+    "  compute --db FILE --project NAME --model MODEL --distance D [--to D2 --step S]\n"
+    "          [--what cells|profile|load] [--out FILE]\n"
+    "                                    compute a section and write CSV\n"
+    "  render --db FILE --project NAME --model MODEL --distance D [--view vertical|horizontal]\n"
+    "         [--zoom PERCENT] --out FILE.png\n"
+    "                                    compute a section and write its picture\n"
+    "MODEL is floor, roof-medium or roof-large; NAME is a project name or #ID.\n"
+    "ostrel SUBCOMMAND --help describes one subcommand.\n";
+
+int RunDesktop(int argc, char** argv);
+
+} // namespace
+
+int OstrelMain(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+    if (args.isEmpty()) return RunDesktop(argc, argv);
+    const QString sub = args.takeFirst();
+    if (sub == QLatin1String("--help") || sub == QLatin1String("-h") || sub == QLatin1String("help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    QCoreApplication core(argc, argv);
+    try {
+        if (sub == QLatin1String("init-db")) return CmdInitDb(args);
+        if (sub == QLatin1String("projects")) return CmdProjects(args);
+        if (sub == QLatin1String("check")) return CmdCheck(args);
+        if (sub == QLatin1String("compute")) return CmdCompute(args);
+        if (sub == QLatin1String("render")) return CmdRender(args);
+        throw ECommandError(QStringLiteral("unknown subcommand '%1' (see ostrel --help)").arg(sub));
+    } catch (const ECommandError& e) {
+        std::fprintf(stderr, "ostrel %s: %s\n", sub.toUtf8().constData(), e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ostrel %s: %s\n", sub.toUtf8().constData(), e.what());
+        return 1;
+    }
+}
+
+namespace {
+
+int RunDesktop(int argc, char** argv) {
+    // Until the desktop program exists, the main job lists the projects of ./ostrel.mdb.
+    QCoreApplication core(argc, argv);
+    try {
+        return CmdProjects({});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ostrel: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "common/number_format.h"
+
+#include <gtest/gtest.h>
+
+using ostrel::FormatFloat;
+using ostrel::FormatMessage;
+
+TEST(FormatFloat, SchemaPatterns) {
+    struct Case { const char* pattern; double value; const char* expected; };
+    const Case cases[] = {
+        {"0.##", 984.24, "984.24"}, {"0.##", 300.0, "300"},     {"0.##", 0.5, "0.5"},
+        {"0.##", 0.125, "0.13"},    {"0.##", -0.125, "-0.13"},  {"0.##", 0.0, "0"},
+        {"0.##", 0.004, "0"},       {"0.00", 3.0, "3.00"},      {"0.00", 2.345, "2.35"},
+        {"0", 7251.9, "7252"},      {"0", 0.49, "0"},           {"0", 99.5, "100"},
+        {"#.##", 0.5, ".5"},        {"#.##", 0.0, ""},          {"#.##", 12.0, "12"},
+        {"0.##e+", 0.03, "3e-2"},   {"0.##e+", 1234.5, "1.23e+3"}, {"0.##e+", 1.0, "1e+0"},
+        {"0.##e+", 0.0, "0e+0"},    {"0.00E+00", 12345.0, "1.23E+04"},
+        {"0.##", 999.999, "1000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
+}
+
+TEST(FormatFloat, DecimalSeparatorIsReplaced) { EXPECT_EQ(FormatFloat("0.00", 1.5, ','), "1,50"); }
+
+TEST(FormatMessage, PrintfConversions) {
+    EXPECT_EQ(FormatMessage("Value must be greater than %g.", {100.0}), "Value must be greater than 100.");
+    EXPECT_EQ(FormatMessage("between %.2f and %.2f", {1.0, 10.0}), "between 1.00 and 10.00");
+    EXPECT_EQ(FormatMessage("%d%% of %s", {std::int64_t{5}, std::string("x")}), "5% of x");
+    EXPECT_EQ(FormatMessage("%f", {std::int64_t{2}}), "2.000000"); // integer given for a float conversion
+    EXPECT_EQ(FormatMessage("missing %g and %g", {1.5}), "missing 1.5 and %g");
+    EXPECT_EQ(FormatMessage("%5.1f|%-4d|", {3.14159, std::int64_t{7}}), "  3.1|7   |");
+}
+
+TEST(FloatToCsv, RoundTripsFloats) {
+    const float values[] = {0.1f, 1.0f / 3.0f, 123456.789f, -0.000123f, 0.0f, 3e-38f};
+    for (float v : values) {
+        const std::string s = ostrel::FloatToCsv(v);
+        EXPECT_EQ(std::strtof(s.c_str(), nullptr), v) << s;
+        EXPECT_EQ(s.find(','), std::string::npos);
+    }
+}
