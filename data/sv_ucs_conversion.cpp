@@ -1,6 +1,7 @@
 #include "data/sv_ucs_conversion.h"
 
 #include "common/rounding.h"
+#include "platform/db/dataset.h"
 
 #include <cmath>
 
@@ -18,4 +19,25 @@ int TSVUCSConversion::Evaluate(const std::vector<TSVUCSConversionItem>& terms, i
     if (sum < -2147483648LL) return -2147483647 - 1;
     return static_cast<int>(sum);
 }
-void TSVUCSConversion::Load() {}
+namespace {
+
+void ReadTerms(TDataSet* table, std::vector<TSVUCSConversionItem>& terms) {
+    terms.clear();
+    if (!table) return;
+    // Reopened so that terms edited through another dataset since are seen.
+    table->Close();
+    table->Open();
+    for (table->First(); !table->Eof(); table->Next()) {
+        TSVUCSConversionItem item;
+        item.Coefficient = static_cast<float>(table->FieldByName(QStringLiteral("Coefficient"))->AsFloat());
+        item.Power = static_cast<float>(table->FieldByName(QStringLiteral("Power"))->AsFloat());
+        terms.push_back(item);
+    }
+}
+
+} // namespace
+
+void TSVUCSConversion::Load() {
+    ReadTerms(SVTable, SVTerms);
+    ReadTerms(UCSTable, UCSTerms);
+}

@@ -1,1 +1,215 @@
-// Database layer over SQLite.
+#include "platform/db/connection.h"
+
+#include "platform/db/errors.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString EngineMessage(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+
+} // namespace
+
+TConnection::~TConnection() { Close(); }
+
+void TConnection::Open(const QString& fileName, TOpenMode mode) {
+    Close();
+    const QFileInfo info(fileName);
+    if (mode == TOpenMode::Existing && !info.exists())
+        throw EDatabaseError(QStringLiteral("Database file %1 does not exist.").arg(fileName));
+    if (mode == TOpenMode::Existing && !info.isFile())
+        throw EDatabaseError(QStringLiteral("Database file %1 is not a file.").arg(fileName));
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == TOpenMode::CreateNew) flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(fileName);
+    const int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = EngineMessage(db);
+        sqlite3_close(db);
+        throw EDatabaseError(QStringLiteral("Cannot open database file %1: %2.").arg(fileName, msg));
+    }
+    Db = db;
+    File = fileName;
+    sqlite3_extended_result_codes(Db, 1);
+    sqlite3_busy_timeout(Db, 5000);
+    try {
+        // A file that is not a database fails on its first read, here.
+        char* err = nullptr;
+        QString check;
+        auto collect = [](void* out, int, char** values, char**) -> int {
+            if (values[0]) *static_cast<QString*>(out) += QString::fromUtf8(values[0]);
+            return 0;
+        };
+        if (sqlite3_exec(Db, "PRAGMA quick_check", collect, &check, &err) != SQLITE_OK) {
+            const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
+            sqlite3_free(err);
+            throw EDatabaseError(QStringLiteral("Database file %1 cannot be used: %2.").arg(fileName, msg));
+        }
+        if (check != QLatin1String("ok"))
+            throw EDatabaseError(QStringLiteral("Database file %1 is damaged: %2.").arg(fileName, check.left(200)));
+        ExecuteScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF;"));
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TConnection::Close() {
+    if (Db) sqlite3_close_v2(Db);
+    Db = nullptr;
+}
+
+void TConnection::Fail(const QString& context) const {
+    throw EDatabaseError(QStringLiteral("%1: %2 (%3)").arg(context, EngineMessage(Db), File));
+}
+
+void TConnection::ExecuteScript(const QString& sql) {
+    if (!Db) throw EDatabaseError(QStringLiteral("The database connection is not open."));
+    char* err = nullptr;
+    if (sqlite3_exec(Db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
+        sqlite3_free(err);
+        throw EDatabaseError(QStringLiteral("%1 (%2)").arg(msg, File));
+    }
+}
+
+bool TConnection::TableExists(const QString& table) const {
+    if (!Db) return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(Db, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?1", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return false;
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+std::int64_t TConnection::LastInsertRowId() const { return Db ? sqlite3_last_insert_rowid(Db) : 0; }
+
+bool TConnection::InTransaction() const { return Db && sqlite3_get_autocommit(Db) == 0; }
+
+TStatement::TStatement(TConnection& connection, const QString& sql) : Conn(connection), Sql(sql) {
+    if (!Conn.Connected()) throw EDatabaseError(QStringLiteral("The database connection is not open."));
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(Conn.Handle(), text.constData(), static_cast<int>(text.size()), &Stmt, nullptr) != SQLITE_OK)
+        Conn.Fail(QStringLiteral("Cannot prepare \"%1\"").arg(sql.left(120)));
+}
+
+TStatement::~TStatement() { sqlite3_finalize(Stmt); }
+
+void TStatement::Bind(int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(Stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(Stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+        case QMetaType::Char:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(Stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Float:
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(Stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob(Stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray s = value.toString().toUtf8();
+            rc = sqlite3_bind_text(Stmt, index, s.constData(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+}
+
+void TStatement::BindAll(const std::vector<QVariant>& values) {
+    for (size_t i = 0; i < values.size(); ++i) Bind(static_cast<int>(i) + 1, values[i]);
+}
+
+bool TStatement::Step() {
+    const int rc = sqlite3_step(Stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    const QString msg = EngineMessage(Conn.Handle());
+    sqlite3_reset(Stmt);
+    throw EDatabaseError(QStringLiteral("%1 (%2)").arg(msg, Conn.FileName()));
+}
+
+void TStatement::Reset() {
+    sqlite3_reset(Stmt);
+    sqlite3_clear_bindings(Stmt);
+}
+
+int TStatement::ColumnCount() const { return sqlite3_column_count(Stmt); }
+
+QString TStatement::ColumnName(int column) const { return QString::fromUtf8(sqlite3_column_name(Stmt, column)); }
+
+QVariant TStatement::Column(int column) const {
+    switch (sqlite3_column_type(Stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(Stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(Stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Stmt, column)),
+                                          sqlite3_column_bytes(Stmt, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(Stmt, column)),
+                                   sqlite3_column_bytes(Stmt, column)));
+    default:
+        return QVariant();
+    }
+}
+
+int TStatement::Changes() const { return sqlite3_changes(Conn.Handle()); }
+
+TTransaction::TTransaction(TConnection& connection) : Conn(connection) {
+    Nested = Conn.InTransaction();
+    Conn.ExecuteScript(Nested ? QStringLiteral("SAVEPOINT ostrel_nested") : QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+TTransaction::~TTransaction() {
+    if (Done || !Conn.Connected()) return;
+    char* err = nullptr;
+    if (Nested)
+        sqlite3_exec(Conn.Handle(), "ROLLBACK TO ostrel_nested; RELEASE ostrel_nested", nullptr, nullptr, &err);
+    else
+        sqlite3_exec(Conn.Handle(), "ROLLBACK", nullptr, nullptr, &err);
+    sqlite3_free(err);
+}
+
+void TTransaction::Commit() {
+    if (Done) return;
+    Conn.ExecuteScript(Nested ? QStringLiteral("RELEASE ostrel_nested") : QStringLiteral("COMMIT"));
+    Done = true;
+}
+
+int TCommand::Execute() {
+    if (!Connection) throw EDatabaseError(QStringLiteral("The command has no connection."));
+    TStatement st(*Connection, CommandText);
+    st.BindAll(Parameters);
+    while (st.Step()) {
+    }
+    return st.Changes();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The application-wide data module: one connection for the program's lifetime, the project list,
+// the reference tables and the language and text tables.
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+#include <QString>
+
+#include <memory>
+
+class TMainData {
+public:
+    // Connects to fileName and opens every dataset; throws EDatabaseError naming the file and the
+    // problem. While it exists, GetStringTableText reads its text table.
+    explicit TMainData(const QString& fileName);
+    ~TMainData();
+    TMainData(const TMainData&) = delete;
+    TMainData& operator=(const TMainData&) = delete;
+
+    // The text of the current language, "undef" when it has none, "" when the table is closed.
+    QString GetStringTableText(int identifier, bool appendLineFeed) const;
+    // Makes the language current; false (and the current language kept) when it does not exist.
+    bool SelectCustomLanguage(int languageID);
+    // The choice made at start-up: setting "1.0/LanguageID" of the system-wide settings of
+    // organisation "Velmora", application "Ostrel"; empty or not a number means language 1.
+    void SelectStartupLanguage();
+    static int StartupLanguageID();
+
+    TConnection ADOConnection1;
+    std::unique_ptr<TDataSet> GEOLOGY_SETTbl;
+    std::unique_ptr<TDataSet> GEOLOGYTbl;
+    std::unique_ptr<TDataSet> CONVERSION_FORMULATbl;
+    std::unique_ptr<TDataSet> SV_CONVERSIONTbl;
+    std::unique_ptr<TDataSet> UCS_CONVERSIONTbl;
+    std::unique_ptr<TDataSet> PROJECTTbl;
+    std::unique_ptr<TDataSet> OPTIONSTbl;
+    std::unique_ptr<TDataSet> CUSTOM_LANGUAGETbl;
+    std::unique_ptr<TQuery> STRINGTABLETbl;
+
+    TDataSource* GEOLOGY_SETSrc() const { return GEOLOGY_SETTbl->Source(); }
+    TDataSource* GEOLOGYSrc() const { return GEOLOGYTbl->Source(); }
+    TDataSource* CONVERSION_FORMULASrc() const { return CONVERSION_FORMULATbl->Source(); }
+    TDataSource* SV_CONVERSIONSrc() const { return SV_CONVERSIONTbl->Source(); }
+    TDataSource* UCS_CONVERSIONSrc() const { return UCS_CONVERSIONTbl->Source(); }
+    TDataSource* PROJECTSrc() const { return PROJECTTbl->Source(); }
+    TDataSource* CUSTOM_LANGUAGESrc() const { return CUSTOM_LANGUAGETbl->Source(); }
+    TDataSource* STRINGTABLESrc() const { return STRINGTABLETbl->Source(); }
+};

@@ -1,0 +1,98 @@
+#include "data/child_data.h"
+
+#include "data/schema.h"
+
+namespace {
+
+std::unique_ptr<TDataSet> Table(TConnection& c, const char* name) {
+    return std::make_unique<TDataSet>(&c, &schema::Table(QString::fromUtf8(name)));
+}
+
+void Link(TDataSet& detail, TDataSet& master, const char* column) {
+    detail.SetMasterLink(master.Source(), QString::fromUtf8(column), QString::fromUtf8(column));
+}
+
+} // namespace
+
+TChildData::TChildData(const QString& fileName) {
+    Connection.Open(fileName);
+    schema::CheckTables(Connection);
+
+    PROJECTTbl = Table(Connection, "PROJECT");
+    WORKING_SEAMTbl = Table(Connection, "WORKING_SEAM");
+    LONGWALLTbl = Table(Connection, "LONGWALL");
+    FLOORTbl = Table(Connection, "FLOOR");
+    LITHOLOGYTbl = std::make_unique<TQuery>(
+        &Connection, QStringLiteral("SELECT LITHOLOGY.*\nFROM LITHOLOGY\nORDER BY LITHOLOGY.[Depth From];"),
+        schema::AllTables());
+    SEAMTbl = std::make_unique<TQuery>(&Connection, QStringLiteral("SELECT SEAM.*\nFROM SEAM\nORDER BY SEAM.[Depth From];"),
+                                       schema::AllTables());
+    OPTIONSTbl = Table(Connection, "OPTIONS");
+    CALCULATION_SETTbl = Table(Connection, "CALCULATION_SET");
+    CALCULATED_FRACTURETbl = Table(Connection, "CALCULATED_FRACTURE");
+    CALCULATED_STRESSTbl = Table(Connection, "CALCULATED_STRESS");
+    CALCULATED_SVTbl = Table(Connection, "CALCULATED_SV");
+    CALCULATED_LOADTbl = Table(Connection, "CALCULATED_LOAD");
+    DRAW_OBJECTTbl = Table(Connection, "DRAW_OBJECT");
+    DRAW_TEXTBOXTbl = Table(Connection, "DRAW_TEXTBOX");
+    GEOLOGYTbl = Table(Connection, "GEOLOGY");
+    CONVERSION_FORMULATbl = Table(Connection, "CONVERSION_FORMULA");
+    SV_CONVERSIONTbl = Table(Connection, "SV_CONVERSION");
+    UCS_CONVERSIONTbl = Table(Connection, "UCS_CONVERSION");
+
+    for (TDataSet* d : {WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(), static_cast<TDataSet*>(LITHOLOGYTbl.get()),
+                        static_cast<TDataSet*>(SEAMTbl.get()), OPTIONSTbl.get(), CALCULATION_SETTbl.get(),
+                        CALCULATED_SVTbl.get(), CALCULATED_LOADTbl.get(), DRAW_OBJECTTbl.get()})
+        Link(*d, *PROJECTTbl, "Project ID");
+    Link(*CALCULATED_FRACTURETbl, *CALCULATION_SETTbl, "Calculation Set ID");
+    Link(*CALCULATED_STRESSTbl, *CALCULATION_SETTbl, "Calculation Set ID");
+    Link(*DRAW_TEXTBOXTbl, *DRAW_OBJECTTbl, "Draw Object ID");
+    Link(*SV_CONVERSIONTbl, *CONVERSION_FORMULATbl, "Conversion Formula ID");
+    Link(*UCS_CONVERSIONTbl, *CONVERSION_FORMULATbl, "Conversion Formula ID");
+
+    // The lithology thickness is shown, not stored.
+    TFieldDef depthInd;
+    depthInd.Name = QStringLiteral("Depth Ind");
+    depthInd.Type = TFieldType::Float;
+    depthInd.DisplayFormat = QStringLiteral("0.00");
+    LITHOLOGYTbl->AddCalculatedField(depthInd);
+
+    // Masters first, so that every detail opens on its master's row.
+    for (TDataSet* d :
+         {PROJECTTbl.get(), WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(), static_cast<TDataSet*>(LITHOLOGYTbl.get()),
+          static_cast<TDataSet*>(SEAMTbl.get()), OPTIONSTbl.get(), CALCULATION_SETTbl.get(), CALCULATED_FRACTURETbl.get(),
+          CALCULATED_STRESSTbl.get(), CALCULATED_SVTbl.get(), CALCULATED_LOADTbl.get(), DRAW_OBJECTTbl.get(),
+          DRAW_TEXTBOXTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
+          UCS_CONVERSIONTbl.get()})
+        d->Open();
+}
+
+TChildData::~TChildData() {
+    // Details go before their masters so that no link calls into a destroyed dataset.
+    UCS_CONVERSIONTbl.reset();
+    SV_CONVERSIONTbl.reset();
+    CONVERSION_FORMULATbl.reset();
+    GEOLOGYTbl.reset();
+    DRAW_TEXTBOXTbl.reset();
+    DRAW_OBJECTTbl.reset();
+    CALCULATED_LOADTbl.reset();
+    CALCULATED_SVTbl.reset();
+    CALCULATED_STRESSTbl.reset();
+    CALCULATED_FRACTURETbl.reset();
+    CALCULATION_SETTbl.reset();
+    OPTIONSTbl.reset();
+    SEAMTbl.reset();
+    LITHOLOGYTbl.reset();
+    FLOORTbl.reset();
+    LONGWALLTbl.reset();
+    WORKING_SEAMTbl.reset();
+    PROJECTTbl.reset();
+}
+
+bool TChildData::LocateProject(int projectID) {
+    return PROJECTTbl->Locate(QStringLiteral("Project ID"), QVariant(projectID));
+}
+
+bool TChildData::LocateConversionFormula(int formulaID) {
+    return CONVERSION_FORMULATbl->Locate(QStringLiteral("Conversion Formula ID"), QVariant(formulaID));
+}

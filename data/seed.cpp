@@ -1,0 +1,211 @@
+#include "data/seed.h"
+
+#include "data/options_defaults.h"
+#include "data/schema.h"
+#include "data/seed_texts.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using TColumnValues = std::initializer_list<std::pair<const char*, QVariant>>;
+
+// Appends one row through a dataset, so that the field types apply; returns the new row's key.
+int AppendRow(TDataSet& table, TColumnValues values, const char* keyColumn = nullptr) {
+    table.Append();
+    for (const auto& [column, value] : values) table.FieldByName(QString::fromUtf8(column))->SetValue(value);
+    table.Post();
+    return keyColumn ? table.FieldByName(QString::fromUtf8(keyColumn))->AsInteger() : 0;
+}
+
+struct TRock {
+    const char* Description;
+    int SonicVelocity; // m/s
+    int UCS;           // MPa
+};
+
+// Typical values of coal-measure rocks.
+const TRock kRocks[] = {
+    {"Sandstone, coarse grained", 4000, 60}, {"Sandstone, fine grained", 4300, 75}, {"Siltstone", 3600, 45},
+    {"Mudstone", 3000, 30},                  {"Claystone", 2600, 18},               {"Shale", 2900, 25},
+    {"Carbonaceous shale", 2500, 15},        {"Conglomerate", 4500, 90},            {"Coal", 2200, 12},
+    {"Limestone", 5000, 100},                {"Ironstone band", 5200, 120},         {"Tuff", 3300, 35},
+};
+
+void SeedReferenceTables(TConnection& c) {
+    TDataSet language(&c, &schema::Table(QStringLiteral("CUSTOM_LANGUAGE")));
+    language.Open();
+    const int english = AppendRow(language, {{"Custom Language", QStringLiteral("English")}}, "Custom Language ID");
+
+    TStatement text(c, QStringLiteral("INSERT INTO [STRINGTABLE] ([Custom Language ID], [Text], [Identifier], "
+                                      "[Can Modify], [Description]) VALUES (?1, ?2, ?3, ?4, ?5)"));
+    for (int i = 0; i < kEnglishTextCount; ++i) {
+        const TSeedText& t = kEnglishTexts[i];
+        text.BindAll({english, QString::fromUtf8(t.Text), t.Identifier, true, QString::fromUtf8(t.Description)});
+        text.Step();
+        text.Reset();
+    }
+
+    TDataSet sets(&c, &schema::Table(QStringLiteral("GEOLOGY_SET")));
+    TDataSet rocks(&c, &schema::Table(QStringLiteral("GEOLOGY")));
+    sets.Open();
+    rocks.SetMasterLink(sets.Source(), QStringLiteral("Geology Set ID"), QStringLiteral("Geology Set ID"));
+    rocks.Open();
+    AppendRow(sets, {{"Geology Set Name", QStringLiteral("Coal measures")}});
+    for (const TRock& r : kRocks)
+        AppendRow(rocks, {{"Description", QString::fromUtf8(r.Description)},
+                          {"Sonic Velocity", r.SonicVelocity},
+                          {"UCS", r.UCS}});
+
+    // Empirical relations for sedimentary rock, velocity in m/s and strength in MPa:
+    // Freyburg (1972), sandstone: UCS = 0.035 Vp - 31.5, inverted exactly for the velocity.
+    // Horsrud (2001), shale: UCS = 0.77 (Vp / 1000)^2.93, and its inverse.
+    TDataSet formulae(&c, &schema::Table(QStringLiteral("CONVERSION_FORMULA")));
+    TDataSet sv(&c, &schema::Table(QStringLiteral("SV_CONVERSION")));
+    TDataSet ucs(&c, &schema::Table(QStringLiteral("UCS_CONVERSION")));
+    formulae.Open();
+    for (TDataSet* d : {&sv, &ucs}) {
+        d->SetMasterLink(formulae.Source(), QStringLiteral("Conversion Formula ID"), QStringLiteral("Conversion Formula ID"));
+        d->Open();
+    }
+    struct TTerm {
+        double Coefficient, Power;
+    };
+    struct TFormula {
+        const char* Name;
+        std::initializer_list<TTerm> UCSTerms, SVTerms;
+    };
+    const TFormula formulaList[] = {
+        {"Freyburg 1972 sandstone: UCS = 0.035 Vp - 31.5", {{0.035, 1.0}, {-31.5, 0.0}}, {{1.0 / 0.035, 1.0}, {900.0, 0.0}}},
+        {"Horsrud 2001 shale: UCS = 0.77 (Vp/1000)^2.93", {{1.2488e-9, 2.93}}, {{1093.4, 1.0 / 2.93}}},
+    };
+    for (const TFormula& f : formulaList) {
+        AppendRow(formulae, {{"Conversion Formula Name", QString::fromUtf8(f.Name)}});
+        for (const TTerm& t : f.UCSTerms) AppendRow(ucs, {{"Coefficient", t.Coefficient}, {"Power", t.Power}});
+        for (const TTerm& t : f.SVTerms) AppendRow(sv, {{"Coefficient", t.Coefficient}, {"Power", t.Power}});
+    }
+}
+
+struct TInterval {
+    double From, To;
+    int Rock; // index into kRocks
+};
+
+enum { CoarseSandstone, FineSandstone, Siltstone, Mudstone, Claystone, Shale, CarbShale, Conglomerate, Coal };
+
+// The demo bore: 170 m of roof above the working seam (350-353 m) and 187 m of floor below it.
+const TInterval kDemoLog[] = {
+    {180, 196, CoarseSandstone}, {196, 210, Siltstone},     {210, 228, Mudstone},        {228, 245, FineSandstone},
+    {245, 262, Shale},           {262, 270, Siltstone},     {270, 271.5, Coal},          {271.5, 290, Mudstone},
+    {290, 292, Coal},            {292, 305, Claystone},     {305, 322, CoarseSandstone}, {322, 335, Siltstone},
+    {335, 350, Mudstone},        {350, 353, Coal},          {353, 362, Claystone},       {362, 380, FineSandstone},
+    {380, 395, Siltstone},       {395, 396.5, Coal},        {396.5, 420, Mudstone},      {420, 440, Conglomerate},
+    {440, 441, Coal},            {441, 470, CarbShale},     {470, 500, CoarseSandstone}, {500, 520, Siltstone},
+    {520, 540, Mudstone},
+};
+
+void SeedDemoProject(TConnection& c) {
+    auto table = [&c](const char* name) { return std::make_unique<TDataSet>(&c, &schema::Table(QString::fromUtf8(name))); };
+    auto project = table("PROJECT");
+    project->Open();
+    const int id = AppendRow(*project,
+                             {{"Project Name", DemoProjectName()},
+                              {"Mine Name", QStringLiteral("Eastfield Colliery")},
+                              {"Bore Name", QStringLiteral("EF-0123")}},
+                             "Project ID");
+    auto detail = [&](const char* name) {
+        auto d = table(name);
+        d->SetMasterLink(project->Source(), QStringLiteral("Project ID"), QStringLiteral("Project ID"));
+        d->Open();
+        return d;
+    };
+    AppendRow(*detail("WORKING_SEAM"), {{"Seam Thickness", 3.0}, {"Seam Depth", 350.0}});
+    AppendRow(*detail("LONGWALL"), {{"Panel Name", QStringLiteral("LW 101")},
+                                    {"LW Width", 250.0},
+                                    {"LW Length", 2000.0},
+                                    {"LW Ratio", 8.0},
+                                    {"Pillar Width", 30.0}});
+    AppendRow(*detail("FLOOR"), {{"Stress Ratio", 1.5},
+                                 {"Direction", 45},
+                                 {"Roof Data", 1},
+                                 {"UCS", 50},
+                                 {"Goaf Load", 0},
+                                 {"Gas Release Zone", 2.0}});
+    auto options = detail("OPTIONS");
+    options->Append();
+    SetDefaultOptions(*options);
+    options->Post();
+
+    auto log = detail("LITHOLOGY");
+    for (const TInterval& i : kDemoLog)
+        AppendRow(*log, {{"Depth From", i.From},
+                         {"Depth To", i.To},
+                         {"Sonic Velocity", kRocks[i.Rock].SonicVelocity},
+                         {"UCS", kRocks[i.Rock].UCS}});
+    auto seams = detail("SEAM");
+    struct TDemoSeam {
+        double From, To;
+        const char* Name;
+        bool Mined;
+        double Gas, Correction;
+    };
+    const TDemoSeam demoSeams[] = {
+        {270, 271.5, "Top Seam", false, 4.0, 0.8},
+        {290, 292, "Upper Main", true, 6.5, 0.9},
+        {395, 396.5, "Lower Seam", false, 8.0, 0.7},
+        {440, 441, "Deep Seam", false, 9.5, 0.6},
+    };
+    for (const TDemoSeam& s : demoSeams)
+        AppendRow(*seams, {{"Depth From", s.From},
+                           {"Depth To", s.To},
+                           {"Seam Name", QString::fromUtf8(s.Name)},
+                           {"Mined", s.Mined},
+                           {"Gas Content", s.Gas},
+                           {"Correction", s.Correction}});
+    (void)id;
+}
+
+void RemoveDatabaseFiles(const QString& fileName) {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(fileName + suffix);
+}
+
+} // namespace
+
+QString DemoProjectName() { return QStringLiteral("Demo Panel LW101"); }
+
+void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
+    const QFileInfo target(fileName);
+    if (target.exists() && !options.Force)
+        throw EDatabaseError(QStringLiteral("%1 already exists; use --force to replace it.").arg(fileName));
+    if (target.exists() && !target.isFile())
+        throw EDatabaseError(QStringLiteral("%1 exists and is not a file.").arg(fileName));
+    const QString temp = fileName + QStringLiteral(".new");
+    RemoveDatabaseFiles(temp);
+    try {
+        {
+            TConnection c;
+            c.Open(temp, TConnection::TOpenMode::CreateNew);
+            TTransaction tx(c);
+            c.ExecuteScript(schema::CreateScript());
+            SeedReferenceTables(c);
+            if (options.Demo) SeedDemoProject(c);
+            tx.Commit();
+            // One self-contained file: fold the write-ahead log back before the rename.
+            c.ExecuteScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;"));
+        }
+        RemoveDatabaseFiles(fileName);
+        if (!QFile::rename(temp, fileName))
+            throw EDatabaseError(QStringLiteral("Cannot move the new database into place at %1.").arg(fileName));
+    } catch (...) {
+        RemoveDatabaseFiles(temp);
+        throw;
+    }
+}

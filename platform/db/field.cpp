@@ -1,0 +1,222 @@
+#include "platform/db/field.h"
+
+#include "common/number_format.h"
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+const TFieldDef* TTableDef::Field(const QString& name) const {
+    for (const TFieldDef& f : Fields)
+        if (f.Name.compare(name, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+double ParseUserNumber(const QString& text) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    const double v = locale.toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid number.").arg(text));
+    return v;
+}
+
+TField::TField(TDataSet* dataSet, const TFieldDef& def, int index)
+    : DisplayFormat(def.DisplayFormat), Required(def.Required), Owner(dataSet), Def(def), Position(index) {
+    ReadOnly = def.Type == TFieldType::Counter;
+}
+
+bool TField::IsNumeric() const {
+    switch (Def.Type) {
+    case TFieldType::Counter:
+    case TFieldType::Int32:
+    case TFieldType::Int16:
+    case TFieldType::Byte:
+    case TFieldType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant TField::Value() const { return Owner->ValueAt(Position); }
+
+bool TField::IsNull() const {
+    const QVariant& v = Owner->ValueAt(Position);
+    return !v.isValid() || v.isNull();
+}
+
+int TField::AsInteger() const {
+    if (IsNull()) return 0;
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::Double) return static_cast<int>(std::lround(v.toDouble()));
+    if (v.typeId() == QMetaType::QString) return static_cast<int>(std::lround(ParseUserNumber(v.toString())));
+    return static_cast<int>(v.toLongLong());
+}
+
+double TField::AsFloat() const {
+    if (IsNull()) return 0.0;
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QString) return ParseUserNumber(v.toString());
+    return v.toDouble();
+}
+
+bool TField::AsBoolean() const {
+    if (IsNull()) return false;
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QString) return v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return v.toDouble() != 0.0;
+}
+
+QString TField::AsString() const {
+    if (IsNull()) return QString();
+    switch (Def.Type) {
+    case TFieldType::Text:
+        return Value().toString();
+    case TFieldType::Bool:
+        return AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+    case TFieldType::Float:
+        return QLocale().toString(AsFloat(), 'g', 7);
+    default:
+        return QString::number(Value().toLongLong());
+    }
+}
+
+QVariant TField::Coerce(const QVariant& value) const {
+    if (!value.isValid() || value.isNull()) return QVariant();
+    switch (Def.Type) {
+    case TFieldType::Float: {
+        double d = 0;
+        if (value.typeId() == QMetaType::QString)
+            d = ParseUserNumber(value.toString());
+        else
+            d = value.toDouble();
+        if (!std::isfinite(d))
+            throw EConvertError(QStringLiteral("A value that is not a finite number cannot be stored in %1.").arg(Def.Name));
+        return QVariant(static_cast<double>(static_cast<float>(d)));
+    }
+    case TFieldType::Bool:
+        if (value.typeId() == QMetaType::QString) {
+            const QString s = value.toString().trimmed();
+            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QVariant(true);
+            if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QVariant(false);
+            throw EConvertError(QStringLiteral("'%1' is not a valid boolean value.").arg(s));
+        }
+        return QVariant(value.toDouble() != 0.0);
+    case TFieldType::Text:
+        return QVariant(value.toString());
+    case TFieldType::Counter:
+    case TFieldType::Int32:
+    case TFieldType::Int16:
+    case TFieldType::Byte: {
+        double d = 0;
+        if (value.typeId() == QMetaType::QString)
+            d = ParseUserNumber(value.toString());
+        else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            d = value.toDouble();
+        else
+            return QVariant(static_cast<qlonglong>(value.toLongLong()));
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+            throw EConvertError(QStringLiteral("%1 is not a valid integer value.").arg(d));
+        return QVariant(static_cast<qlonglong>(std::llround(d)));
+    }
+    }
+    return value;
+}
+
+void TField::SetValue(const QVariant& value) {
+    if (ReadOnly && Owner->GetState() != TDataSetState::CalcFields)
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified.").arg(Def.Name));
+    if (!Owner->CanModify())
+        throw EDatabaseError(QStringLiteral("Dataset %1 is not in edit or insert mode.").arg(Owner->TableName()));
+    const QVariant coerced = Coerce(value);
+    const QVariant old = Owner->ValueAt(Position);
+    Owner->StoreValue(Position, coerced);
+    if (OnValidate && Owner->GetState() != TDataSetState::CalcFields) {
+        try {
+            OnValidate(*this);
+        } catch (...) {
+            Owner->StoreValue(Position, old);
+            throw;
+        }
+    }
+}
+
+void TField::SetAsString(const QString& text) {
+    if (Def.Type == TFieldType::Text) {
+        SetValue(QVariant(text));
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        Clear();
+        return;
+    }
+    if (Def.Type == TFieldType::Bool) {
+        const QStringList names = DisplayValues.split(QLatin1Char(';'));
+        if (names.size() == 2 && text.compare(names[0], Qt::CaseInsensitive) == 0) return SetValue(QVariant(true));
+        if (names.size() == 2 && text.compare(names[1], Qt::CaseInsensitive) == 0) return SetValue(QVariant(false));
+        return SetValue(QVariant(text));
+    }
+    double v = 0;
+    try {
+        v = ParseUserNumber(text);
+    } catch (const EConvertError&) {
+        if (Def.Type == TFieldType::Float)
+            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value.").arg(text));
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value.").arg(text));
+    }
+    SetValue(QVariant(v));
+}
+
+QString TField::DefaultText(bool displayText) const {
+    if (IsNull()) return QString();
+    switch (Def.Type) {
+    case TFieldType::Bool: {
+        const QStringList names = DisplayValues.split(QLatin1Char(';'));
+        if (names.size() == 2) return AsBoolean() ? names[0] : names[1];
+        return AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    case TFieldType::Text:
+        return AsString();
+    default:
+        break;
+    }
+    const QChar sep = QLocale().decimalPoint().at(0);
+    const char sepChar = sep.toLatin1() ? sep.toLatin1() : '.';
+    if (displayText && !DisplayFormat.isEmpty())
+        return QString::fromStdString(ostrel::FormatFloat(DisplayFormat.toStdString(), AsFloat(), sepChar));
+    if (Def.Type == TFieldType::Float)
+        return QString::fromStdString(ostrel::FormatFloat("0.#######", AsFloat(), sepChar));
+    return QString::number(Value().toLongLong());
+}
+
+QString TField::DisplayText() const {
+    if (OnGetText) {
+        QString text;
+        OnGetText(const_cast<TField&>(*this), text, true);
+        return text;
+    }
+    return DefaultText(true);
+}
+
+QString TField::Text() const {
+    if (OnGetText) {
+        QString text;
+        OnGetText(const_cast<TField&>(*this), text, false);
+        return text;
+    }
+    return DefaultText(false);
+}
+
+void TField::SetText(const QString& text) {
+    if (OnSetText) {
+        OnSetText(*this, text);
+        return;
+    }
+    SetAsString(text);
+}
