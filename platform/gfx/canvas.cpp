@@ -1,0 +1,407 @@
+#include "platform/gfx/canvas.h"
+
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/colour_conversion.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+
+#include <vector>
+
+namespace ostrel::gfx {
+
+namespace {
+
+QPainter::CompositionMode PenModeComposition(TPenMode mode) {
+    switch (mode) {
+    case TPenMode::Black:
+        return QPainter::RasterOp_ClearDestination;
+    case TPenMode::White:
+        return QPainter::RasterOp_SetDestination;
+    case TPenMode::Not:
+        return QPainter::RasterOp_NotDestination;
+    case TPenMode::NotCopy:
+        return QPainter::RasterOp_NotSource;
+    case TPenMode::MergePenNot:
+        return QPainter::RasterOp_SourceOrNotDestination;
+    case TPenMode::MaskPenNot:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case TPenMode::MergeNotPen:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case TPenMode::MaskNotPen:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    case TPenMode::Merge:
+        return QPainter::RasterOp_SourceOrDestination;
+    case TPenMode::NotMerge:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case TPenMode::Mask:
+        return QPainter::RasterOp_SourceAndDestination;
+    case TPenMode::NotMask:
+        return QPainter::RasterOp_NotSourceOrNotDestination;
+    case TPenMode::Xor:
+        return QPainter::RasterOp_SourceXorDestination;
+    case TPenMode::NotXor:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case TPenMode::Nop:
+    case TPenMode::Copy:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+QPainter::CompositionMode CopyModeComposition(TCopyMode mode) {
+    switch (mode) {
+    case cmSrcPaint:
+        return QPainter::RasterOp_SourceOrDestination;
+    case cmSrcAnd:
+        return QPainter::RasterOp_SourceAndDestination;
+    case cmSrcInvert:
+        return QPainter::RasterOp_SourceXorDestination;
+    case cmSrcErase:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case cmNotSrcCopy:
+        return QPainter::RasterOp_NotSource;
+    case cmNotSrcErase:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case cmMergePaint:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case cmDstInvert:
+        return QPainter::RasterOp_NotDestination;
+    case cmBlackness:
+        return QPainter::RasterOp_ClearDestination;
+    case cmWhiteness:
+        return QPainter::RasterOp_SetDestination;
+    default:
+        return QPainter::CompositionMode_Source;
+    }
+}
+
+// Styled pens are one pixel wide; a wider pen draws solid, as wide cosmetic pens do.
+QPen MakePen(const TPen& pen) {
+    if (pen.Style == TPenStyle::Clear) return QPen(Qt::NoPen);
+    QPen result(ToQColor(pen.Color));
+    const int width = pen.Width < 1 ? 1 : pen.Width;
+    if (width == 1) {
+        result.setWidth(1);
+        result.setCosmetic(true);
+        result.setCapStyle(Qt::FlatCap);
+        result.setJoinStyle(Qt::MiterJoin);
+        switch (pen.Style) {
+        case TPenStyle::Dash:
+            result.setDashPattern({18, 6});
+            break;
+        case TPenStyle::Dot:
+            result.setDashPattern({3, 3});
+            break;
+        case TPenStyle::DashDot:
+            result.setDashPattern({9, 6, 3, 6});
+            break;
+        case TPenStyle::DashDotDot:
+            result.setDashPattern({9, 3, 3, 3, 3, 3});
+            break;
+        default:
+            break;
+        }
+    } else {
+        result.setWidth(width);
+        result.setCapStyle(Qt::RoundCap);
+        result.setJoinStyle(Qt::RoundJoin);
+    }
+    return result;
+}
+
+QBrush MakeBrush(const TBrush& brush) {
+    const QColor colour = ToQColor(brush.Color);
+    switch (brush.Style) {
+    case TBrushStyle::Solid:
+        return QBrush(colour);
+    case TBrushStyle::Clear:
+        return QBrush(Qt::NoBrush);
+    case TBrushStyle::Horizontal:
+        return QBrush(colour, Qt::HorPattern);
+    case TBrushStyle::Vertical:
+        return QBrush(colour, Qt::VerPattern);
+    case TBrushStyle::FDiagonal:
+        return QBrush(colour, Qt::FDiagPattern);
+    case TBrushStyle::BDiagonal:
+        return QBrush(colour, Qt::BDiagPattern);
+    case TBrushStyle::Cross:
+        return QBrush(colour, Qt::CrossPattern);
+    case TBrushStyle::DiagCross:
+        return QBrush(colour, Qt::DiagCrossPattern);
+    }
+    return QBrush(Qt::NoBrush);
+}
+
+QString Printable(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() >= 0x20) result.append(c);
+    return result;
+}
+
+std::vector<QPoint> ToQPoints(std::span<const TPoint> points) {
+    std::vector<QPoint> result;
+    result.reserve(points.size());
+    for (const TPoint& p : points)
+        if (result.empty() || result.back() != QPoint(p.X, p.Y)) result.emplace_back(p.X, p.Y);
+    return result;
+}
+
+} // namespace
+
+TCanvas::TCanvas() = default;
+
+TCanvas::TCanvas(QImage* target) : Target_(target) {}
+
+TCanvas::~TCanvas() {
+    Flush();
+}
+
+void TCanvas::SetTarget(QImage* target) {
+    Flush();
+    Target_ = target;
+}
+
+void TCanvas::Flush() {
+    Painter.reset();
+}
+
+QPainter* TCanvas::Begin() {
+    if (Painter) return Painter.get();
+    if (!Target_ || Target_->isNull()) return nullptr;
+    Painter = std::make_unique<QPainter>(Target_);
+    if (!Painter->isActive()) {
+        Painter.reset();
+        return nullptr;
+    }
+    Painter->setRenderHint(QPainter::Antialiasing, false);
+    Painter->setBackgroundMode(Qt::TransparentMode);
+    ApplyState();
+    return Painter.get();
+}
+
+void TCanvas::ApplyState() {
+    if (!Painter) return;
+    Painter->resetTransform();
+    if (Clipped)
+        Painter->setClipRect(QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()), Qt::ReplaceClip);
+    else
+        Painter->setClipping(false);
+    Painter->setTransform(QTransform::fromTranslate(-Origin.X, -Origin.Y));
+    // Hatches are aligned to the device, not to the drawing.
+    Painter->setBrushOrigin(QPointF(Origin.X, Origin.Y));
+}
+
+void TCanvas::Changed() {
+    if (OnChange) OnChange();
+}
+
+void TCanvas::SetWindowOrigin(int x, int y) {
+    Origin = {x, y};
+    ApplyState();
+}
+
+void TCanvas::SelectClipRect(const TRect& deviceRect) {
+    Clipped = true;
+    Clip = deviceRect.Normalized();
+    ApplyState();
+}
+
+void TCanvas::RemoveClip() {
+    Clipped = false;
+    ApplyState();
+}
+
+TRect TCanvas::ClipRect() const {
+    TRect device{0, 0, Target_ ? Target_->width() : 0, Target_ ? Target_->height() : 0};
+    if (Clipped) device = Intersection(device, Clip);
+    if (device.Right < device.Left || device.Bottom < device.Top) device = {};
+    return device.Translated(Origin.X, Origin.Y);
+}
+
+void TCanvas::MoveTo(int x, int y) {
+    PenPos = {x, y};
+}
+
+void TCanvas::LineTo(int x, int y) {
+    const TPoint from = PenPos;
+    PenPos = {x, y};
+    if (from == PenPos || Pen.Style == TPenStyle::Clear || Pen.Mode == TPenMode::Nop) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    p->setPen(MakePen(Pen));
+    p->drawLine(QPoint(from.X, from.Y), QPoint(x, y));
+    Changed();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    const TRect r = TRect{x1, y1, x2, y2}.Normalized();
+    if (r.Width() <= 0 || r.Height() <= 0 || Pen.Mode == TPenMode::Nop) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    const QBrush brush = MakeBrush(Brush);
+    if (Pen.Style == TPenStyle::Clear) {
+        // Without a pen the filled area is one pixel smaller on the right and bottom.
+        if (brush.style() != Qt::NoBrush)
+            p->fillRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), brush);
+    } else if (Pen.Width <= 1) {
+        // Interior and outline do not overlap, so a raster operation touches each pixel once.
+        if (brush.style() != Qt::NoBrush && r.Width() > 2 && r.Height() > 2)
+            p->fillRect(QRect(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2), brush);
+        p->setPen(MakePen(Pen));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    } else {
+        const int w = Pen.Width;
+        const qreal inset = Pen.Style == TPenStyle::InsideFrame ? (w - 1) / 2.0 : 0.0;
+        if (brush.style() != Qt::NoBrush) p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), brush);
+        QPen pen = MakePen(Pen);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p->setPen(pen);
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRectF(r.Left + 0.5 + inset, r.Top + 0.5 + inset, r.Width() - 1 - 2 * inset,
+                           r.Height() - 1 - 2 * inset));
+    }
+    Changed();
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    const TRect r = TRect{x1, y1, x2, y2}.Normalized();
+    if (r.Width() <= 0 || r.Height() <= 0 || Pen.Mode == TPenMode::Nop) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    p->setPen(MakePen(Pen));
+    p->setBrush(MakeBrush(Brush));
+    p->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    Changed();
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points) {
+    const std::vector<QPoint> q = ToQPoints(points);
+    if (q.size() < 2 || Pen.Style == TPenStyle::Clear || Pen.Mode == TPenMode::Nop) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    p->setPen(MakePen(Pen));
+    p->drawPolyline(q.data(), static_cast<int>(q.size()));
+    Changed();
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points) {
+    const std::vector<QPoint> q = ToQPoints(points);
+    if (q.size() < 2 || Pen.Mode == TPenMode::Nop) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    p->setPen(MakePen(Pen));
+    p->setBrush(MakeBrush(Brush));
+    p->drawPolygon(q.data(), static_cast<int>(q.size()));
+    Changed();
+}
+
+void TCanvas::FillRect(const TRect& r) {
+    if (r.Width() <= 0 || r.Height() <= 0 || Brush.Style == TBrushStyle::Clear) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), MakeBrush(Brush));
+    Changed();
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QColor colour = ToQColor(Brush.Color);
+    p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), colour);
+    p->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), colour);
+    p->fillRect(QRect(r.Left, r.Top, 1, r.Height()), colour);
+    p->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), colour);
+    Changed();
+}
+
+const QFontMetrics& TCanvas::Metrics() const {
+    if (!MetricsCache || !MetricsFont || !(*MetricsFont == Font)) {
+        MetricsFont = Font;
+        MetricsCache = std::make_unique<QFontMetrics>(Font.ToQFont());
+    }
+    return *MetricsCache;
+}
+
+TSize TCanvas::TextExtent(const QString& text) const {
+    const QFontMetrics& fm = Metrics();
+    return {fm.horizontalAdvance(Printable(text)), fm.height()};
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text) {
+    const QString shown = Printable(text);
+    const QFontMetrics& fm = Metrics();
+    const int cx = fm.horizontalAdvance(shown);
+    PenPos = {x + cx, y};
+    if (shown.isEmpty()) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (Brush.Style == TBrushStyle::Solid) p->fillRect(QRect(x, y, cx, fm.height()), ToQColor(Brush.Color));
+    p->setFont(Font.ToQFont());
+    p->setPen(ToQColor(Font.Color));
+    p->drawText(QPoint(x, y + fm.ascent()), shown);
+    Changed();
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+    Draw(x, y, bitmap.Image());
+}
+
+void TCanvas::Draw(int x, int y, const QImage& image) {
+    CopyRect({x, y, x + image.width(), y + image.height()}, image, {0, 0, image.width(), image.height()});
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
+    const QImage& image = bitmap.Image();
+    CopyRect(dest, image, {0, 0, image.width(), image.height()});
+}
+
+void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sourceRect) {
+    const TRect d = dest.Normalized();
+    const TRect s = sourceRect.Normalized();
+    if (d.Width() == 0 || d.Height() == 0 || s.Width() == 0 || s.Height() == 0 || source.isNull()) return;
+    QPainter* p = Begin();
+    if (!p) return;
+    p->setCompositionMode(CopyModeComposition(CopyMode));
+    const bool mirrorX = (dest.Right < dest.Left) != (sourceRect.Right < sourceRect.Left);
+    const bool mirrorY = (dest.Bottom < dest.Top) != (sourceRect.Bottom < sourceRect.Top);
+    const QRect target(d.Left, d.Top, d.Width(), d.Height());
+    const QRect from(s.Left, s.Top, s.Width(), s.Height());
+    if (mirrorX || mirrorY)
+        p->drawImage(target, source.copy(from).mirrored(mirrorX, mirrorY));
+    else
+        p->drawImage(target, source, from);
+    Changed();
+}
+
+TColor TCanvas::GetPixel(int x, int y) const {
+    if (!Target_) return -1;
+    const QPoint device(x - Origin.X, y - Origin.Y);
+    if (!Target_->rect().contains(device)) return -1;
+    return FromQRgb(Target_->pixel(device));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor colour) {
+    if (!Target_) return;
+    const QPoint device(x - Origin.X, y - Origin.Y);
+    if (!Target_->rect().contains(device)) return;
+    if (Clipped && !QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()).contains(device)) return;
+    Flush();
+    Target_->setPixel(device, ToQRgb(colour));
+    Changed();
+}
+
+} // namespace ostrel::gfx

@@ -1,0 +1,185 @@
+#include "platform/ui/paint_box.h"
+
+#include "platform/gfx/colour_conversion.h"
+#include "platform/ui/caret.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace ostrel::ui {
+
+namespace {
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::RightButton:
+        return TMouseButton::Right;
+    case Qt::MiddleButton:
+        return TMouseButton::Middle;
+    default:
+        return TMouseButton::Left;
+    }
+}
+
+} // namespace
+
+TPaintBox::TPaintBox(QWidget* parent) : QAbstractScrollArea(parent), Canvas_(&Backing) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    horizontalScrollBar()->setSingleStep(8);
+    verticalScrollBar()->setSingleStep(8);
+    Canvas_.OnChange = [this] { viewport()->update(); };
+}
+
+TPaintBox::~TPaintBox() {
+    if (CaretState().Owner == this) DestroyCaret();
+    Canvas_.Flush();
+}
+
+void TPaintBox::SetContentSize(int width, int height) {
+    ContentW = width < 0 ? 0 : width;
+    ContentH = height < 0 ? 0 : height;
+    UpdateScrollBars();
+}
+
+const QImage& TPaintBox::BackingImage() {
+    Canvas_.Flush();
+    return Backing;
+}
+
+int TPaintBox::ScrollX() const {
+    return horizontalScrollBar()->value();
+}
+int TPaintBox::ScrollY() const {
+    return verticalScrollBar()->value();
+}
+
+void TPaintBox::SetCursorId(TCursor cursor) {
+    CursorId_ = cursor;
+    viewport()->setCursor(ToQCursor(cursor));
+}
+
+void TPaintBox::Repaint() {
+    SyncBacking();
+    if (Backing.isNull()) return;
+    if (OnPaint) {
+        OnPaint();
+    } else {
+        Canvas_.Flush();
+        Backing.fill(gfx::ToQColor(clBtnFace));
+    }
+    viewport()->update();
+}
+
+void TPaintBox::UpdateScrollBars() {
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setPageStep(view.height());
+    horizontalScrollBar()->setRange(0, std::max(0, ContentW - view.width()));
+    verticalScrollBar()->setRange(0, std::max(0, ContentH - view.height()));
+    Canvas_.SetWindowOrigin(ScrollX(), ScrollY());
+}
+
+void TPaintBox::SyncBacking() {
+    const QSize view = viewport()->size();
+    if (Backing.size() == view) return;
+    Canvas_.Flush();
+    if (view.isEmpty()) {
+        Backing = QImage();
+    } else {
+        Backing = QImage(view, QImage::Format_RGB32);
+        Backing.fill(gfx::ToQColor(clBtnFace));
+    }
+}
+
+QPoint TPaintBox::ToPaintBox(const QPointF& viewportPos) const {
+    return viewportPos.toPoint() + QPoint(ScrollX(), ScrollY());
+}
+
+void TPaintBox::paintEvent(QPaintEvent* event) {
+    Canvas_.Flush();
+    QPainter painter(viewport());
+    if (Backing.isNull())
+        painter.fillRect(event->rect(), gfx::ToQColor(clBtnFace));
+    else
+        painter.drawImage(event->rect().topLeft(), Backing, event->rect());
+    PaintCaret(this, painter);
+}
+
+void TPaintBox::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    if (Backing.size() != viewport()->size()) {
+        Repaint();
+        if (OnResize) OnResize();
+    }
+}
+
+void TPaintBox::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    UpdateScrollBars();
+    if (Backing.size() != viewport()->size()) Repaint();
+}
+
+void TPaintBox::scrollContentsBy(int, int) {
+    Canvas_.SetWindowOrigin(ScrollX(), ScrollY());
+    Repaint();
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const QPoint p = ToPaintBox(event->position());
+    if (OnMouseDown)
+        OnMouseDown(ButtonOf(event->button()), ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(),
+                    p.y());
+    event->accept();
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = ToPaintBox(event->position());
+    if (OnMouseUp)
+        OnMouseUp(ButtonOf(event->button()), ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(),
+                  p.y());
+    event->accept();
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = ToPaintBox(event->position());
+    if (OnMouseMove) OnMouseMove(ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+    event->accept();
+}
+
+void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The double click takes the place of the second press: the handler first, then that press.
+    const QPoint p = ToPaintBox(event->position());
+    if (OnDblClick) OnDblClick();
+    if (OnMouseDown)
+        OnMouseDown(
+            ButtonOf(event->button()),
+            static_cast<TShiftState>(ShiftStateFromQt(event->modifiers(), event->buttons()) | ssDouble),
+            p.x(), p.y());
+    event->accept();
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent* event) {
+    const TShiftState shift = ShiftStateFromQt(event->modifiers());
+    const std::uint16_t key = VirtualKeyFromQt(event->key());
+    if (key != 0 && OnKeyDown) OnKeyDown(key, shift);
+    const QChar c = KeyPressCharacter(event->key(), event->text());
+    if (!c.isNull() && OnKeyPress) OnKeyPress(c);
+    event->accept();
+}
+
+void TPaintBox::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) {
+        const std::uint16_t key = VirtualKeyFromQt(event->key());
+        if (key != 0 && OnKeyUp) OnKeyUp(key, ShiftStateFromQt(event->modifiers()));
+    }
+    event->accept();
+}
+
+} // namespace ostrel::ui
