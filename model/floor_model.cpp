@@ -1,0 +1,360 @@
+#include "model/floor_model.h"
+
+#include "common/rounding.h"
+#include "data/all_data.h"
+#include "data/sv_ucs_conversion.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+TFloorModel::TFloorModel(TAllData* allData, TSVUCSConversion* conversion, int threads)
+    : TModel(allData, conversion), Threads(threads) {}
+
+void TFloorModel::SetThreadCount(int threads) {
+    Threads = threads;
+}
+
+int TFloorModel::ThreadCount() const {
+    if (Threads > 0) return Threads;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware > 0 ? static_cast<int>(hardware) : 1;
+}
+
+float TFloorModel::GetTopDepth() {
+    const std::vector<TLithologyDataItem>& log = AllData->LithologyData->Items;
+    if (log.empty()) return 0;
+    const float seamBase = AllData->WorkingSeamData->SeamDepth + AllData->WorkingSeamData->SeamThickness;
+    const float logTop = log.front().DepthFrom;
+    return seamBase > logTop ? seamBase : logTop;
+}
+
+float TFloorModel::GetBottomDepth() {
+    const std::vector<TLithologyDataItem>& log = AllData->LithologyData->Items;
+    return log.empty() ? -1.0f : log.back().DepthTo;
+}
+
+float TFloorModel::GetRoofTopDepth() {
+    const std::vector<TLithologyDataItem>& log = AllData->LithologyData->Items;
+    return log.empty() ? 0.0f : log.front().DepthFrom;
+}
+
+float TFloorModel::GetRoofBottomDepth() {
+    const std::vector<TLithologyDataItem>& log = AllData->LithologyData->Items;
+    if (log.empty()) return -1;
+    const float seamRoof = AllData->WorkingSeamData->SeamDepth;
+    const float logBottom = log.back().DepthTo;
+    return seamRoof < logBottom ? seamRoof : logBottom;
+}
+
+void TFloorModel::Initialise(int distance) {
+    TCalculationSetData& set = *AllData->CalculationSetData;
+    set.Clear();
+    AllData->CalculatedStressData->Clear();
+    set.Resolution = ostrel::TruncToInt(GetBottomDepth() - GetTopDepth());
+    set.Distance = distance;
+    set.ModelOption = 1;
+    if (AllData->FloorData->RoofData == 3) CalculateRoofUCS();
+    Ready = true;
+}
+
+void TFloorModel::CalculateRoofUCS() {
+    const std::vector<TLithologyDataItem>& log = AllData->LithologyData->Items;
+    const int metres = ostrel::TruncToInt(GetRoofBottomDepth() - GetRoofTopDepth());
+    // Without one whole metre of roof log there is nothing to average: use the strong-roof value, as
+    // for a formula that gives no UCS.
+    if (metres < 1 || log.empty()) {
+        RoofUCS = 50;
+        return;
+    }
+    const float top = log.front().DepthFrom;
+    std::size_t it = 0;
+    int acc = 0;
+    for (int i = 0; i < metres; ++i) {
+        float sv = 0;
+        float ucs = 0;
+        SliceSums(it, top + i, sv, ucs);
+        acc = ostrel::TruncToInt(acc + sv);
+    }
+    const int average = acc / metres;
+    RoofUCS = static_cast<float>(Conversion != nullptr ? Conversion->SVToUCS(average) : 0);
+    if (RoofUCS == 0) RoofUCS = 50;
+}
+
+void TFloorModel::CalculateSonicVelocity() {
+    AllData->CalculatedSVData->Clear();
+    if (!Ready) return;
+    const std::vector<TLithologyDataItem>& log = AllData->LithologyData->Items;
+    MeanSV15 = 0;
+    if (log.empty()) return;
+
+    // The floor profile starts at the seam base, or at the log top where that is deeper.
+    const float seamBase = AllData->WorkingSeamData->SeamDepth + AllData->WorkingSeamData->SeamThickness;
+    std::size_t first = 0;
+    float top = log.front().DepthFrom;
+    if (DepthLess(top, seamBase)) {
+        while (first < log.size() && DepthLess(log[first].DepthFrom, seamBase))
+            ++first;
+        top = seamBase;
+    }
+    const float total = BuildProfile(first, top);
+    MeanSV15 = static_cast<float>(1.5 * total / AllData->CalculationSetData->Resolution);
+    AdjustForMinedSeams();
+}
+
+int TFloorModel::RoofStrength() const {
+    switch (AllData->FloorData->RoofData) {
+    case 0:
+        return 50; // strong roof
+    case 1:
+        return 30; // weak roof
+    case 2:
+        return AllData->FloorData->UCS;
+    case 3:
+        return ostrel::TruncToInt(RoofUCS);
+    default:
+        throw EModelError("floor model: unknown roof strength choice " +
+                          std::to_string(AllData->FloorData->RoofData) + " (Roof Data must be 0 to 3)");
+    }
+}
+
+float TFloorModel::GetGoafLoad() {
+    const int k = std::abs(AllData->CalculationSetData->Distance);
+    const float W = AllData->LongwallData->LWWidth;
+    const float V = AllData->LongwallData->LWRatio;
+    const int u = RoofStrength();
+    double G = (0.32 * k * W / (u * V)) / (0.03 * k + 0.8);
+    const double cap = 0.025 * AllData->WorkingSeamData->SeamDepth;
+    if (G > cap) G = cap;
+    return static_cast<float>(G);
+}
+
+float TFloorModel::GetLoad(float x, bool single) {
+    const double D = AllData->WorkingSeamData->SeamDepth;
+    const double sv = 0.025 * D;
+    const int distance = AllData->CalculationSetData->Distance;
+    double L;
+    if (x <= 42) {
+        if (single) {
+            L = sv;
+        } else {
+            // Abutment load of the pillar between this panel's heading and the neighbouring one.
+            const float u = AllData->LongwallData->PillarWidth - 5 + x;
+            if (u <= 36)
+                L = sv;
+            else if (u <= 42)
+                L = sv + (u - 36) * sv / 6;
+            else if (u <= 44)
+                L = 2 * sv - (u - 42) * sv / 2;
+            else if (u <= 50)
+                L = 0;
+            else if (u <= 52)
+                L = sv + (u - 50) * sv / 2;
+            else if (u <= 58)
+                L = 2 * sv - (u - 52) * sv / 6;
+            else
+                L = sv;
+        }
+    } else if (distance < 0) {
+        // Ahead of the face: the front abutment peaks 5 m ahead and fades out by 50 m.
+        const int k = std::abs(distance);
+        double E;
+        if (k <= 5)
+            E = 0.05 * D + 0.01 * D * k;
+        else if (k <= 20)
+            E = 0.1 * D - (k - 5) * 0.05 * D / 15;
+        else if (k <= 50)
+            E = 0.05 * D - (k - 20) * sv / 30;
+        else
+            E = sv;
+        if (x <= 48)
+            L = sv + (x - 42) * (2 * E - sv) / 6;
+        else if (x <= 50)
+            L = 2 * E - (x - 48) * (2 * E - sv) / 2;
+        else if (x <= 56)
+            L = 0;
+        else if (x <= 58)
+            L = sv + (x - 56) * (2 * E - sv) / 2;
+        else if (x <= 64)
+            L = 2 * E - (x - 58) * E / 6;
+        else
+            L = E;
+    } else {
+        if (x <= 48)
+            L = sv + (x - 42) * sv / 3;
+        else if (x <= 50)
+            L = 3 * sv - (x - 48) * sv;
+        else if (x <= 70)
+            L = (x - 50) * GetGoafLoad() * 0.05;
+        else
+            L = GetGoafLoad();
+    }
+    if (L > 0.1 * D) L = 0.1 * D;
+    return static_cast<float>(L);
+}
+
+void TFloorModel::CalculateLoad() {
+    AllData->CalculatedLoadData->Clear();
+    if (!Ready) return;
+    const bool single = AllData->LongwallData->PillarWidth == 0;
+    const float W = AllData->LongwallData->LWWidth;
+    const double lastStored = (W + 5) * 0.5 + 50;
+
+    std::vector<TCalculatedLoadDataItem> rows;
+    for (int n = -50; n <= 350; ++n) {
+        const float x = static_cast<float>(n);
+        const float L = GetLoad(x, single);
+        if (!std::isfinite(L))
+            throw EModelError("floor model: undefined load at x = " + std::to_string(n) +
+                              " m (check the retreat rate and the roof strength)");
+        LoadProfile[n + 50] = L;
+        if (0 <= x && x <= lastStored) {
+            TCalculatedLoadDataItem row;
+            row.CalculationSetID = AllData->CalculationSetData->CalculationSetID;
+            row.Load = L;
+            row.x = x;
+            rows.push_back(row);
+        }
+    }
+    AllData->CalculatedLoadData->Items = std::move(rows);
+}
+
+namespace {
+
+// Everything one row of floor cells needs, shared read-only by the threads.
+struct TFloorGrid {
+    const float* loads;    // LoadProfile
+    int lastPosition;      // last load position n (positions run from -50)
+    int columns;           // i = 0 ... columns - 1
+    const double* squares; // squares[d + 400] = d * d for d = -400 ... 400
+    const std::vector<TCalculatedSVDataItem>* profile;
+    float resolution;
+    float meanSV15;
+    float gasPressure;
+    float top;
+    bool horizontal;
+    double horizontalStress;
+};
+
+// One row j of cells. The load positions are the outer loop so that the columns of the row can be
+// updated side by side; each cell still adds its terms in increasing n, so its float sums are the same
+// as those of a cell computed on its own.
+void FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, TCalculatedStressDataItem* out) {
+    const double zc = j + 0.5;
+    const double zc2 = zc * zc;
+    for (int i = 0; i < g.columns; ++i)
+        sumX[i] = sumZ[i] = 0;
+    for (int n = -50; n <= g.lastPosition; ++n) {
+        const float q = g.loads[n + 50];
+        if (q == 0) continue; // every term of a zero load is an exact zero
+        const double qz = q * zc;
+        const double* dx2 = g.squares + 400 - n; // dx2[i] = (i - n)^2
+        for (int i = 0; i < g.columns; ++i) {
+            const double s = dx2[i] + zc2;
+            // (dx^2 + zc^2)^2 as a product: the square of these quarter-integers is exact in double,
+            // so it equals the power.
+            const double t = qz / (s * s);
+            sumX[i] += dx2[i] * t;
+            sumZ[i] += zc2 * t;
+        }
+    }
+
+    const int sv = (*g.profile)[static_cast<std::size_t>(j)].SonicVelocity;
+    const double stressFactor = std::sqrt(1.5 * sv / g.meanSV15);
+    const double U = 0.0033333333333333335 * sv;
+    const double cohesion = g.horizontal ? std::min(0.5 * U + 0.25 * zc, U) : U / 9 + 0.5 * zc;
+    const double phi = 0.017857142857142856 * sv / g.resolution;
+    const double tanPhi = std::tan(phi);
+    for (int i = 0; i < g.columns; ++i) {
+        float sx = sumX[i] * 0.6366197723675814;
+        float sz = sumZ[i] * 0.6366197723675814 + zc * 0.025;
+        if (g.horizontal) {
+            sx = (sx + g.horizontalStress) * 0.7518796992481203;
+            sz = sz - sx * 0.09090909090909091;
+        }
+        TCalculatedStressDataItem& cell = out[i];
+        cell.Stress = std::fabs(sz) * stressFactor;
+        const double limit = tanPhi * (sx + sz) / 2 + cohesion;
+        cell.Shear = std::fabs(sz - sx) >= limit;
+        cell.Gas = cell.Stress < g.gasPressure;
+        cell.x = static_cast<float>(i - 55);
+        cell.z = j + g.top;
+    }
+}
+
+} // namespace
+
+void TFloorModel::Calculate() {
+    if (!Ready) return;
+    const int R = AllData->CalculationSetData->Resolution;
+    if (R <= 0) return;
+    if (AllData->CalculatedSVData->Items.size() < static_cast<std::size_t>(R))
+        throw EModelError("floor model: the sonic velocity profile has not been calculated");
+    const float W = AllData->LongwallData->LWWidth;
+    // The load profile ends at x = 350; a wider panel would read loads that were never computed.
+    if (W > 350)
+        throw EModelError("floor model: a panel width of " + std::to_string(W) +
+                          " m exceeds the 350 m the load profile covers");
+    const float K = AllData->FloorData->StressRatio;
+    const int theta = AllData->FloorData->Direction;
+
+    TFloorGrid g;
+    g.loads = LoadProfile;
+    g.lastPosition = -51;
+    while (g.lastPosition + 1 <= W)
+        ++g.lastPosition;
+    const double lastColumn = (W + 5) * 0.5 + 50;
+    g.columns = 0;
+    while (g.columns <= lastColumn)
+        ++g.columns;
+    double squares[801];
+    for (int d = -400; d <= 400; ++d)
+        squares[d + 400] = d * d;
+    g.squares = squares;
+    g.profile = &AllData->CalculatedSVData->Items;
+    g.resolution = static_cast<float>(R);
+    g.meanSV15 = MeanSV15;
+    g.gasPressure = AllData->FloorData->GasReleaseZone;
+    g.top = GetTopDepth();
+    g.horizontal = K != 0;
+    g.horizontalStress = 0.025 * AllData->WorkingSeamData->SeamDepth * K *
+                         std::sin((theta < 30 ? 30 : theta) * std::numbers::pi / 180);
+
+    const std::size_t columns = static_cast<std::size_t>(g.columns);
+    std::vector<TCalculatedStressDataItem> cells(static_cast<std::size_t>(R) * columns);
+    if (columns > 0) {
+        // Rows are independent; each thread takes the next free row.
+        std::atomic<int> nextRow{0};
+        auto work = [&] {
+            std::vector<float> sumX(columns), sumZ(columns);
+            for (int j = nextRow.fetch_add(1); j < R; j = nextRow.fetch_add(1))
+                FloorRow(g, j, sumX.data(), sumZ.data(), &cells[static_cast<std::size_t>(j) * columns]);
+        };
+        const int threads = std::min(ThreadCount(), R);
+        {
+            std::vector<std::jthread> helpers;
+            for (int t = 1; t < threads; ++t)
+                helpers.emplace_back(work);
+            work();
+        }
+    }
+
+    for (const TCalculatedStressDataItem& cell : cells) {
+        if (!std::isfinite(cell.Stress)) {
+            std::string why = MeanSV15 > 0 ? "check the floor log and the stress ratio"
+                                           : "the floor log's mean sonic velocity is 0";
+            throw EModelError("floor model: undefined stress at x = " + std::to_string(cell.x) +
+                              " m, depth " + std::to_string(cell.z) + " m (" + why + ")");
+        }
+    }
+    std::vector<TCalculatedStressDataItem>& out = AllData->CalculatedStressData->Items;
+    if (out.empty())
+        out = std::move(cells);
+    else
+        out.insert(out.end(), cells.begin(), cells.end());
+}
