@@ -25,22 +25,63 @@ QString Text(TDataSet* t, const char* column) {
     return f ? f->AsString() : QString();
 }
 
-constexpr std::size_t kExportBatch = 4096;
+constexpr std::size_t kExportBatch = 8192; // rows per transaction, between progress calls
+constexpr std::size_t kRowsPerInsert = 64;  // rows per INSERT statement
 
-// Inserts rows in transactions of kExportBatch; rows before a failing row are committed.
+// "INSERT INTO T (cols) VALUES (?,..),(?,..)..." for rows rows of columns.size() values.
+QString InsertSql(const QString& table, const QStringList& columns, std::size_t rows) {
+    QStringList bracketed;
+    for (const QString& c : columns) bracketed << QLatin1Char('[') + c + QLatin1Char(']');
+    QStringList tuples;
+    int n = 1;
+    for (std::size_t r = 0; r < rows; ++r) {
+        QStringList marks;
+        for (qsizetype c = 0; c < columns.size(); ++c) marks << QStringLiteral("?%1").arg(n++);
+        tuples << QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return QStringLiteral("INSERT INTO [%1] (%2) VALUES %3")
+        .arg(table, bracketed.join(QStringLiteral(", ")), tuples.join(QLatin1Char(',')));
+}
+
+// Appends the items in transactions; rows before a failing row are committed, then the failure is
+// passed on. Several rows go into one statement; a statement that fails is replayed row by row so
+// that exactly the rows before the failing one stay.
 template <class Item, class BindFn>
-void SaveCells(TConnection& connection, const QString& sql, const std::vector<Item>& items, BindFn bind,
-               const TProgressHook& progress) {
-    TStatement st(connection, sql);
+void SaveCells(TConnection& connection, const QString& table, const QStringList& columns, const std::vector<Item>& items,
+               BindFn bind, const TProgressHook& progress) {
+    const int width = static_cast<int>(columns.size());
+    TStatement single(connection, InsertSql(table, columns, 1));
+    TStatement many(connection, InsertSql(table, columns, kRowsPerInsert));
     std::size_t done = 0;
     while (done < items.size()) {
         TTransaction tx(connection);
         const std::size_t end = std::min(items.size(), done + kExportBatch);
         try {
-            for (; done < end; ++done) {
-                bind(st, items[done]);
-                st.Step();
-                st.Reset();
+            while (done < end) {
+                if (end - done >= kRowsPerInsert) {
+                    for (std::size_t r = 0; r < kRowsPerInsert; ++r) bind(many, static_cast<int>(r) * width, items[done + r]);
+                    bool failed = false;
+                    try {
+                        many.Step();
+                    } catch (const EDatabaseError&) {
+                        failed = true;
+                    }
+                    many.Reset();
+                    if (!failed) {
+                        done += kRowsPerInsert;
+                        continue;
+                    }
+                    for (std::size_t r = 0; r < kRowsPerInsert; ++r, ++done) {
+                        bind(single, 0, items[done]);
+                        single.Step();
+                        single.Reset();
+                    }
+                } else {
+                    bind(single, 0, items[done]);
+                    single.Step();
+                    single.Reset();
+                    ++done;
+                }
             }
         } catch (...) {
             tx.Commit();
@@ -200,39 +241,37 @@ void TCalculationSetData::Save(std::int32_t projectID) {
 
 void TCalculatedFractureData::Save(std::int32_t setID, const TProgressHook& progress) {
     if (!Table) throw EDatabaseError(QStringLiteral("The roof cells have no table to be saved in."));
-    SaveCells(*Table->Connection(),
-              QStringLiteral("INSERT INTO [CALCULATED_FRACTURE] ([Calculation Set ID], [Fracture], [Raw Fracture], "
-                             "[Block], [Smooth], [x], [z]) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+    SaveCells(*Table->Connection(), QStringLiteral("CALCULATED_FRACTURE"),
+              {QStringLiteral("Calculation Set ID"), QStringLiteral("Fracture"), QStringLiteral("Raw Fracture"),
+               QStringLiteral("Block"), QStringLiteral("Smooth"), QStringLiteral("x"), QStringLiteral("z")},
               Items,
-              [setID](TStatement& st, const TCalculatedFractureDataItem& it) {
-                  st.Bind(1, QVariant(setID));
-                  st.Bind(2, F(it.Fracture));
-                  st.Bind(3, F(it.RawFracture));
-                  st.Bind(4, QVariant(it.Block));
-                  st.Bind(5, F(it.Smooth));
-                  st.Bind(6, F(it.x));
-                  st.Bind(7, F(it.z));
+              [setID](TStatement& st, int at, const TCalculatedFractureDataItem& it) {
+                  st.Bind(at + 1, QVariant(setID));
+                  st.Bind(at + 2, F(it.Fracture));
+                  st.Bind(at + 3, F(it.RawFracture));
+                  st.Bind(at + 4, QVariant(it.Block));
+                  st.Bind(at + 5, F(it.Smooth));
+                  st.Bind(at + 6, F(it.x));
+                  st.Bind(at + 7, F(it.z));
               },
               progress);
-    if (Table->Active()) Table->Refresh();
 }
 
 void TCalculatedStressData::Save(std::int32_t setID, const TProgressHook& progress) {
     if (!Table) throw EDatabaseError(QStringLiteral("The floor cells have no table to be saved in."));
-    SaveCells(*Table->Connection(),
-              QStringLiteral("INSERT INTO [CALCULATED_STRESS] ([Calculation Set ID], [Stress], [Shear], [Gas], [x], [z]) "
-                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+    SaveCells(*Table->Connection(), QStringLiteral("CALCULATED_STRESS"),
+              {QStringLiteral("Calculation Set ID"), QStringLiteral("Stress"), QStringLiteral("Shear"),
+               QStringLiteral("Gas"), QStringLiteral("x"), QStringLiteral("z")},
               Items,
-              [setID](TStatement& st, const TCalculatedStressDataItem& it) {
-                  st.Bind(1, QVariant(setID));
-                  st.Bind(2, F(it.Stress));
-                  st.Bind(3, QVariant(it.Shear));
-                  st.Bind(4, QVariant(it.Gas));
-                  st.Bind(5, F(it.x));
-                  st.Bind(6, F(it.z));
+              [setID](TStatement& st, int at, const TCalculatedStressDataItem& it) {
+                  st.Bind(at + 1, QVariant(setID));
+                  st.Bind(at + 2, F(it.Stress));
+                  st.Bind(at + 3, QVariant(it.Shear));
+                  st.Bind(at + 4, QVariant(it.Gas));
+                  st.Bind(at + 5, F(it.x));
+                  st.Bind(at + 6, F(it.z));
               },
               progress);
-    if (Table->Active()) Table->Refresh();
 }
 
 namespace {

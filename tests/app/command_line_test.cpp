@@ -1,0 +1,56 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QString Out, Err;
+};
+
+TRun Ostrel(const QStringList& args, const QString& workDir = QString()) {
+    QProcess p;
+    if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
+    p.start(QStringLiteral(OSTREL_EXE), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(CommandLine, InitDbAndProjects) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
+    EXPECT_EQ(Ostrel({QStringLiteral("init-db"), file, QStringLiteral("--demo")}).Status, 0);
+    const TRun again = Ostrel({QStringLiteral("init-db"), file});
+    EXPECT_EQ(again.Status, 2);
+    EXPECT_TRUE(again.Err.contains(QStringLiteral("--force"))) << again.Err.toStdString();
+    EXPECT_EQ(Ostrel({QStringLiteral("init-db"), file, QStringLiteral("--demo"), QStringLiteral("--force")}).Status, 0);
+
+    const TRun list = Ostrel({QStringLiteral("projects")}, dir.path()); // ./ostrel.mdb by default
+    EXPECT_EQ(list.Status, 0);
+    EXPECT_EQ(list.Out, QStringLiteral("1\tDemo Panel LW101\tEastfield Colliery\tEF-0123\n"));
+}
+
+TEST(CommandLine, BadFilesGiveOneClearLine) {
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(QStringLiteral("junk.mdb"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a database, just text that is long enough to look like a header........");
+    f.close();
+    const QString none = dir.filePath(QStringLiteral("none.mdb"));
+    for (const QString& file : {junk, none}) {
+        const TRun r = Ostrel({QStringLiteral("projects"), QStringLiteral("--db"), file});
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_TRUE(r.Err.contains(file)) << r.Err.toStdString();
+        EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1) << r.Err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(none));
+    const TRun unknown = Ostrel({QStringLiteral("frobnicate")});
+    EXPECT_EQ(unknown.Status, 2);
+}

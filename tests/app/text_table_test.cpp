@@ -1,0 +1,91 @@
+#include "app/main_data.h"
+#include "data/seed.h"
+#include "data/string_table.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A database with English and a second language that has only a few texts.
+class TextTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
+        CreateDatabase(File, {});
+        TConnection c;
+        c.Open(File);
+        c.ExecuteScript(QStringLiteral(
+            "INSERT INTO CUSTOM_LANGUAGE ([Custom Language ID], [Custom Language]) VALUES (2, 'Deutsch');"
+            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 901, '&OK (de)');"
+            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 5000, 'zweite');"
+            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 5000, 'dritte');"
+            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 77777, 'nur deutsch');"));
+        // System-wide settings of the program live in the test's own folder.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Dir.filePath(QStringLiteral("etc")));
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Dir.filePath(QStringLiteral("etc")));
+    }
+    void SetLanguageSetting(const QVariant& value) {
+        QSettings s(QSettings::SystemScope, QStringLiteral("Velmora"), QStringLiteral("Ostrel"));
+        if (value.isValid())
+            s.setValue(QStringLiteral("1.0/LanguageID"), value);
+        else
+            s.remove(QStringLiteral("1.0/LanguageID"));
+        s.sync();
+    }
+    QTemporaryDir Dir;
+    QString File;
+};
+
+} // namespace
+
+TEST_F(TextTableTest, LookupAndItsFallbacks) {
+    EXPECT_EQ(GetStringTableText(901, false), QString()); // no data module yet
+    {
+        TMainData data(File);
+        data.SelectStartupLanguage();
+        EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&OK"));
+        EXPECT_EQ(GetStringTableText(950, true), QStringLiteral("(m)\n"));
+        EXPECT_EQ(GetStringTableText(77777, false), QStringLiteral("undef")); // only in another language
+        EXPECT_EQ(GetStringTableText(77777, true), QStringLiteral("undef\n"));
+        // A column title with a unit: title, a space, the unit label, the line feed at the very end.
+        EXPECT_EQ(GetStringTableText(1339, false) + QLatin1Char(' ') + GetStringTableText(950, true),
+                  data.GetStringTableText(1339, false) + QStringLiteral(" (m)\n"));
+        data.STRINGTABLETbl->Close();
+        EXPECT_EQ(GetStringTableText(901, false), QString());
+    }
+    EXPECT_EQ(GetStringTableText(901, false), QString());
+}
+
+TEST_F(TextTableTest, StartupLanguageFromTheSettings) {
+    struct Case {
+        QVariant setting;
+        const char* ok;
+    };
+    const Case cases[] = {
+        {QVariant(), "&OK"},                   // no setting: language 1
+        {QStringLiteral("abc"), "&OK"},        // not a number: language 1
+        {QStringLiteral("2"), "&OK (de)"},     // the second language's rows
+        {QStringLiteral(" 2 "), "&OK (de)"},
+        {QStringLiteral("9"), "&OK"},          // unknown: the first language stays current
+    };
+    for (const Case& c : cases) {
+        SetLanguageSetting(c.setting);
+        TMainData data(File);
+        data.SelectStartupLanguage();
+        EXPECT_EQ(GetStringTableText(901, false).toStdString(), c.ok) << c.setting.toString().toStdString();
+    }
+}
+
+TEST_F(TextTableTest, SelectLanguageAndDuplicateIdentifiers) {
+    TMainData data(File);
+    EXPECT_TRUE(data.SelectCustomLanguage(2));
+    EXPECT_EQ(GetStringTableText(5000, false), QStringLiteral("zweite")); // first in the query's order
+    EXPECT_EQ(GetStringTableText(1200, false), QStringLiteral("undef"));
+    EXPECT_FALSE(data.SelectCustomLanguage(42));
+    EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&OK (de)")); // kept the current language
+    EXPECT_TRUE(data.SelectCustomLanguage(1));
+    EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&OK"));
+}

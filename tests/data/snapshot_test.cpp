@@ -1,0 +1,171 @@
+#include "data/all_data.h"
+#include "data/child_data.h"
+#include "data/seed.h"
+#include "platform/db/errors.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SnapshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
+        TCreateOptions o;
+        o.Demo = true;
+        CreateDatabase(File, o);
+        Child = std::make_unique<TChildData>(File);
+        ASSERT_TRUE(Child->LocateProject(1));
+        All = std::make_unique<TAllData>(Child.get());
+        All->Load();
+    }
+
+    int Count(const QString& sql) {
+        TStatement st(Child->Connection, sql);
+        st.Step();
+        return st.Column(0).toInt();
+    }
+
+    // A second, bare project, to see what missing rows load as.
+    int AddBareProject() {
+        TDataSet& p = *Child->PROJECTTbl;
+        p.Append();
+        p.FieldByName(QStringLiteral("Project Name"))->SetAsString(QStringLiteral("Bare"));
+        p.Post();
+        return p.FieldByName(QStringLiteral("Project ID"))->AsInteger();
+    }
+
+    void FillCells(int fracture, int stress) {
+        All->CalculatedFractureData->Items.assign(static_cast<size_t>(fracture), {});
+        for (int i = 0; i < fracture; ++i) {
+            auto& it = All->CalculatedFractureData->Items[static_cast<size_t>(i)];
+            it.Fracture = 0.5f * static_cast<float>(i);
+            it.Block = i % 2 == 0;
+            it.x = static_cast<float>(i);
+            it.z = 200.25f;
+        }
+        All->CalculatedStressData->Items.assign(static_cast<size_t>(stress), {});
+        for (int i = 0; i < stress; ++i) All->CalculatedStressData->Items[static_cast<size_t>(i)].x = static_cast<float>(i);
+    }
+
+    QTemporaryDir Dir;
+    QString File;
+    std::unique_ptr<TChildData> Child;
+    std::unique_ptr<TAllData> All;
+};
+
+} // namespace
+
+TEST_F(SnapshotTest, LoadsTheOpenProject) {
+    EXPECT_EQ(All->ProjectData->ProjectName, DemoProjectName());
+    EXPECT_FLOAT_EQ(All->WorkingSeamData->SeamDepth, 350.0f);
+    EXPECT_FLOAT_EQ(All->WorkingSeamData->SeamThickness, 3.0f);
+    EXPECT_FLOAT_EQ(All->LongwallData->LWWidth, 250.0f);
+    EXPECT_EQ(All->FloorData->RoofData, 1);
+    EXPECT_EQ(All->OptionsData->Units, 1);
+    EXPECT_EQ(All->OptionsData->MinedCoalSeamPattern, 3);
+    EXPECT_EQ(All->OptionsData->Stress15Colour, 0x800080);
+    EXPECT_EQ(All->OptionsData->CoalSeamFont, "Arial");
+    EXPECT_FALSE(All->OptionsData->HighResolutionColours);
+    ASSERT_FALSE(All->LithologyData->Items.empty());
+    EXPECT_EQ(All->LithologyData->Items.front().ProjectID, 1);
+    EXPECT_EQ(All->SeamData->Items.size(), 4u);
+    // Loading twice does not duplicate the vectors.
+    All->Load();
+    EXPECT_EQ(All->SeamData->Items.size(), 4u);
+}
+
+TEST_F(SnapshotTest, LogsAreInDepthOrderWhateverTheEntryOrder) {
+    TDataSet& log = *Child->LITHOLOGYTbl;
+    for (double from : {600.0, 545.0, 540.0}) {
+        log.Append();
+        log.FieldByName(QStringLiteral("Depth From"))->SetAsFloat(from);
+        log.FieldByName(QStringLiteral("Depth To"))->SetAsFloat(from + 5);
+        log.Post();
+    }
+    Child->LITHOLOGYTbl->Refresh();
+    All->Load();
+    const auto& items = All->LithologyData->Items;
+    for (size_t i = 1; i < items.size(); ++i) EXPECT_LT(items[i - 1].DepthFrom, items[i].DepthFrom);
+    EXPECT_FLOAT_EQ(items.back().DepthFrom, 600.0f);
+}
+
+TEST_F(SnapshotTest, MissingRowsAndNullsLoadAsZeroAndEmpty) {
+    const int bare = AddBareProject();
+    ASSERT_TRUE(Child->LocateProject(bare));
+    TDataSet& seams = *Child->SEAMTbl;
+    seams.Append();
+    seams.FieldByName(QStringLiteral("Mined"))->SetAsBoolean(false);
+    seams.Post();
+    All->Load();
+    EXPECT_EQ(All->ProjectData->ProjectName, QStringLiteral("Bare"));
+    EXPECT_EQ(All->FloorData->RoofData, 0);
+    EXPECT_FLOAT_EQ(All->FloorData->GasReleaseZone, 0.0f);
+    EXPECT_FLOAT_EQ(All->WorkingSeamData->SeamDepth, 0.0f);
+    EXPECT_TRUE(All->LithologyData->Items.empty());
+    ASSERT_EQ(All->SeamData->Items.size(), 1u);
+    EXPECT_EQ(All->SeamData->Items[0].SeamName, QString());
+    EXPECT_FALSE(All->SeamData->Items[0].Mined);
+    EXPECT_FLOAT_EQ(All->SeamData->Items[0].DepthFrom, 0.0f);
+}
+
+TEST_F(SnapshotTest, ExportingTwiceKeepsOneSetAndBothCopiesOfTheCells) {
+    FillCells(3, 2);
+    All->CalculationSetData->ModelOption = 1;
+    All->SaveResults();
+    const int first = All->CalculationSetData->CalculationSetID;
+    All->CalculationSetData->ModelOption = 3; // a roof run after the floor run
+    All->SaveResults();
+    const int second = All->CalculationSetData->CalculationSetID;
+    EXPECT_GT(first, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATION_SET WHERE [Project ID] = 1")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT [Model Option] FROM CALCULATION_SET")), 3);
+    for (int id : {first, second}) {
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE [Calculation Set ID] = %1").arg(id)), 3);
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS WHERE [Calculation Set ID] = %1").arg(id)), 2);
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE Block = 1 AND z = 200.25 AND Fracture = 1.0")), 2);
+}
+
+TEST_F(SnapshotTest, RowsBeforeAFailingRowStay) {
+    // The file refuses one stress row: exactly the rows before it stay, and the failure is reported.
+    for (int refused : {4, 70, 150}) {
+        Child->Connection.ExecuteScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse; DELETE FROM CALCULATED_STRESS;"
+                                                       "CREATE TRIGGER refuse BEFORE INSERT ON CALCULATED_STRESS WHEN NEW.x = %1 "
+                                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                                            .arg(refused));
+        FillCells(0, 200);
+        EXPECT_THROW(All->SaveResults(), EDatabaseError);
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS")), refused);
+        EXPECT_EQ(Count(QStringLiteral("SELECT max(x) FROM CALCULATED_STRESS")), refused - 1);
+        EXPECT_FALSE(Child->Connection.InTransaction());
+    }
+}
+
+TEST_F(SnapshotTest, ExportReportsProgressAndReloadKeepsResults) {
+    FillCells(10000, 0);
+    std::vector<size_t> progress;
+    All->SaveResults([&](size_t done) { progress.push_back(done); });
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress.back(), 10000u);
+    // An options edit followed by a reload leaves the result vectors alone.
+    TDataSet& options = *Child->OPTIONSTbl;
+    options.Edit();
+    options.FieldByName(QStringLiteral("Units"))->SetAsInteger(2);
+    options.Post();
+    All->Load();
+    EXPECT_EQ(All->OptionsData->Units, 2);
+    EXPECT_EQ(All->CalculatedFractureData->Items.size(), 10000u);
+}
+
+TEST(Snapshot, WithoutTablesReadsNothingAndKeepsDefaults) {
+    TAllData all;
+    all.Load();
+    EXPECT_TRUE(all.OptionsData->HighResolutionColours);
+    EXPECT_TRUE(all.OptionsData->ShowSV);
+    EXPECT_EQ(all.OptionsData->CoalSeamFont, "Arial");
+    EXPECT_THROW(all.SaveResults(), EDatabaseError);
+}

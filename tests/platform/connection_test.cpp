@@ -1,0 +1,94 @@
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Pragma(TConnection& c, const char* name) {
+    TStatement st(c, QStringLiteral("PRAGMA %1").arg(QString::fromUtf8(name)));
+    return st.Step() ? st.Column(0).toString() : QString();
+}
+
+} // namespace
+
+TEST(Connection, AppliesSettingsOnEveryConnection) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.mdb"));
+    TConnection first;
+    first.Open(file, TConnection::TOpenMode::CreateNew);
+    TConnection second;
+    second.Open(file);
+    for (TConnection* c : {&first, &second}) {
+        EXPECT_EQ(Pragma(*c, "foreign_keys"), QStringLiteral("1"));
+        EXPECT_EQ(Pragma(*c, "journal_mode"), QStringLiteral("wal"));
+        EXPECT_EQ(Pragma(*c, "trusted_schema"), QStringLiteral("0"));
+        EXPECT_GE(Pragma(*c, "busy_timeout").toInt(), 1000);
+    }
+}
+
+TEST(Connection, RefusesMissingAndForeignFilesWithTheirName) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("none.mdb"));
+    const QString text = dir.filePath(QStringLiteral("notes.mdb"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    for (const QString& file : {missing, text}) {
+        TConnection c;
+        try {
+            c.Open(file);
+            FAIL() << "opened " << file.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message.contains(file)) << e.what();
+        }
+        EXPECT_FALSE(c.Connected());
+    }
+    EXPECT_FALSE(QFile::exists(missing)); // opening never creates a file
+}
+
+TEST(Transaction, RollsBackUnlessCommittedAndNests) {
+    QTemporaryDir dir;
+    TConnection c;
+    c.Open(dir.filePath(QStringLiteral("t.mdb")), TConnection::TOpenMode::CreateNew);
+    c.ExecuteScript(QStringLiteral("CREATE TABLE t (v INTEGER) STRICT"));
+    auto count = [&c] {
+        TStatement st(c, QStringLiteral("SELECT count(*) FROM t"));
+        st.Step();
+        return st.Column(0).toInt();
+    };
+    {
+        TTransaction tx(c);
+        TCommand(&c, QStringLiteral("INSERT INTO t VALUES (1)")).Execute();
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        TTransaction outer(c);
+        TCommand(&c, QStringLiteral("INSERT INTO t VALUES (1)")).Execute();
+        {
+            TTransaction inner(c);
+            TCommand(&c, QStringLiteral("INSERT INTO t VALUES (2)")).Execute();
+        } // inner rolled back alone
+        outer.Commit();
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(c.InTransaction());
+}
+
+TEST(Command, ValuesAreBoundNotSpliced) {
+    QTemporaryDir dir;
+    TConnection c;
+    c.Open(dir.filePath(QStringLiteral("t.mdb")), TConnection::TOpenMode::CreateNew);
+    c.ExecuteScript(QStringLiteral("CREATE TABLE t (name TEXT) STRICT"));
+    TCommand insert(&c, QStringLiteral("INSERT INTO t VALUES (?1)"));
+    const QString hostile = QStringLiteral("x'); DROP TABLE t; --");
+    insert.Parameters = {hostile};
+    EXPECT_EQ(insert.Execute(), 1);
+    TStatement st(c, QStringLiteral("SELECT name FROM t"));
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.Column(0).toString(), hostile);
+}
