@@ -1,0 +1,27 @@
+#pragma once
+
+#include "drawables/dynamic_drawable.h"
+#include "platform/gfx/bitmap.h"
+
+namespace ostrel {
+
+// Base of the result drawables: the subclass paints its content once into a cached picture, which is
+// copied to the canvas at every draw until Invalidate or a change of view.
+class TDrawableUserDefined : public TDynamicDrawable {
+public:
+    TDrawableUserDefined(TDrawableManager* manager, TDrawable* parent, const QString& name);
+    void DrawShape(TCanvas& canvas) override;
+    virtual void Invalidate();
+    virtual void DrawContent(TCanvas& canvas) = 0;
+    virtual void PreparePicture(TCanvas& canvas);
+
+    gfx::TBitmap& GetPicture() { return Picture; }
+    bool IsDirty() const { return Dirty; }
+
+protected:
+    gfx::TBitmap Picture;
+    bool Dirty = true;
+    int PictureView = 0;
+};
+
+} // namespace ostrel
