@@ -1,4 +1,248 @@
-#include "app/commands.h"
+// ostrel check / ostrel compute: the data check and the model runs of a project window, headless, with
+// the results written as CSV so that scripts can use and verify the numbers.
 
-int CmdCheck(const QStringList&) { throw ECommandError(QStringLiteral("not available yet")); }
-int CmdCompute(const QStringList&) { throw ECommandError(QStringLiteral("not available yet")); }
+#include "app/commands.h"
+#include "app/project_session.h"
+#include "common/number_format.h"
+#include "common/rounding.h"
+#include "data/string_table.h"
+#include "model/floor_model.h"
+#include "model/large_width_roof_model.h"
+#include "model/longwall_roof_model.h"
+
+#include <QSaveFile>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+enum class EModelKind { Floor, RoofMedium, RoofLarge };
+
+EModelKind ParseModel(const QString& name) {
+    if (name == QLatin1String("floor")) return EModelKind::Floor;
+    if (name == QLatin1String("roof-medium")) return EModelKind::RoofMedium;
+    if (name == QLatin1String("roof-large")) return EModelKind::RoofLarge;
+    throw ECommandError(QStringLiteral("unknown model '%1' (floor, roof-medium or roof-large)").arg(name));
+}
+
+std::unique_ptr<TModel> CreateModel(EModelKind kind, TProjectSession& session) {
+    switch (kind) {
+    case EModelKind::Floor:
+        return std::make_unique<TFloorModel>(session.AllData.get(), session.Conversion.get());
+    case EModelKind::RoofMedium:
+        return std::make_unique<TLongwallRoofModel>(session.AllData.get(), session.Conversion.get());
+    case EModelKind::RoofLarge:
+        break;
+    }
+    return std::make_unique<TLargeWidthRoofModel>(session.AllData.get(), session.Conversion.get());
+}
+
+// The message a project window shows for a failed check (texts 250-253).
+QString CheckMessage(float code) {
+    if (code == -1) return GetStringTableText(250);
+    if (code == -2) return GetStringTableText(251);
+    if (code == -3) return GetStringTableText(252);
+    const std::string format = GetStringTableText(253).toStdString();
+    return QString::fromStdString(ostrel::FormatMessage(format, {static_cast<double>(code)}));
+}
+
+QString Required(const TCommandArgs& a, const QString& option) {
+    const QString value = a.Value(option);
+    if (value.isEmpty()) throw ECommandError(QStringLiteral("missing %1").arg(option));
+    return value;
+}
+
+int WholeMetres(const QString& option, const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw ECommandError(
+            QStringLiteral("%1 must be a whole number of metres, not '%2'").arg(option, text));
+    return value;
+}
+
+void RejectPositional(const TCommandArgs& a) {
+    if (!a.Positional.isEmpty())
+        throw ECommandError(QStringLiteral("unexpected argument %1").arg(a.Positional.front()));
+}
+
+const char* const kCheckUsage =
+    "usage: ostrel check [--db FILE] --project NAME --model MODEL\n"
+    "Runs the model's data check on the project's lithology log. Prints 0 and exits 0 when the model\n"
+    "can run; otherwise prints the check's message and exits 3.\n"
+    "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
+    "roof-large.";
+
+const char* const kComputeUsage =
+    "usage: ostrel compute [--db FILE] --project NAME --model MODEL --distance D [--to D2 [--step S]]\n"
+    "                      [--what cells|profile|load] [--out FILE]\n"
+    "Computes the section D metres behind the face (negative: ahead of it) and writes CSV to FILE or\n"
+    "to standard output. With --to, an animation from D to D2 in steps of S metres (default 1) on one\n"
+    "model object, with a first column Distance. Distances are whole metres within the range the Goto\n"
+    "dialog offers: -50 (floor) or 5 (roofs) to the panel length.\n"
+    "--what: cells (default; roofs x,z,Fracture,RawFracture,Block,Smooth, floor x,z,Stress,Shear,Gas),\n"
+    "profile (z,SonicVelocity,UCS) or load (floor only; x,Load).\n"
+    "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
+
+enum class EWhat { Cells, Profile, Load };
+
+std::string Bool(bool b) {
+    return b ? "1" : "0";
+}
+
+// Appends the rows of one computed section in the snapshot's order.
+void AppendRows(std::string& out, const TAllData& data, EModelKind kind, EWhat what,
+                const std::string& prefix) {
+    using ostrel::FloatToCsv;
+    switch (what) {
+    case EWhat::Profile:
+        for (const TCalculatedSVDataItem& r : data.CalculatedSVData->Items)
+            out += prefix + FloatToCsv(r.z) + ',' + std::to_string(r.SonicVelocity) + ',' +
+                   std::to_string(r.UCS) + '\n';
+        break;
+    case EWhat::Load:
+        for (const TCalculatedLoadDataItem& r : data.CalculatedLoadData->Items)
+            out += prefix + FloatToCsv(r.x) + ',' + FloatToCsv(r.Load) + '\n';
+        break;
+    case EWhat::Cells:
+        if (kind == EModelKind::Floor) {
+            for (const TCalculatedStressDataItem& c : data.CalculatedStressData->Items)
+                out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Stress) + ',' +
+                       Bool(c.Shear) + ',' + Bool(c.Gas) + '\n';
+        } else {
+            for (const TCalculatedFractureDataItem& c : data.CalculatedFractureData->Items)
+                out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Fracture) + ',' +
+                       FloatToCsv(c.RawFracture) + ',' + Bool(c.Block) + ',' + FloatToCsv(c.Smooth) + '\n';
+        }
+        break;
+    }
+}
+
+std::string Header(EModelKind kind, EWhat what) {
+    switch (what) {
+    case EWhat::Profile:
+        return "z,SonicVelocity,UCS";
+    case EWhat::Load:
+        return "x,Load";
+    case EWhat::Cells:
+        break;
+    }
+    return kind == EModelKind::Floor ? "x,z,Stress,Shear,Gas" : "x,z,Fracture,RawFracture,Block,Smooth";
+}
+
+void WriteOutput(const QString& file, const std::string& text) {
+    if (file.isEmpty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    // Written aside and renamed, so a failure never leaves half a file.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !out.commit())
+        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+}
+
+} // namespace
+
+int CmdCheck(const QStringList& args) {
+    const TCommandArgs a(args,
+                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--model")},
+                         {QStringLiteral("--help")});
+    if (a.Has(QStringLiteral("--help"))) {
+        PrintLine(stdout, QString::fromLatin1(kCheckUsage));
+        return 0;
+    }
+    RejectPositional(a);
+    const QString project = Required(a, QStringLiteral("--project"));
+    const EModelKind kind = ParseModel(Required(a, QStringLiteral("--model")));
+    const std::unique_ptr<TProjectSession> session =
+        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+    const float code = CreateModel(kind, *session)->CheckData();
+    if (code == 0) {
+        PrintLine(stdout, QStringLiteral("0"));
+        return 0;
+    }
+    PrintLine(stdout, CheckMessage(code));
+    return 3;
+}
+
+int CmdCompute(const QStringList& args) {
+    const TCommandArgs a(args,
+                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--model"),
+                          QStringLiteral("--distance"), QStringLiteral("--to"), QStringLiteral("--step"),
+                          QStringLiteral("--what"), QStringLiteral("--out")},
+                         {QStringLiteral("--help")});
+    if (a.Has(QStringLiteral("--help"))) {
+        PrintLine(stdout, QString::fromLatin1(kComputeUsage));
+        return 0;
+    }
+    RejectPositional(a);
+    const QString project = Required(a, QStringLiteral("--project"));
+    const EModelKind kind = ParseModel(Required(a, QStringLiteral("--model")));
+    const int start = WholeMetres(QStringLiteral("--distance"), Required(a, QStringLiteral("--distance")));
+    const bool animate = a.Has(QStringLiteral("--to"));
+    if (a.Has(QStringLiteral("--step")) && !animate) throw ECommandError(QStringLiteral("--step needs --to"));
+    const int end = animate ? WholeMetres(QStringLiteral("--to"), a.Value(QStringLiteral("--to"))) : start;
+    const int step =
+        WholeMetres(QStringLiteral("--step"), a.Value(QStringLiteral("--step"), QStringLiteral("1")));
+    if (step <= 0) throw ECommandError(QStringLiteral("--step must be greater than 0"));
+
+    const QString whatText = a.Value(QStringLiteral("--what"), QStringLiteral("cells"));
+    EWhat what;
+    if (whatText == QLatin1String("cells"))
+        what = EWhat::Cells;
+    else if (whatText == QLatin1String("profile"))
+        what = EWhat::Profile;
+    else if (whatText == QLatin1String("load"))
+        what = EWhat::Load;
+    else
+        throw ECommandError(QStringLiteral("unknown --what '%1' (cells, profile or load)").arg(whatText));
+    if (what == EWhat::Load && kind != EModelKind::Floor)
+        throw ECommandError(QStringLiteral("--what load needs the floor model"));
+
+    const std::unique_ptr<TProjectSession> session =
+        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+    TAllData& data = *session->AllData;
+
+    // The range of the Goto dialog: ahead of the face only for the floor, up to the panel length.
+    const int lowest = kind == EModelKind::Floor ? -50 : 5;
+    const int highest = ostrel::TruncToInt(data.LongwallData->LWLength);
+    for (const int d : {start, end}) {
+        if (d < lowest || d > highest)
+            throw ECommandError(
+                QStringLiteral("distance %1 m is outside the range %2 to %3 m of this model and panel")
+                    .arg(d)
+                    .arg(lowest)
+                    .arg(highest));
+    }
+
+    const std::unique_ptr<TModel> model = CreateModel(kind, *session);
+    const float code = model->CheckData();
+    if (code != 0) {
+        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(CheckMessage(code)));
+        return 3;
+    }
+
+    std::string out = (animate ? "Distance," : "") + Header(kind, what) + '\n';
+    auto* floor = dynamic_cast<TFloorModel*>(model.get());
+    try {
+        // As the project window animates: the profile once, then load and cells for every distance.
+        // When the end lies before the start, only the start section is computed.
+        for (long long d = start; d == start || d <= end; d += step) {
+            model->Initialise(static_cast<int>(d));
+            if (d == start) model->CalculateSonicVelocity();
+            if (floor != nullptr) floor->CalculateLoad();
+            model->Calculate();
+            AppendRows(out, data, kind, what, animate ? std::to_string(d) + ',' : std::string());
+        }
+    } catch (const EModelError& e) {
+        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(QString::fromStdString(e.what())));
+        return 3;
+    }
+    WriteOutput(a.Value(QStringLiteral("--out")), out);
+    return 0;
+}

@@ -244,7 +244,8 @@ struct TFloorGrid {
 // One row j of cells. The load positions are the outer loop so that the columns of the row can be
 // updated side by side; each cell still adds its terms in increasing n, so its float sums are the same
 // as those of a cell computed on its own.
-void FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, TCalculatedStressDataItem* out) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
+FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, TCalculatedStressDataItem* out) {
     const double zc = j + 0.5;
     const double zc2 = zc * zc;
     for (int i = 0; i < g.columns; ++i)

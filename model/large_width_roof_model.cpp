@@ -49,15 +49,16 @@ void TLargeWidthRoofModel::Calculate() {
         const int h = (R - 1) - j;
         const double m = h + 0.5;
         const double cd = d < 0.5 * m + 5 ? d : 0.5 * m + 5;
+        const double s1Row = 2 * T * m * cd / (pi * std::pow(m * m + cd * cd, 2.0));
+        const double u1 = 2 * T * m * d / (pi * std::pow(m * m + d * d, 2.0));
         for (int i = 0; i < columns; ++i) {
             const double c = i + 0.5;
-            double s1 = 2 * T * m * cd / (pi * std::pow(m * m + cd * cd, 2.0));
+            double s1 = s1Row;
             if (c < 30) s1 = s1 * c / 30;
             const double s2 = 0.006 * m * T * c * W / std::pow(m * m + c * c, 2.0);
             const double q = (s1 + s2) / k;
             TCalculatedFractureDataItem cell;
             if ((e / f) * q > 0.0001) {
-                const double u1 = 2 * T * m * d / (pi * std::pow(m * m + d * d, 2.0));
                 const double u2 = 2 * T * m * c / (pi * std::pow(m * m + c * c, 2.0));
                 const double s = u2 / d + u1;
                 cell.Fracture = RelaxationPercent(static_cast<float>(s));

@@ -45,6 +45,8 @@ void TLongwallRoofModel::Calculate() {
         const double m = h + 0.5;
         const double a = 0.5 * W * std::pow(m / (W * std::pow(advance, 0.1 * f)), 2.0);
         const double b = 0.5 * W * std::pow(m / (W * std::pow(advance, 0.1 * e)), 2.0);
+        // The strain at the panel centre line depends on the row only.
+        const double s0 = 2 * T * m * d / (std::numbers::pi * std::pow(m * m + 1.0 * d * d, 2.0));
         for (int i = 0; i < columns; ++i) {
             const double c = i + 0.5;
             TCalculatedFractureDataItem cell;
@@ -52,7 +54,6 @@ void TLongwallRoofModel::Calculate() {
                 cell.Fracture = 0;
                 cell.RawFracture = 0;
             } else {
-                const double s0 = 2 * T * m * d / (std::numbers::pi * std::pow(m * m + 1.0 * d * d, 2.0));
                 double s = s0;
                 if (c > a) s += s0 / (c - a);
                 cell.Fracture = RelaxationPercent(static_cast<float>(s));

@@ -50,5 +50,8 @@ void TRoofModel::StoreCells(std::vector<TCalculatedFractureDataItem>& cells, con
                               " m (check the distance, panel width and retreat rate)");
     }
     std::vector<TCalculatedFractureDataItem>& out = AllData->CalculatedFractureData->Items;
-    out.insert(out.end(), cells.begin(), cells.end());
+    if (out.empty())
+        out = std::move(cells);
+    else
+        out.insert(out.end(), cells.begin(), cells.end());
 }
