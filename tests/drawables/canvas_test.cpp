@@ -1,0 +1,209 @@
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/colour_conversion.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+using namespace ostrel::gfx;
+
+namespace {
+
+constexpr TColor Background = 0x406080;
+
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Image = QImage(60, 50, QImage::Format_RGB32);
+        Image.fill(ToQColor(Background));
+        Canvas.SetTarget(&Image);
+    }
+    TColor At(int x, int y) { return Canvas.GetPixel(x, y); }
+    int CountInRow(int y, int x0, int x1, TColor colour) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            n += At(x, y) == colour;
+        return n;
+    }
+
+    QImage Image;
+    TCanvas Canvas;
+};
+
+TEST_F(CanvasTest, RectangleExcludesRightAndBottomAndFillsWithBrush) {
+    Canvas.Pen.Color = clBlack;
+    Canvas.Brush.Color = clRed;
+    Canvas.Rectangle(10, 10, 20, 16);
+    EXPECT_EQ(At(10, 10), clBlack);
+    EXPECT_EQ(At(19, 15), clBlack);
+    EXPECT_EQ(At(20, 12), Background);
+    EXPECT_EQ(At(15, 16), Background);
+    EXPECT_EQ(At(15, 13), clRed);
+    // Corners given the other way round draw the same rectangle.
+    Canvas.Pen.Color = clBlue;
+    Canvas.Rectangle(20, 16, 10, 10);
+    EXPECT_EQ(At(10, 10), clBlue);
+    EXPECT_EQ(At(19, 15), clBlue);
+    EXPECT_EQ(At(20, 12), Background);
+}
+
+TEST_F(CanvasTest, RectangleWithClearPenFillsOnePixelLess) {
+    Canvas.Pen.Style = TPenStyle::Clear;
+    Canvas.Brush.Color = clRed;
+    Canvas.Rectangle(10, 10, 20, 20);
+    EXPECT_EQ(At(10, 10), clRed);
+    EXPECT_EQ(At(18, 18), clRed);
+    EXPECT_EQ(At(19, 19), Background);
+}
+
+TEST_F(CanvasTest, LineToLeavesTheEndPointAndMovesThePen) {
+    Canvas.MoveTo(5, 5);
+    Canvas.LineTo(15, 5);
+    EXPECT_EQ(At(5, 5), clBlack);
+    EXPECT_EQ(At(14, 5), clBlack);
+    EXPECT_EQ(At(15, 5), Background);
+    EXPECT_EQ(Canvas.PenPos, (TPoint{15, 5}));
+}
+
+TEST_F(CanvasTest, NotXorDrawnTwiceRestoresThePixels) {
+    Canvas.Brush.Color = clYellow;
+    Canvas.Rectangle(0, 0, 60, 50);
+    const QImage before = Image.copy();
+    Canvas.Pen.Mode = TPenMode::NotXor;
+    Canvas.Pen.Style = TPenStyle::Dot;
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    Canvas.Rectangle(5, 5, 40, 30);
+    Canvas.MoveTo(3, 40);
+    Canvas.LineTo(50, 45);
+    Canvas.Flush();
+    EXPECT_NE(Image, before);
+    // The dotted outline inverts every other run of pixels.
+    const int inverted = CountInRow(5, 5, 40, 0xFFFFFF ^ clYellow);
+    EXPECT_GT(inverted, 10);
+    EXPECT_LT(inverted, 30);
+    Canvas.Rectangle(5, 5, 40, 30);
+    Canvas.MoveTo(3, 40);
+    Canvas.LineTo(50, 45);
+    Canvas.Flush();
+    EXPECT_EQ(Image, before);
+}
+
+TEST_F(CanvasTest, HatchBrushesDrawOnlyTheirLines) {
+    const TBrushStyle hatches[] = {TBrushStyle::Horizontal, TBrushStyle::Vertical, TBrushStyle::FDiagonal,
+                                   TBrushStyle::BDiagonal,  TBrushStyle::Cross,    TBrushStyle::DiagCross};
+    for (TBrushStyle style : hatches) {
+        Image.fill(ToQColor(Background));
+        Canvas.Brush.Color = clRed;
+        Canvas.Brush.Style = style;
+        Canvas.FillRect({0, 0, 32, 32});
+        int red = 0, kept = 0, other = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const TColor p = At(x, y);
+                ++(p == clRed ? red : p == Background ? kept : other);
+            }
+        }
+        EXPECT_GT(red, 0) << static_cast<int>(style);
+        EXPECT_GT(kept, red) << static_cast<int>(style);
+        EXPECT_EQ(other, 0) << static_cast<int>(style);
+    }
+}
+
+TEST_F(CanvasTest, TextOutIsTransparentWithAClearBrush) {
+    Canvas.Font.Size = 12;
+    const TSize extent = Canvas.TextExtent(QStringLiteral("Wg"));
+    EXPECT_GT(extent.cx, Canvas.TextExtent(QStringLiteral("W")).cx);
+    EXPECT_EQ(extent.cy, Canvas.TextExtent(QStringLiteral("W")).cy);
+    EXPECT_EQ(Canvas.TextExtent(QStringLiteral("W\n")), Canvas.TextExtent(QStringLiteral("W")));
+
+    Canvas.Brush.Color = clWhite;
+    Canvas.Brush.Style = TBrushStyle::Solid;
+    Canvas.TextOut(2, 2, QStringLiteral("Wg"));
+    EXPECT_EQ(At(2, 2), clWhite); // the top row of the cell is background, filled by the brush
+    EXPECT_EQ(Canvas.PenPos, (TPoint{2 + extent.cx, 2}));
+
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    Canvas.TextOut(2, 25, QStringLiteral("Wg"));
+    EXPECT_EQ(At(2, 25), Background);
+    int ink = 0;
+    for (int y = 25; y < 25 + extent.cy; ++y)
+        ink += CountInRow(y, 2, 2 + extent.cx, clBlack) > 0;
+    EXPECT_GT(ink, 3);
+}
+
+TEST_F(CanvasTest, WindowOriginTranslatesDrawingAndClipIsInDeviceCoordinates) {
+    Canvas.SetWindowOrigin(50, 40);
+    Canvas.Brush.Color = clRed;
+    Canvas.FillRect({50, 40, 52, 42});
+    EXPECT_EQ(Image.pixel(0, 0) & 0xFFFFFF, ToQRgb(clRed) & 0xFFFFFF);
+    EXPECT_EQ(At(51, 41), clRed); // reads take logical coordinates too
+
+    Canvas.SelectClipRect({10, 10, 20, 20});
+    EXPECT_EQ(Canvas.ClipRect(), (TRect{60, 50, 70, 60}));
+    Canvas.Brush.Color = clBlue;
+    Canvas.FillRect({0, 0, 200, 200});
+    EXPECT_EQ(At(60, 50), clBlue);
+    EXPECT_EQ(At(69, 59), clBlue);
+    EXPECT_EQ(At(70, 59), Background);
+    EXPECT_EQ(At(59, 55), Background);
+
+    Canvas.RemoveClip();
+    EXPECT_EQ(Canvas.ClipRect(), (TRect{50, 40, 110, 90}));
+    Canvas.SelectClipRect({});
+    Canvas.FillRect({0, 0, 200, 200});
+    EXPECT_EQ(At(55, 45), Background);
+}
+
+TEST(ColourConversion, SystemColoursComeFromThePalette) {
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(ToQColor(clBtnFace).rgb(), palette.color(QPalette::Active, QPalette::Button).rgb());
+    EXPECT_EQ(ToQColor(clWindow).rgb(), palette.color(QPalette::Active, QPalette::Base).rgb());
+    EXPECT_EQ(ToQColor(clHighlight).rgb(), palette.color(QPalette::Active, QPalette::Highlight).rgb());
+    EXPECT_EQ(ColorToRGB(0x123456), 0x123456);
+    EXPECT_EQ(ToQColor(0x0000FF), QColor(255, 0, 0)); // 0x00BBGGRR
+    EXPECT_EQ(FromQColor(QColor(1, 2, 3)), 0x030201);
+}
+
+TEST(Bitmap, DrawStretchMirrorAndCopyModes) {
+    TBitmap source(4, 2);
+    source.Canvas().Brush.Color = clRed;
+    source.Canvas().FillRect({0, 0, 2, 2});
+    source.Canvas().Brush.Color = clBlue;
+    source.Canvas().FillRect({2, 0, 4, 2});
+
+    TBitmap target(20, 10);
+    TCanvas& c = target.Canvas();
+    c.Brush.Color = clWhite;
+    c.FillRect({0, 0, 20, 10});
+    c.StretchDraw({0, 0, 8, 4}, source);
+    EXPECT_EQ(c.GetPixel(3, 3), clRed);
+    EXPECT_EQ(c.GetPixel(4, 0), clBlue);
+    EXPECT_EQ(c.GetPixel(8, 0), clWhite);
+    c.StretchDraw({20, 0, 12, 4}, source); // right < left mirrors
+    EXPECT_EQ(c.GetPixel(19, 0), clRed);
+    EXPECT_EQ(c.GetPixel(12, 0), clBlue);
+    c.CopyMode = cmSrcInvert;
+    c.Draw(0, 6, source);
+    EXPECT_EQ(c.GetPixel(0, 6), clWhite ^ clRed);
+    c.Draw(0, 6, source);
+    EXPECT_EQ(c.GetPixel(0, 6), clWhite);
+}
+
+TEST(Bitmap, ResizeKeepsThePictureAndFillsWithTheBrush) {
+    TBitmap b(2, 2);
+    b.Canvas().Brush.Color = clRed;
+    b.Canvas().FillRect({0, 0, 2, 2});
+    b.Canvas().Brush.Color = clLime;
+    b.SetSize(4, 3);
+    EXPECT_EQ(b.Canvas().GetPixel(1, 1), clRed);
+    EXPECT_EQ(b.Canvas().GetPixel(3, 2), clLime);
+    EXPECT_EQ(b.Image().format(), QImage::Format_RGB32);
+    b.ScanLine(0)[0] = qRgb(0, 0, 255);
+    EXPECT_EQ(b.Canvas().GetPixel(0, 0), clBlue);
+    EXPECT_THROW(b.LoadFromFile(QStringLiteral("/nonexistent/picture.png")), std::runtime_error);
+}
+
+} // namespace
