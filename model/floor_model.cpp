@@ -232,6 +232,10 @@ struct TFloorGrid {
     int lastPosition;      // last load position n (positions run from -50)
     int columns;           // i = 0 ... columns - 1
     const double* squares; // squares[d + 400] = d * d for d = -400 ... 400
+    // Load values that occur at several positions (the plateaus of the profile): shared[n + 50] is
+    // the index of the position's value in sharedLoads, or -1.
+    const int* shared;
+    std::vector<float> sharedLoads;
     const std::vector<TCalculatedSVDataItem>* profile;
     float resolution;
     float meanSV15;
@@ -241,20 +245,44 @@ struct TFloorGrid {
     double horizontalStress;
 };
 
+constexpr int kOffsets = 801; // horizontal offsets i - n from -400 to 400
+
 // One row j of cells. The load positions are the outer loop so that the columns of the row can be
 // updated side by side; each cell still adds its terms in increasing n, so its float sums are the same
-// as those of a cell computed on its own.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void
-FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, TCalculatedStressDataItem* out) {
+// as those of a cell computed on its own. A term depends on the load value and on |i - n| only, so for
+// a value that occurs at several positions the terms are divided out once per offset and reused: the
+// same operands give the same quotient.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void FloorRow(const TFloorGrid& g, int j,
+                                                                           float* sumX, float* sumZ,
+                                                                           double* tables,
+                                                                           TCalculatedStressDataItem* out) {
     const double zc = j + 0.5;
     const double zc2 = zc * zc;
     for (int i = 0; i < g.columns; ++i)
         sumX[i] = sumZ[i] = 0;
+    for (std::size_t k = 0; k < g.sharedLoads.size(); ++k) {
+        const double qz = g.sharedLoads[k] * zc;
+        double* t = tables + k * kOffsets + 400;
+        for (int d = 0; d <= 400; ++d) {
+            const double s = g.squares[d + 400] + zc2;
+            t[d] = qz / (s * s);
+        }
+        for (int d = 1; d <= 400; ++d)
+            t[-d] = t[d];
+    }
     for (int n = -50; n <= g.lastPosition; ++n) {
         const float q = g.loads[n + 50];
-        if (q == 0) continue; // every term of a zero load is an exact zero
-        const double qz = q * zc;
+        if (q == 0) continue;                    // every term of a zero load is an exact zero
         const double* dx2 = g.squares + 400 - n; // dx2[i] = (i - n)^2
+        if (g.shared[n + 50] >= 0) {
+            const double* t = tables + static_cast<std::size_t>(g.shared[n + 50]) * kOffsets + 400 - n;
+            for (int i = 0; i < g.columns; ++i) {
+                sumX[i] += dx2[i] * t[i];
+                sumZ[i] += zc2 * t[i];
+            }
+            continue;
+        }
+        const double qz = q * zc;
         for (int i = 0; i < g.columns; ++i) {
             const double s = dx2[i] + zc2;
             // (dx^2 + zc^2)^2 as a product: the square of these quarter-integers is exact in double,
@@ -317,6 +345,22 @@ void TFloorModel::Calculate() {
     for (int d = -400; d <= 400; ++d)
         squares[d + 400] = d * d;
     g.squares = squares;
+    int shared[LoadPositions];
+    for (int n = 0; n < LoadPositions; ++n) {
+        shared[n] = -1;
+        if (LoadProfile[n] == 0) continue;
+        for (int m = 0; m < n && shared[n] < 0; ++m)
+            if (LoadProfile[m] == LoadProfile[n]) shared[n] = shared[m];
+        if (shared[n] >= 0 || g.sharedLoads.size() >= 16) continue;
+        for (int m = n + 1; m < LoadPositions; ++m) {
+            if (LoadProfile[m] == LoadProfile[n]) {
+                shared[n] = static_cast<int>(g.sharedLoads.size());
+                g.sharedLoads.push_back(LoadProfile[n]);
+                break;
+            }
+        }
+    }
+    g.shared = shared;
     g.profile = &AllData->CalculatedSVData->Items;
     g.resolution = static_cast<float>(R);
     g.meanSV15 = MeanSV15;
@@ -333,8 +377,10 @@ void TFloorModel::Calculate() {
         std::atomic<int> nextRow{0};
         auto work = [&] {
             std::vector<float> sumX(columns), sumZ(columns);
+            std::vector<double> tables(g.sharedLoads.size() * kOffsets);
             for (int j = nextRow.fetch_add(1); j < R; j = nextRow.fetch_add(1))
-                FloorRow(g, j, sumX.data(), sumZ.data(), &cells[static_cast<std::size_t>(j) * columns]);
+                FloorRow(g, j, sumX.data(), sumZ.data(), tables.data(),
+                         &cells[static_cast<std::size_t>(j) * columns]);
         };
         const int threads = std::min(ThreadCount(), R);
         {

@@ -125,8 +125,9 @@ TEST(FloorModel, LoadProfileShape) {
          0,
          -5,
          {{43, sv + 7 * sv / 6}, {48, 4 * sv}, {53, 0}, {58, 4 * sv}, {70, 4 * sv}, {350, 4 * sv}}},
+        {"10 m ahead: E falls from 4 to 2 sigma_v", 0, -10, {{100, 4 * sv - 5 * 2 * sv / 15}}},
         {"30 m ahead", 0, -30, {{100, 2 * sv - 10 * sv / 30}}},
-        {"60 m ahead: E = sigma_v", 0, -60, {{48, 2 * sv}, {57, 1.5f * sv}, {70, sv}}},
+        {"60 m ahead: E = sigma_v", 0, -60, {{48, 2 * sv}, {57, 1.5f * sv}, {60, 2 * sv - sv / 3}, {70, sv}}},
     };
     for (const TLoadCase& c : cases) {
         TFloorProject p;
