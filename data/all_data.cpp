@@ -5,6 +5,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Column readers of the current row: a missing row, column or null value reads as 0 / false / "".
@@ -88,6 +90,8 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
             throw;
         }
         tx.Commit();
+        // Between batches the user interface handles what is pending, so a long export stays live.
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
         if (progress) progress(done);
     }
 }
