@@ -1,3 +1,172 @@
+// ostrel render: computes a section as the Goto command does and writes the picture of one page, the
+// one the copy command puts on the clipboard.
+
 #include "app/commands.h"
 
-int CmdRender(const QStringList&) { throw ECommandError(QStringLiteral("not available yet")); }
+#ifdef OSTREL_WITH_GUI
+
+#include "app/project_session.h"
+#include "common/number_format.h"
+#include "common/rounding.h"
+#include "data/string_table.h"
+#include "drawables/drawable_manager.h"
+#include "model/floor_model.h"
+#include "model/large_width_roof_model.h"
+#include "model/longwall_roof_model.h"
+#include "render/section_picture.h"
+#include "render/static_drawables.h"
+
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+const char* const kRenderUsage =
+    "usage: ostrel render [--db FILE] --project NAME --model MODEL --distance D\n"
+    "                     [--view vertical|horizontal] [--zoom PERCENT] --out FILE.png\n"
+    "Computes the section D metres behind the face (negative: ahead of it) and writes the picture of\n"
+    "the vertical (default) or horizontal page as PNG, as large as the page's drawing area. --zoom sets\n"
+    "the sections' zoom to PERCENT (50 to 150) as the Zoom command does.\n"
+    "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
+    "roof-large; D is a whole number of metres within the range the Goto dialog offers: -50 (floor)\n"
+    "or 5 (roofs) to the panel length.\n"
+    "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
+
+// The pieces below are those of ostrel compute, so that both commands take and refuse the same input.
+enum class EModelKind { Floor, RoofMedium, RoofLarge };
+
+EModelKind ParseModel(const QString& name) {
+    if (name == QLatin1String("floor")) return EModelKind::Floor;
+    if (name == QLatin1String("roof-medium")) return EModelKind::RoofMedium;
+    if (name == QLatin1String("roof-large")) return EModelKind::RoofLarge;
+    throw ECommandError(QStringLiteral("unknown model '%1' (floor, roof-medium or roof-large)").arg(name));
+}
+
+std::unique_ptr<TModel> CreateModel(EModelKind kind, TProjectSession& session) {
+    switch (kind) {
+    case EModelKind::Floor:
+        return std::make_unique<TFloorModel>(session.AllData.get(), session.Conversion.get());
+    case EModelKind::RoofMedium:
+        return std::make_unique<TLongwallRoofModel>(session.AllData.get(), session.Conversion.get());
+    case EModelKind::RoofLarge:
+        break;
+    }
+    return std::make_unique<TLargeWidthRoofModel>(session.AllData.get(), session.Conversion.get());
+}
+
+QString CheckMessage(float code) {
+    if (code == -1) return GetStringTableText(250);
+    if (code == -2) return GetStringTableText(251);
+    if (code == -3) return GetStringTableText(252);
+    const std::string format = GetStringTableText(253).toStdString();
+    return QString::fromStdString(ostrel::FormatMessage(format, {static_cast<double>(code)}));
+}
+
+QString Required(const TCommandArgs& a, const QString& option) {
+    const QString value = a.Value(option);
+    if (value.isEmpty()) throw ECommandError(QStringLiteral("missing %1").arg(option));
+    return value;
+}
+
+int WholeNumber(const QString& option, const QString& text, const char* what) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw ECommandError(QStringLiteral("%1 must be a whole number of %2, not '%3'")
+                                .arg(option, QString::fromLatin1(what), text));
+    return value;
+}
+
+void WritePng(const QString& file, const QImage& picture) {
+    // Written aside and renamed, so a failure never leaves half a file.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+    QImageWriter writer(&out, "png");
+    if (!writer.write(picture))
+        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, writer.errorString()));
+    if (!out.commit())
+        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+}
+
+} // namespace
+
+int CmdRender(const QStringList& args) {
+    using namespace ostrel;
+    const TCommandArgs a(args,
+                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--model"),
+                          QStringLiteral("--distance"), QStringLiteral("--view"), QStringLiteral("--zoom"),
+                          QStringLiteral("--out")},
+                         {QStringLiteral("--help")});
+    if (a.Has(QStringLiteral("--help"))) {
+        PrintLine(stdout, QString::fromLatin1(kRenderUsage));
+        return 0;
+    }
+    if (!a.Positional.isEmpty())
+        throw ECommandError(QStringLiteral("unexpected argument %1").arg(a.Positional.front()));
+    const QString project = Required(a, QStringLiteral("--project"));
+    const EModelKind kind = ParseModel(Required(a, QStringLiteral("--model")));
+    const int distance =
+        WholeNumber(QStringLiteral("--distance"), Required(a, QStringLiteral("--distance")), "metres");
+    const QString view = a.Value(QStringLiteral("--view"), QStringLiteral("vertical"));
+    if (view != QLatin1String("vertical") && view != QLatin1String("horizontal"))
+        throw ECommandError(QStringLiteral("unknown --view '%1' (vertical or horizontal)").arg(view));
+    const bool horizontal = view == QLatin1String("horizontal");
+    const bool zoom = a.Has(QStringLiteral("--zoom"));
+    const int percent =
+        zoom ? WholeNumber(QStringLiteral("--zoom"), a.Value(QStringLiteral("--zoom")), "per cent") : 100;
+    // The zoom dialog's track bar offers 50 to 150 per cent.
+    if (percent < 50 || percent > 150)
+        throw ECommandError(QStringLiteral("--zoom must lie between 50 and 150, not %1").arg(percent));
+    const QString out = Required(a, QStringLiteral("--out"));
+
+    const std::unique_ptr<TProjectSession> session =
+        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+    TAllData& data = *session->AllData;
+    const int lowest = kind == EModelKind::Floor ? -50 : 5;
+    const int highest = TruncToInt(data.LongwallData->LWLength);
+    if (distance < lowest || distance > highest)
+        throw ECommandError(
+            QStringLiteral("distance %1 m is outside the range %2 to %3 m of this model and panel")
+                .arg(distance)
+                .arg(lowest)
+                .arg(highest));
+
+    const std::unique_ptr<TModel> model = CreateModel(kind, *session);
+    const float code = model->CheckData();
+    if (code != 0) {
+        PrintLine(stderr, QStringLiteral("ostrel render: %1").arg(CheckMessage(code)));
+        return 3;
+    }
+    try {
+        model->Initialise(distance);
+        model->CalculateSonicVelocity();
+        if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
+        model->Calculate();
+    } catch (const EModelError& e) {
+        PrintLine(stderr, QStringLiteral("ostrel render: %1").arg(QString::fromStdString(e.what())));
+        return 3;
+    }
+
+    // The vertical page is active while the section is arranged, as after Goto.
+    TDrawableManager manager(nullptr, nullptr, nullptr);
+    manager.SetView(vwVertical);
+    TFixedViewports viewports;
+    TStaticDrawables statics(manager, data, &viewports);
+    statics.ArrangeStaticDrawables(true, false, false);
+    if (horizontal) manager.SetView(vwHorizontal);
+    if (zoom) statics.ZoomSections(percent, false, horizontal);
+    const TPaintAreaSizes areas = statics.PaintAreas();
+    WritePng(out, PaintSectionPicture(manager, horizontal ? areas.Horizontal : areas.Vertical));
+    return 0;
+}
+
+#else
+
+int CmdRender(const QStringList&) {
+    throw ECommandError(QStringLiteral("this build of ostrel has no drawing support"));
+}
+
+#endif

@@ -1,8 +1,12 @@
 #include "app/commands.h"
 
 #include <QCoreApplication>
+#ifdef OSTREL_WITH_GUI
+#include <QGuiApplication>
+#endif
 
 #include <exception>
+#include <memory>
 
 TCommandArgs::TCommandArgs(const QStringList& args, const QStringList& valueOptions, const QStringList& flags) {
     for (int i = 0; i < args.size(); ++i) {
@@ -58,7 +62,17 @@ int OstrelMain(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    QCoreApplication core(argc, argv);
+    std::unique_ptr<QCoreApplication> core;
+#ifdef OSTREL_WITH_GUI
+    // Pictures need fonts and the palette; without a display they are drawn off screen.
+    if (sub == QLatin1String("render")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        core = std::make_unique<QGuiApplication>(argc, argv);
+    }
+#endif
+    if (!core) core = std::make_unique<QCoreApplication>(argc, argv);
     try {
         if (sub == QLatin1String("init-db")) return CmdInitDb(args);
         if (sub == QLatin1String("projects")) return CmdProjects(args);

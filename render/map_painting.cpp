@@ -1,0 +1,133 @@
+#include "render/map_painting.h"
+
+#include "common/number_format.h"
+#include "common/rounding.h"
+#include "data/all_data.h"
+#include "data/string_table.h"
+#include "render/view_geometry.h"
+
+#include <algorithm>
+
+namespace ostrel {
+
+void FillPixels(QImage& image, int left, int top, int right, int bottom, QRgb colour) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, image.width());
+    bottom = std::min(bottom, image.height());
+    if (left >= right || top >= bottom) return;
+    for (int y = top; y < bottom; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + left, line + right, colour);
+    }
+}
+
+gfx::TBrushStyle PatternStyle(int code) {
+    if (code < 0 || code > 7) return gfx::TBrushStyle::Solid;
+    return static_cast<gfx::TBrushStyle>(code);
+}
+
+void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
+                   double b) {
+    const TOptionsData& o = *data.OptionsData;
+    const float D = data.WorkingSeamData->SeamDepth;
+    const float T = data.WorkingSeamData->SeamThickness;
+    canvas.Pen.Style = gfx::TPenStyle::Clear;
+    canvas.Pen.Color = clBlack;
+    int s = 0;
+    bool first = true;
+    int previousY = 0, previousHeight = 0, previousWidth = 0;
+    for (const TSeamDataItem& seam : data.SeamData->Items) {
+        int y1, y2;
+        if (kind == EMapKind::Roof) {
+            y1 = RoundHalfAway(static_cast<float>((seam.DepthFrom - D) * b)) + h;
+            y2 = RoundHalfAway(static_cast<float>((seam.DepthTo - D) * b)) + h;
+        } else {
+            y1 = RoundHalfAway(static_cast<float>((seam.DepthFrom - D - T) * b));
+            y2 = RoundHalfAway(static_cast<float>((seam.DepthTo - D - T) * b));
+        }
+        if (first || previousY + previousHeight <= y1)
+            s = 0;
+        else
+            s += previousWidth;
+        first = false;
+
+        const QString label = seam.SeamName + QChar(10);
+        const gfx::TSize text = canvas.TextExtent(label);
+        int xa = 0, xb = 0;
+        switch (o.CoalSeamAlignment) {
+        case 1:
+            xa = TruncToInt(w - text.cx - 5 * a);
+            xb = xa + text.cx;
+            xa -= s;
+            break;
+        case 2:
+            xa = TruncToInt((w - text.cx - 5 * a) * 0.5);
+            xb = xa + text.cx + s;
+            break;
+        default:
+            xa = TruncToInt(10 * a);
+            xb = xa + text.cx + s;
+            break;
+        }
+
+        // Filled without an outline, right and bottom edges excluded, so that a seam thinner than two
+        // pixels still shows two rows.
+        canvas.Brush.Style = PatternStyle(seam.Mined ? o.MinedCoalSeamPattern : o.CoalSeamPattern);
+        canvas.Brush.Color = o.CoalSeamColour;
+        const int bottom = std::max(y2, y1 + 2);
+        canvas.FillRect({0, y1, xa, bottom});
+        canvas.FillRect({xb, y1, w, bottom});
+
+        canvas.Brush.Style = gfx::TBrushStyle::Clear;
+        const int y = std::min(y1, y2);
+        canvas.TextOut(o.CoalSeamAlignment == 1 ? xa : xa + s, y, label);
+
+        previousY = y;
+        previousHeight = text.cy;
+        previousWidth = text.cx;
+    }
+}
+
+void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
+                          double b) {
+    const QString label = GetStringTableText(326, true);
+    const gfx::TSize text = canvas.TextExtent(label);
+    const int x =
+        data.OptionsData->CoalSeamAlignment == 0 ? TruncToInt(w - 1 * a - text.cx) : TruncToInt(1 * a);
+    const int y = kind == EMapKind::Roof ? h - text.cy : TruncToInt(1 * b);
+    canvas.Brush.Style = gfx::TBrushStyle::Clear;
+    canvas.TextOut(x, y, label);
+}
+
+void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a) {
+    canvas.Pen.Width = 2;
+    auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
+    canvas.Rectangle(round(50 * a), 0, round(55 * a), h);
+    canvas.Rectangle(w - round(55 * a), 0, w - round(50 * a), h);
+    const float P = data.LongwallData->PillarWidth;
+    if (P != 0) {
+        canvas.Rectangle(round((50 - P) * a + 1), 0, round((55 - P) * a + 1), h);
+        canvas.Rectangle(round(w - ((55 - P) * a + 1)), 0, round(w - ((50 - P) * a + 1)), h);
+    }
+    canvas.Brush.Color = clBlack;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    canvas.FrameRect({0, 0, w, h});
+}
+
+QString FormatText(int identifier, const std::vector<FormatArg>& args) {
+    return QString::fromStdString(FormatMessage(GetStringTableText(identifier).toStdString(), args));
+}
+
+QString PlanReadout(const TAllData& data, int mx, int my, double a, double b) {
+    double X = mx / a - 55;
+    double Y = my / b;
+    if (IsImperialUnits(data.OptionsData->Units)) {
+        X = TruncToInt(X) * kFeetPerMetreDisplay;
+        Y = TruncToInt(Y) * kFeetPerMetreDisplay;
+    }
+    return FormatText(322,
+                      {static_cast<std::int64_t>(TruncToInt(X)), static_cast<std::int64_t>(TruncToInt(Y))});
+}
+
+} // namespace ostrel

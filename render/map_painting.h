@@ -1,0 +1,48 @@
+#pragma once
+
+// Drawing shared by the roof and floor maps: direct pixel fills of the cell pictures, the coal seams
+// with their labels, the working-seam label, the plan of the horizontal page and the readouts.
+
+#include "common/colours.h"
+#include "common/number_format.h"
+#include "drawables/custom_event_info.h"
+#include "platform/gfx/canvas.h"
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+class TAllData;
+
+namespace ostrel {
+
+// Fills [left, right) x [top, bottom) clipped to the image, the pixels FillRect would paint.
+void FillPixels(QImage& image, int left, int top, int right, int bottom, QRgb colour);
+
+// Brush style of a stored pattern code (0 solid ... 7 diagonal cross); unknown codes draw solid.
+gfx::TBrushStyle PatternStyle(int code);
+
+// Where the map's top edge lies: the roof map ends at the working seam (its bottom edge), the floor
+// map starts at the seam floor (its top edge).
+enum class EMapKind { Roof, Floor };
+
+// The project's coal seams across the map, each with a gap for its label; labels of seams too close
+// to the previous one step sideways.
+void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
+                   double b);
+
+// Text 326 beside the working seam.
+void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
+                          double b);
+
+// The panel in plan: the two headings, those beyond the pillars, and a frame.
+void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a);
+
+// Text 322 for a pointer offset (mx, my) from the map's origin on the horizontal page.
+QString PlanReadout(const TAllData& data, int mx, int my, double a, double b);
+
+// Formats a text of the text table with printf-style arguments (real or integer).
+QString FormatText(int identifier, const std::vector<FormatArg>& args);
+
+} // namespace ostrel

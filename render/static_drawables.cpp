@@ -1,0 +1,374 @@
+#include "render/static_drawables.h"
+
+#include "common/rounding.h"
+#include "data/all_data.h"
+#include "data/string_table.h"
+#include "drawables/drawable_grid.h"
+#include "drawables/drawable_manager.h"
+#include "drawables/drawable_text_box.h"
+#include "render/static_floor_legend.h"
+#include "render/static_floor_map.h"
+#include "render/static_headings.h"
+#include "render/static_load.h"
+#include "render/static_roof_legend.h"
+#include "render/static_roof_map.h"
+#include "render/static_sonic_velocity.h"
+
+#include <vector>
+
+namespace ostrel {
+
+namespace {
+
+constexpr TColor kGridColour = 0x00A4A0A0;
+// Property-dialog page masks.
+constexpr int kTabText = 10;
+constexpr int kTabFormat = 2;
+constexpr int kTabMap = 8;
+
+void SetWorldSize(TDynamicDrawable& d, float width, float height) {
+    TWorldGeometry g;
+    d.GetWorld(g);
+    g.XD = width;
+    g.YD = height;
+    g.ZD = height;
+    d.SetWorld(g);
+}
+
+// Computed drawables are placed at once; the fixed ones can neither be moved nor resized.
+void Place(TDynamicDrawable& d, bool movable, bool resizable) {
+    d.SetPlaced(true);
+    d.SetMovable(movable);
+    d.SetResizable(resizable);
+}
+
+} // namespace
+
+TStaticDrawables::TStaticDrawables(TDrawableManager& manager, TAllData& allData, TSectionViewports* viewports)
+    : Manager(manager), AllData(allData), Viewports(viewports) {}
+
+void TStaticDrawables::Prepare(TDynamicDrawable& d, int views, int zOrder, int propertyPages) {
+    d.SetViews(views);
+    d.SetZOrder(zOrder);
+    d.SetPropertyPages(propertyPages);
+    d.SetDeletable(false);
+    const float r = UnitResolution(AllData.OptionsData->Units);
+    d.SetResolution(r, r);
+}
+
+TDrawableTextBox* TStaticDrawables::CreateTextBox(int nameText, const QString& text, int fontSize, bool solid,
+                                                  int views, float width, float height) {
+    auto* box = new TDrawableTextBox(&Manager, nullptr, GetStringTableText(nameText));
+    box->SetText(text);
+    box->SetShowsPlaceholder(false);
+    box->SetFontSize(fontSize);
+    box->SetStyle(solid ? gfx::TPenStyle::Solid : gfx::TPenStyle::Clear);
+    box->SetBackStyle(solid ? gfx::TBrushStyle::Solid : gfx::TBrushStyle::Clear);
+    SetWorldSize(*box, width, height);
+    Place(*box, true, true);
+    Prepare(*box, views, 0, kTabText);
+    Manager.Add(box);
+    return box;
+}
+
+TDrawableGrid* TStaticDrawables::CreateGrid(int views, float labelOffsetY) {
+    auto* grid = new TDrawableGrid(&Manager, Map, GetStringTableText(323));
+    grid->SetSpacing(10);
+    grid->SetOffset(5, labelOffsetY);
+    grid->SetColour(kGridColour);
+    grid->SetPlaced(true);
+    Prepare(*grid, views, 1, kTabFormat);
+    Manager.Add(grid);
+    return grid;
+}
+
+QString TStaticDrawables::SectionDescription() const {
+    const bool imperial = IsImperialUnits(AllData.OptionsData->Units);
+    const int distance = AllData.CalculationSetData->Distance;
+    const int shown = imperial ? TruncToInt(distance * kFeetPerMetreDisplay) : distance;
+    return QString::number(shown) + GetStringTableText(imperial ? 951 : 950) + QLatin1Char(' ') +
+           GetStringTableText(distance >= 0 ? 306 : 307) + QStringLiteral("\r\n") +
+           GetStringTableText(AllData.CalculationSetData->ModelOption == 1 ? 308 : 309);
+}
+
+void TStaticDrawables::Repaint(TDynamicDrawable* d, bool erase) {
+    // The rectangle, not the drawable alone, so that whatever lies over it is drawn again on top.
+    if (d) Manager.PaintRect(d->GetClipRect(), erase);
+}
+
+void TStaticDrawables::SyncGrids() {
+    // A grid follows its map whenever it draws, but clips itself before that with the geometry it had:
+    // give it the map's world box so that its first paint in either view is not cut short.
+    if (!Map) return;
+    TWorldGeometry g;
+    Map->GetWorld(g);
+    for (TDrawableGrid* grid : {VerticalGrid, HorizontalGrid})
+        if (grid) grid->SetWorld(g);
+}
+
+void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool fullLayout) {
+    const TSectionSizes sizes = SectionSizes(AllData);
+    const TProjectData& project = *AllData.ProjectData;
+    const bool floor = AllData.CalculationSetData->ModelOption == 1;
+    const QChar lineFeed(10);
+
+    // 1. Creation, in this order; existing result drawables are marked for redrawing.
+    bool titlesCreated = false;
+    if (!VerticalTitle) {
+        VerticalTitle = CreateTextBox(300, GetStringTableText(301) + lineFeed + project.ProjectName, 14, true,
+                                      vwVertical, sizes.TitleWidth, sizes.TitleHeight);
+        titlesCreated = true;
+    }
+    if (!HorizontalTitle) {
+        HorizontalTitle = CreateTextBox(300, GetStringTableText(302) + lineFeed + project.ProjectName, 14,
+                                        true, vwHorizontal, sizes.TitleWidth, sizes.TitleHeight);
+        titlesCreated = true;
+    }
+    bool projectLabelCreated = false;
+    if (!ProjectLabel) {
+        ProjectLabel = CreateTextBox(
+            303,
+            project.MineName + QStringLiteral(", ") + AllData.LongwallData->PanelName +
+                QStringLiteral("\r\n") + GetStringTableText(304) + QLatin1Char(' ') + project.BoreName,
+            12, false, vwVertical, sizes.ProjectLabelWidth, sizes.ProjectLabelHeight);
+        projectLabelCreated = true;
+    }
+    bool sectionLabelCreated = false;
+    if (!SectionLabel) {
+        SectionLabel = CreateTextBox(305, SectionDescription(), 12, false, vwVertical,
+                                     sizes.SectionLabelWidth, sizes.SectionLabelHeight);
+        sectionLabelCreated = true;
+    } else {
+        SectionLabel->SetText(SectionDescription());
+        if (repaint) Repaint(SectionLabel, true);
+    }
+
+    bool legendCreated = false;
+    if (!Legend) {
+        if (floor)
+            Legend = new TStaticFloorLegend(&AllData, &Manager, nullptr, GetStringTableText(310));
+        else
+            Legend = new TStaticRoofLegend(&AllData, &Manager, nullptr, GetStringTableText(311));
+        Legend->SetFontSize(10);
+        Place(*Legend, true, false);
+        Prepare(*Legend, vwVertical, 100, kTabText);
+        Manager.Add(Legend);
+        legendCreated = true;
+    } else if (!keepPlots) {
+        Legend->Invalidate();
+        if (repaint) Repaint(Legend, false);
+    }
+
+    bool plotCreated = false;
+    if (!SonicVelocityPlot) {
+        SonicVelocityPlot = new TStaticSonicVelocity(&AllData, &Manager, nullptr, GetStringTableText(312));
+        Place(*SonicVelocityPlot, true, false);
+        Prepare(*SonicVelocityPlot, vwVertical, 1, kTabFormat);
+        Manager.Add(SonicVelocityPlot);
+        plotCreated = true;
+    } else if (!keepPlots) {
+        SonicVelocityPlot->Invalidate();
+        if (repaint) Repaint(SonicVelocityPlot, false);
+    }
+    if (!SonicVelocityCaption)
+        SonicVelocityCaption = CreateTextBox(327, GetStringTableText(312), 8, false, vwVertical,
+                                             sizes.CaptionWidth, sizes.CaptionHeight);
+
+    bool loadCreated = false;
+    if (floor && !LoadPlot) {
+        LoadPlot = new TStaticLoad(&AllData, &Manager, nullptr, GetStringTableText(313));
+        LoadPlot->SetBackColour(clBtnFace);
+        Place(*LoadPlot, true, false);
+        Prepare(*LoadPlot, vwVertical, 1, kTabFormat);
+        Manager.Add(LoadPlot);
+        loadCreated = true;
+    } else if (LoadPlot) {
+        LoadPlot->Invalidate();
+        if (repaint) Repaint(LoadPlot, false);
+    }
+
+    bool headingsCreated = false;
+    if (!Headings) {
+        Headings = new TStaticHeadings(&AllData, &Manager, nullptr, GetStringTableText(321));
+        Place(*Headings, false, false);
+        Prepare(*Headings, vwVertical, 1, kTabFormat);
+        Manager.Add(Headings);
+        headingsCreated = true;
+    } else {
+        Headings->Invalidate();
+        if (repaint) Repaint(Headings, false);
+    }
+
+    bool mapCreated = false;
+    if (!Map) {
+        if (floor)
+            Map = new TStaticFloorMap(&AllData, &Manager, nullptr, GetStringTableText(314));
+        else
+            Map = new TStaticRoofMap(&AllData, &Manager, nullptr, GetStringTableText(315));
+        Place(*Map, false, false);
+        Prepare(*Map, vwHorizontal | vwVertical, -1, kTabMap);
+        Manager.Add(Map);
+        mapCreated = true;
+        const float labelOffset = floor ? AllData.WorkingSeamData->SeamThickness
+                                        : -static_cast<float>(AllData.CalculationSetData->Resolution);
+        VerticalGrid = CreateGrid(vwVertical, labelOffset);
+        HorizontalGrid = CreateGrid(vwHorizontal, 0);
+    } else {
+        Map->Invalidate();
+        if (repaint) Repaint(Map, false);
+    }
+
+    std::vector<TDynamicDrawable*> positioned;
+    auto O = [](const TDrawable* d) { return d->GetDeviceOrigin(); };
+    auto E = [](const TDrawable* d) { return d->GetDeviceExtent(); };
+    auto place = [&positioned](TDynamicDrawable* d, int x, int y) {
+        d->SetDeviceOrigin(x, y);
+        positioned.push_back(d);
+    };
+
+    // 2. Titles beside the sonic-velocity plot, at the top.
+    if (titlesCreated || fullLayout) {
+        place(VerticalTitle, E(SonicVelocityPlot).X, 0);
+        place(HorizontalTitle, E(SonicVelocityPlot).X, 0);
+    }
+    // 3. Floor: the load plot under the title, the seam with its headings under the load plot.
+    if (LoadPlot && (loadCreated || fullLayout))
+        place(LoadPlot, O(VerticalTitle).X, O(VerticalTitle).Y + E(VerticalTitle).Y);
+    if (LoadPlot && (headingsCreated || fullLayout))
+        place(Headings, O(LoadPlot).X, O(LoadPlot).Y + E(LoadPlot).Y);
+    // 4. The map below what lies above it on the vertical page and below the title in plan.
+    if (mapCreated || fullLayout) {
+        TWorldGeometry above, title, map;
+        (LoadPlot ? static_cast<TDynamicDrawable*>(Headings) : VerticalTitle)->GetWorld(above);
+        HorizontalTitle->GetWorld(title);
+        Map->GetWorld(map);
+        map.X0 = above.X0;
+        map.Y0 = title.Y0 + title.YD;
+        map.Z0 = above.Z0 + above.ZD;
+        Map->SetWorld(map);
+    }
+    // 5. Roofs: the seam with its headings directly below the map.
+    if (!LoadPlot && (headingsCreated || fullLayout)) place(Headings, O(Map).X, O(Map).Y + E(Map).Y);
+    // 6, 7. Project identification right-aligned, section description left-aligned in the title row.
+    if (projectLabelCreated || fullLayout)
+        place(ProjectLabel, O(VerticalTitle).X + E(VerticalTitle).X - E(ProjectLabel).X,
+              O(VerticalTitle).Y + (E(VerticalTitle).Y - E(ProjectLabel).Y) / 2);
+    if (sectionLabelCreated || fullLayout)
+        place(SectionLabel, O(VerticalTitle).X,
+              O(VerticalTitle).Y + (E(VerticalTitle).Y - E(SectionLabel).Y) / 2);
+    // 8. The legend over the map, centred, 15 pixels below its top edge.
+    if (legendCreated || fullLayout) place(Legend, O(Map).X + (E(Map).X - E(Legend).X) / 2, O(Map).Y + 15);
+    // 9. The sonic-velocity plot down the left edge beside the map, its caption below it.
+    if (plotCreated || fullLayout) {
+        place(SonicVelocityPlot, 0, O(Map).Y);
+        place(SonicVelocityCaption, 0, O(Map).Y + E(SonicVelocityPlot).Y);
+    }
+    SyncGrids();
+
+    // 10. Repaint.
+    if (repaint) {
+        for (TDynamicDrawable* d : positioned)
+            Repaint(d, false);
+        if (mapCreated || fullLayout) Repaint(Map, true);
+    }
+
+    // 11. Paint areas; a drawing with nothing visible in this view leaves the viewports' sizes.
+    bool any = false;
+    for (const TDynamicDrawable* d : Manager.GetDrawables())
+        any = any || d->IsVisible();
+    const gfx::TRect bounds = any ? Manager.GetTotalBounds() : gfx::TRect{};
+    Areas = PaintAreaSizes(bounds, Viewports ? Viewports->VerticalViewport() : gfx::TSize{},
+                           Viewports ? Viewports->HorizontalViewport() : gfx::TSize{});
+    if (Viewports) {
+        Viewports->SetVerticalArea(Areas.Vertical);
+        Viewports->SetHorizontalArea(Areas.Horizontal);
+    }
+
+    // 12.
+    ApplyUnitResolution();
+}
+
+void TStaticDrawables::ForgetStaticDrawables() {
+    VerticalTitle = HorizontalTitle = ProjectLabel = SectionLabel = SonicVelocityCaption = nullptr;
+    Legend = nullptr;
+    SonicVelocityPlot = nullptr;
+    LoadPlot = nullptr;
+    Headings = nullptr;
+    Map = nullptr;
+    VerticalGrid = HorizontalGrid = nullptr;
+}
+
+void TStaticDrawables::DiscardStaticDrawables() {
+    Manager.DeleteDrawables(false, false);
+    ForgetStaticDrawables();
+}
+
+void TStaticDrawables::ApplyUnitResolution() {
+    const float r = UnitResolution(AllData.OptionsData->Units);
+    for (TDynamicDrawable* d : Manager.GetDrawables())
+        d->SetResolution(r, r);
+}
+
+void TStaticDrawables::ZoomSections(int percent, bool fit, bool horizontalPage) {
+    if (!Map) return;
+    int p = percent;
+    if (fit) {
+        const gfx::TSize viewport =
+            Viewports ? (horizontalPage ? Viewports->HorizontalViewport() : Viewports->VerticalViewport())
+                      : gfx::TSize{};
+        const TPoint e = Map->GetDeviceExtent();
+        p = FitZoomPercent(viewport, SonicVelocityCaption ? SonicVelocityCaption->GetDeviceExtent().X : 0,
+                           {std::abs(e.X), std::abs(e.Y)});
+    }
+    // Fit zooms relative to each drawable's own zoom; a percentage replaces it.
+    auto zoomed = [fit, p](float current) { return fit ? current * p / 100.0f : static_cast<float>(p); };
+
+    if (horizontalPage) Manager.SetView(vwVertical);
+    for (TDynamicDrawable* d :
+         std::initializer_list<TDynamicDrawable*>{SonicVelocityPlot, LoadPlot, Headings, VerticalTitle}) {
+        if (!d) continue;
+        float zx = 100, zy = 100;
+        d->GetScale(zx, zy);
+        d->SetScale(zx, zoomed(zy));
+        if (auto* u = dynamic_cast<TDrawableUserDefined*>(d)) u->Invalidate();
+    }
+    float mx = 100, my = 100;
+    Map->GetScale(mx, my);
+    Map->SetScale(zoomed(mx), zoomed(my));
+    Map->Invalidate();
+    ArrangeStaticDrawables(false, false, true);
+
+    Manager.SetView(vwHorizontal);
+    if (HorizontalTitle) {
+        float tx = 100, ty = 100;
+        HorizontalTitle->GetScale(tx, ty);
+        HorizontalTitle->SetScale(zoomed(tx), ty);
+    }
+    Map->GetScale(mx, my);
+    Map->SetScale(mx, zoomed(my));
+    Map->Invalidate();
+    if (!horizontalPage) Manager.SetView(vwVertical);
+
+    ArrangeStaticDrawables(true, false, true);
+    Manager.PaintAll(true);
+}
+
+void TStaticDrawables::RefreshAfterOptions() {
+    for (TDrawableUserDefined* d :
+         std::initializer_list<TDrawableUserDefined*>{Map, SonicVelocityPlot, LoadPlot, Legend, Headings})
+        if (d) d->Invalidate();
+    if (SectionLabel) SectionLabel->SetText(SectionDescription());
+    ApplyUnitResolution();
+    Manager.PaintAll(true);
+}
+
+void TStaticDrawables::ToggleGrid() {
+    if (!VerticalGrid || !HorizontalGrid) return;
+    const bool visible = !VerticalGrid->GetVisible();
+    for (TDrawableGrid* grid : {VerticalGrid, HorizontalGrid}) {
+        grid->SetVisible(visible);
+        Manager.PaintRect(grid->GetClipRect(), true);
+    }
+}
+
+} // namespace ostrel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "drawables/drawable_text_rect.h"
+
+class TAllData;
+
+namespace ostrel {
+
+// Colour scale of the floor map: the ten stress bands, the coal seam, shear, gas and goaf-load samples.
+class TStaticFloorLegend : public TDrawableTextRect {
+public:
+    TStaticFloorLegend(TAllData* allData, TDrawableManager* manager, TDrawable* parent, const QString& name);
+    ~TStaticFloorLegend() override;
+    void DrawContent(TCanvas& canvas) override;
+
+    TAllData* AllData; // not owned
+};
+
+} // namespace ostrel

@@ -1,0 +1,120 @@
+#include "render/static_floor_map.h"
+
+#include "common/rounding.h"
+#include "data/all_data.h"
+#include "platform/gfx/colour_conversion.h"
+#include "render/map_painting.h"
+#include "render/result_colours.h"
+#include "render/view_geometry.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ostrel {
+
+TStaticFloorMap::TStaticFloorMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
+                                 const QString& name)
+    : TDrawableUserFrame(manager, parent, name), AllData(allData) {
+    const TSectionSizes sizes = SectionSizes(*allData);
+    TWorldGeometry g;
+    GetWorld(g);
+    g.XD = allData->LongwallData->LWWidth + 105;
+    g.YD = sizes.MapLength;
+    g.ZD = 100;
+    SetWorld(g);
+}
+
+TStaticFloorMap::~TStaticFloorMap() = default;
+
+void TStaticFloorMap::GetChildOrigin(float& x, float& y) const {
+    const bool imperial = IsImperialUnits(AllData->OptionsData->Units);
+    x = static_cast<float>(Origin.x + (imperial ? 180.444 : 55.0) * Scale.x * 0.01);
+    y = Origin.y;
+    if (CurrentView() != vwVertical) return;
+    double depth = AllData->WorkingSeamData->SeamDepth + AllData->WorkingSeamData->SeamThickness;
+    if (imperial) depth *= kFeetPerMetreDisplay;
+    y = static_cast<float>(Origin.y - depth * Scale.y * 0.01);
+}
+
+void TStaticFloorMap::DrawCells(int w, double a, double b) {
+    const TOptionsData& o = *AllData->OptionsData;
+    const int top = TruncToInt(AllData->WorkingSeamData->SeamDepth + AllData->WorkingSeamData->SeamThickness);
+    const QRgb shear = gfx::ToQRgb(o.ShearColour);
+    const QRgb gas = gfx::ToQRgb(o.GasColour);
+    QImage& image = Picture.Image();
+    auto trunc = [](double v) { return TruncToInt(v); };
+    for (const TCalculatedStressDataItem& cell : AllData->CalculatedStressData->Items) {
+        const int c = TruncToInt(cell.x + 55);
+        const int r = TruncToInt(cell.z) - top;
+        const int x0 = trunc(c * a), x1 = trunc((c + 1) * a), xm = trunc((c + 0.5) * a);
+        const int y0 = trunc(r * b), y1 = trunc((r + 1) * b), ym = trunc((r + 0.5) * b);
+        const int m0 = trunc(w - (c + 1) * a), m1 = trunc(w - c * a), mm = trunc(w - (c + 0.5) * a);
+        const QRgb colour = gfx::ToQRgb(StressColour(o, cell.Stress));
+        FillPixels(image, x0, y0, x1, y1, colour);
+        FillPixels(image, m0, y0, m1, y1, colour);
+        // The mirror cell's quarters are the mirror images of the cell's.
+        if (cell.Shear) {
+            FillPixels(image, xm, ym, x1, y1, shear);
+            FillPixels(image, m0, ym, mm, y1, shear);
+        }
+        if (cell.Gas) {
+            FillPixels(image, x0, y0, xm, ym, gas);
+            FillPixels(image, mm, y0, m1, ym, gas);
+        }
+    }
+}
+
+void TStaticFloorMap::DrawContent(TCanvas& canvas) {
+    const TOptionsData& o = *AllData->OptionsData;
+    const int w = Picture.Width();
+    const int h = Picture.Height();
+    const double a = ResultScale(Scale.x);
+    const double b = ResultScale(Scale.y);
+    canvas.Brush.Color = o.Stress0Colour;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    canvas.FillRect({0, 0, w, h});
+    if (CurrentView() == vwVertical) {
+        DrawCells(w, a, b);
+        DrawCoalSeams(canvas, *AllData, EMapKind::Floor, w, h, a, b);
+        DrawWorkingSeamLabel(canvas, *AllData, EMapKind::Floor, w, h, a, b);
+    } else {
+        DrawPlan(canvas, *AllData, w, h, a);
+    }
+}
+
+QString TStaticFloorMap::Readout(int mx, int my) const {
+    const double a = ResultScale(Scale.x);
+    const double b = ResultScale(Scale.y);
+    if (CurrentView() != vwVertical) return PlanReadout(*AllData, mx, my, a, b);
+    mx = std::max(mx, 0);
+    my = std::max(my, 0);
+    int X = TruncToInt(mx / a);
+    const int row = TruncToInt(my / b);
+    const int n = TruncToInt((AllData->LongwallData->LWWidth + 5) * 0.5) + 51;
+    const long long index = X < n ? static_cast<long long>(row) * n + X
+                                  : static_cast<long long>(2LL * n - X - 2 + static_cast<long long>(row) * n);
+    const std::vector<TCalculatedStressDataItem>& cells = AllData->CalculatedStressData->Items;
+    double value = 0;
+    int depth = 0;
+    if (index >= 0 && index < static_cast<long long>(cells.size())) {
+        const TCalculatedStressDataItem& cell = cells[static_cast<std::size_t>(index)];
+        value = cell.Stress;
+        depth = TruncToInt(cell.z);
+        X -= 55;
+        if (IsImperialUnits(AllData->OptionsData->Units)) {
+            X = TruncToInt(X * kFeetPerMetreDisplay);
+            depth = TruncToInt(depth * kFeetPerMetreDisplay);
+            value *= 145.038;
+        }
+    }
+    return FormatText(318, {value, static_cast<std::int64_t>(X), static_cast<std::int64_t>(depth)});
+}
+
+bool TStaticFloorMap::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
+    const bool taken = TDrawableUserFrame::OnMouseMove(shift, x, y, info);
+    const TPoint o = GetDeviceOrigin();
+    info.SetStatusText(Readout(x - o.X, y - o.Y));
+    return taken;
+}
+
+} // namespace ostrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "drawables/drawable_user_frame.h"
+
+class TAllData;
+
+namespace ostrel {
+
+// The floor result map: stress cells below the working seam with their shear and gas quarters on the
+// vertical page (mirrored about the panel centre), the panel in plan on the horizontal page.
+class TStaticFloorMap : public TDrawableUserFrame {
+public:
+    TStaticFloorMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent, const QString& name);
+    ~TStaticFloorMap() override;
+
+    void GetChildOrigin(float& x, float& y) const override;
+    bool OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) override;
+    void DrawContent(TCanvas& canvas) override;
+
+    // The readout for a pointer offset from the map's device origin, in the current view.
+    QString Readout(int mx, int my) const;
+
+    TAllData* AllData; // not owned
+
+private:
+    void DrawCells(int w, double a, double b);
+};
+
+} // namespace ostrel

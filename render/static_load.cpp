@@ -1,0 +1,72 @@
+#include "render/static_load.h"
+
+#include "common/rounding.h"
+#include "data/all_data.h"
+#include "render/map_painting.h"
+#include "render/view_geometry.h"
+
+#include <algorithm>
+
+namespace ostrel {
+
+TStaticLoad::TStaticLoad(TAllData* allData, TDrawableManager* manager, TDrawable* parent, const QString& name)
+    : TDrawableUserDefined(manager, parent, name), AllData(allData) {
+    const TSectionSizes sizes = SectionSizes(*allData);
+    TWorldGeometry g;
+    GetWorld(g);
+    g.XD = sizes.LoadWidth;
+    g.YD = sizes.LoadHeight;
+    g.ZD = sizes.LoadHeight;
+    SetWorld(g);
+}
+
+TStaticLoad::~TStaticLoad() = default;
+
+void TStaticLoad::DrawContent(TCanvas& canvas) {
+    const int w = Picture.Width();
+    const int h = Picture.Height();
+    const double a = ResultScale(Scale.x);
+    canvas.Brush.Color = BackColour;
+    canvas.Brush.Style = BackStyle;
+    canvas.FillRect({0, 0, w, h});
+
+    canvas.Brush.Color = AllData->OptionsData->GoafLoadColour;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    const double s = 0.1 * AllData->WorkingSeamData->SeamDepth;
+    auto fill = [&canvas](int x1, int y1, int x2, int y2) {
+        canvas.FillRect({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
+    };
+    for (const TCalculatedLoadDataItem& row : AllData->CalculatedLoadData->Items) {
+        if (row.Load == 0) continue;
+        const int x1 = TruncToInt(row.x * a - 1);
+        const int x2 = TruncToInt(row.x * a + 1);
+        const int top = TruncToInt((1 - row.Load / s) * 25);
+        fill(x1, 25, x2, top);
+        fill(w - x1, 25, w - x2, top);
+    }
+}
+
+QString TStaticLoad::Readout(int mx, int) const {
+    const double a = ResultScale(Scale.x);
+    const float W = AllData->LongwallData->LWWidth;
+    int X = TruncToInt(mx / a);
+    // The rows cover the left half; the right half mirrors them about the panel centre.
+    if (X > (W + 5) * 0.5 + 50) X = TruncToInt(W + 105) - X;
+    for (const TCalculatedLoadDataItem& row : AllData->CalculatedLoadData->Items) {
+        if (TruncToInt(row.x) != X) continue;
+        double position = row.x;
+        if (IsImperialUnits(AllData->OptionsData->Units)) position *= kFeetPerMetreDisplay;
+        return FormatText(317, {static_cast<double>(row.Load), position});
+    }
+    return {};
+}
+
+bool TStaticLoad::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
+    const bool taken = TDrawableUserDefined::OnMouseMove(shift, x, y, info);
+    const TPoint o = GetDeviceOrigin();
+    const QString readout = Readout(x - o.X, y - o.Y);
+    if (!readout.isEmpty()) info.SetStatusText(readout);
+    return taken;
+}
+
+} // namespace ostrel

@@ -1,0 +1,92 @@
+#include "render/static_sonic_velocity.h"
+
+#include "common/rounding.h"
+#include "data/all_data.h"
+#include "data/units.h"
+#include "render/map_painting.h"
+#include "render/result_colours.h"
+#include "render/view_geometry.h"
+
+namespace ostrel {
+
+TStaticSonicVelocity::TStaticSonicVelocity(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
+                                           const QString& name)
+    : TDrawableUserDefined(manager, parent, name), AllData(allData) {
+    const TSectionSizes sizes = SectionSizes(*allData);
+    TWorldGeometry g;
+    GetWorld(g);
+    g.XD = sizes.SonicVelocityWidth;
+    g.YD = sizes.SonicVelocityHeight;
+    g.ZD = sizes.SonicVelocityHeight;
+    SetWorld(g);
+}
+
+TStaticSonicVelocity::~TStaticSonicVelocity() = default;
+
+int TStaticSonicVelocity::BarEnd(int sv, int w, float zx) {
+    const int v = sv < 2350 ? 2350 : sv;
+    return TruncToInt(((v - 2000) / 100 * (w - 2) / 35) * zx * 0.01);
+}
+
+void TStaticSonicVelocity::DrawContent(TCanvas& canvas) {
+    const TOptionsData& o = *AllData->OptionsData;
+    const int w = Picture.Width();
+    const int h = Picture.Height();
+    const double b = ResultScale(Scale.y);
+    canvas.Brush.Color = BackColour;
+    canvas.Brush.Style = BackStyle;
+    canvas.FillRect({0, 0, w, h});
+
+    const std::vector<TCalculatedSVDataItem>& rows = AllData->CalculatedSVData->Items;
+    const int R = AllData->CalculationSetData->Resolution;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    for (int i = 0; i < R && i < static_cast<int>(rows.size()); ++i) {
+        const int v = rows[static_cast<std::size_t>(i)].SonicVelocity;
+        canvas.Brush.Color = RockColour(o, v);
+        canvas.FillRect({1, TruncToInt(i * b + 1), BarEnd(v, w, Scale.x), TruncToInt(i * b + 3)});
+    }
+
+    canvas.Pen.Style = gfx::TPenStyle::Dash;
+    canvas.Brush.Style = gfx::TBrushStyle::Clear;
+    for (const int k : {10, 20, 30}) {
+        const int x = k * w / 35;
+        canvas.MoveTo(x, 0);
+        canvas.LineTo(x, TruncToInt(R * b));
+    }
+
+    canvas.Brush.Color = Colour;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    canvas.FrameRect({0, 0, w, h});
+}
+
+QString TStaticSonicVelocity::Readout(int, int my) const {
+    const TOptionsData& o = *AllData->OptionsData;
+    const double b = ResultScale(Scale.y);
+    const int row = TruncToInt(my / b);
+    const std::vector<TCalculatedSVDataItem>& rows = AllData->CalculatedSVData->Items;
+    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+    const TCalculatedSVDataItem& item = rows[static_cast<std::size_t>(row)];
+    int sv = item.SonicVelocity;
+    int ucs = item.UCS;
+    double depth = item.z;
+    if (IsImperialUnits(o.Units)) {
+        if (sv != 0) sv = 328000 / sv;
+        ucs = TruncToInt(ToDisplayValue(TQuantityKind::Strength, ucs, true));
+        depth *= kFeetPerMetreDisplay;
+    }
+    if (o.ShowSV && o.ShowUCS)
+        return FormatText(324, {static_cast<std::int64_t>(sv), static_cast<std::int64_t>(ucs), depth});
+    if (o.ShowSV) return FormatText(316, {static_cast<std::int64_t>(sv), depth});
+    if (o.ShowUCS) return FormatText(325, {static_cast<std::int64_t>(ucs), depth});
+    return {};
+}
+
+bool TStaticSonicVelocity::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
+    const bool taken = TDrawableUserDefined::OnMouseMove(shift, x, y, info);
+    const TPoint o = GetDeviceOrigin();
+    const QString readout = Readout(x - o.X, y - o.Y);
+    if (!readout.isEmpty()) info.SetStatusText(readout);
+    return taken;
+}
+
+} // namespace ostrel
