@@ -5,17 +5,8 @@
 
 #include <QSettings>
 
-namespace {
-
-std::unique_ptr<TDataSet> Table(TConnection& c, const char* name) {
-    return std::make_unique<TDataSet>(&c, &schema::Table(QString::fromUtf8(name)));
-}
-
-void Link(TDataSet& detail, TDataSet& master, const char* column) {
-    detail.SetMasterLink(master.Source(), QString::fromUtf8(column), QString::fromUtf8(column));
-}
-
-} // namespace
+using schema::Link;
+using schema::Table;
 
 TMainData::TMainData(const QString& fileName) {
     ADOConnection1.Open(fileName);

@@ -2,17 +2,8 @@
 
 #include "data/schema.h"
 
-namespace {
-
-std::unique_ptr<TDataSet> Table(TConnection& c, const char* name) {
-    return std::make_unique<TDataSet>(&c, &schema::Table(QString::fromUtf8(name)));
-}
-
-void Link(TDataSet& detail, TDataSet& master, const char* column) {
-    detail.SetMasterLink(master.Source(), QString::fromUtf8(column), QString::fromUtf8(column));
-}
-
-} // namespace
+using schema::Link;
+using schema::Table;
 
 TChildData::TChildData(const QString& fileName) {
     Connection.Open(fileName);

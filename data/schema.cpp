@@ -242,6 +242,14 @@ const TTableDef& Table(const QString& name) {
     throw EDatabaseError(QStringLiteral("Unknown table %1.").arg(name));
 }
 
+std::unique_ptr<TDataSet> Table(TConnection& conn, const char* name) {
+    return std::make_unique<TDataSet>(&conn, &Table(QString::fromUtf8(name)));
+}
+
+void Link(TDataSet& detail, TDataSet& master, const char* column) {
+    detail.SetMasterLink(master.Source(), QString::fromUtf8(column), QString::fromUtf8(column));
+}
+
 QString CreateScript() {
     QString sql;
     for (const TTableDef& t : Tables()) {

@@ -112,8 +112,7 @@ const TInterval kDemoLog[] = {
 };
 
 void SeedDemoProject(TConnection& c) {
-    auto table = [&c](const char* name) { return std::make_unique<TDataSet>(&c, &schema::Table(QString::fromUtf8(name))); };
-    auto project = table("PROJECT");
+    auto project = schema::Table(c, "PROJECT");
     project->Open();
     const int id = AppendRow(*project,
                              {{"Project Name", DemoProjectName()},
@@ -121,8 +120,8 @@ void SeedDemoProject(TConnection& c) {
                               {"Bore Name", QStringLiteral("EF-0123")}},
                              "Project ID");
     auto detail = [&](const char* name) {
-        auto d = table(name);
-        d->SetMasterLink(project->Source(), QStringLiteral("Project ID"), QStringLiteral("Project ID"));
+        auto d = schema::Table(c, name);
+        schema::Link(*d, *project, "Project ID");
         d->Open();
         return d;
     };
