@@ -1,0 +1,219 @@
+// Sizes of the static drawables, their arrangement on the two pages, zoom, paint areas and units.
+
+#include "section_fixture.h"
+
+#include "drawables/drawable_grid.h"
+#include "drawables/drawable_text_box.h"
+#include "drawables/drawable_user_frame.h"
+#include "render/static_headings.h"
+#include "render/static_load.h"
+#include "render/static_sonic_velocity.h"
+#include "render/view_geometry.h"
+
+#include <cstring>
+
+using namespace ostrel;
+using namespace ostrel::test;
+using gfx::TSize;
+
+namespace {
+
+TPoint O(const TDrawable* d) {
+    return d->GetDeviceOrigin();
+}
+TPoint E(const TDrawable* d) {
+    return d->GetDeviceExtent();
+}
+
+class Arrangement : public testing::Test {
+protected:
+    void Arrange(int modelOption) {
+        Project = std::make_unique<THandProject>(modelOption);
+        Manager.SetView(vwVertical);
+        Statics = std::make_unique<TStaticDrawables>(Manager, Project->Data, &Viewports);
+        Statics->ArrangeStaticDrawables(false, false, false);
+    }
+    std::unique_ptr<THandProject> Project;
+    TDrawableManager Manager{nullptr, nullptr, nullptr};
+    TFixedViewports Viewports;
+    std::unique_ptr<TStaticDrawables> Statics;
+};
+
+TEST(ViewGeometry, ImperialResolutionIsFourPixelsPerFootAsFloat) {
+    std::uint32_t bits = 0;
+    const float r = UnitResolution(2);
+    std::memcpy(&bits, &r, sizeof bits);
+    EXPECT_EQ(bits, 0x3F9C0F3Bu);
+    EXPECT_EQ(UnitResolution(1), 4.0f);
+    EXPECT_EQ(UnitResolution(0), 4.0f);
+}
+
+TEST_F(Arrangement, RoofPageReadsTitleMapHeadingsWithPlotAtTheLeft) {
+    Arrange(2);
+    // W = 200 m: 310 m wide, 1240 pixels at 100 %.
+    EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
+    EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{1240, 55}));
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400}));
+    EXPECT_EQ(E(Statics->Headings), (TPoint{1240, 12}));
+    EXPECT_EQ(E(Statics->Legend), (TPoint{538, 91}));
+    EXPECT_EQ(Statics->LoadPlot, nullptr);
+
+    EXPECT_EQ(O(Statics->VerticalTitle), (TPoint{48, 0}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, 55}));
+    EXPECT_EQ(O(Statics->Headings), (TPoint{48, 455}));
+    EXPECT_EQ(O(Statics->Legend), (TPoint{48 + (1240 - 538) / 2, 70}));
+    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, 55}));
+    EXPECT_EQ(O(Statics->SonicVelocityCaption), (TPoint{0, 455}));
+    EXPECT_EQ(O(Statics->ProjectLabel), (TPoint{48 + 1240 - 240, (55 - 48) / 2}));
+    EXPECT_EQ(O(Statics->SectionLabel), (TPoint{48, (55 - 48) / 2}));
+
+    // In plan the map lies directly below the horizontal title.
+    Manager.SetView(vwHorizontal);
+    EXPECT_EQ(O(Statics->HorizontalTitle), (TPoint{48, 0}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, 55}));
+    EXPECT_EQ(E(Statics->Map), (TPoint{1240, RoundHalfAway((1000 + 205) * 0.2f * 4)}));
+}
+
+TEST_F(Arrangement, FloorPageHasLoadPlotAndSeamAboveTheMap) {
+    Arrange(1);
+    EXPECT_EQ(E(Statics->Map), (TPoint{1220, 400}));
+    EXPECT_EQ(E(Statics->VerticalTitle).X, 1220);
+    ASSERT_NE(Statics->LoadPlot, nullptr);
+    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1220, 25}));
+    EXPECT_EQ(O(Statics->LoadPlot), (TPoint{48, 55}));
+    EXPECT_EQ(O(Statics->Headings), (TPoint{48, 80}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, 92}));
+    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, 92}));
+}
+
+TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
+    Arrange(2);
+    for (TDrawableGrid* grid : {Statics->VerticalGrid, Statics->HorizontalGrid}) {
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetParent(), Statics->Map);
+        EXPECT_EQ(grid->GetSpacing(), 10.0f);
+        EXPECT_EQ(grid->GetOffsetX(), 5.0f);
+        EXPECT_EQ(grid->GetColour(), 0x00A4A0A0);
+        // Before it has ever drawn, a grid clips to the map's interior, not to a default box.
+        TRect clip = grid->GetClipRect();
+        const TRect map = Statics->Map->GetDeviceRect();
+        EXPECT_EQ(clip, (TRect{map.Left + 1, map.Top + 1, map.Right - 1, map.Bottom - 1}));
+    }
+    EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), -100.0f); // -R on the roof page
+    EXPECT_EQ(Statics->HorizontalGrid->GetLabelOffsetY(), 0.0f);
+    EXPECT_EQ(Statics->VerticalGrid->GetViews(), vwVertical);
+    EXPECT_EQ(Statics->HorizontalGrid->GetViews(), vwHorizontal);
+    EXPECT_EQ(Statics->Map->GetViews(), vwVertical | vwHorizontal);
+    EXPECT_FALSE(Statics->Map->GetMovable());
+    EXPECT_FALSE(Statics->Headings->GetMovable());
+    EXPECT_TRUE(Statics->Legend->GetMovable());
+    EXPECT_FALSE(Statics->Legend->GetResizable());
+    EXPECT_EQ(Statics->Legend->GetZOrder(), 100);
+    for (TDynamicDrawable* d : Manager.GetDrawables()) {
+        EXPECT_FALSE(d->GetDeletable()) << d->GetName().toStdString();
+        EXPECT_FALSE(d->IsMoving() || d->IsResizing()) << d->GetName().toStdString();
+    }
+    // The floor page labels its grid from the seam thickness.
+    Statics->DiscardStaticDrawables();
+    EXPECT_TRUE(Manager.GetDrawables().empty());
+    Project->Data.CalculationSetData->ModelOption = 1;
+    Statics->ArrangeStaticDrawables(false, false, false);
+    EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), 3.0f);
+}
+
+TEST_F(Arrangement, ZoomToHalfHalvesHeightsButNotWidths) {
+    Arrange(1);
+    Statics->ZoomSections(50, false, false);
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 200}));
+    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1220, 13}));
+    EXPECT_EQ(E(Statics->Headings), (TPoint{1220, 6}));
+    EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{1220, 27}));
+    EXPECT_EQ(E(Statics->Map), (TPoint{610, 200}));
+    // Rearranged: the load plot under the smaller title, the map under the smaller seam.
+    EXPECT_EQ(O(Statics->LoadPlot).Y, 27);
+    EXPECT_EQ(O(Statics->Map).Y, 27 + 13 + 6);
+    EXPECT_EQ(O(Statics->SonicVelocityPlot).Y, O(Statics->Map).Y);
+    // A percentage replaces the previous zoom rather than multiplying it.
+    Statics->ZoomSections(100, false, false);
+    EXPECT_EQ(E(Statics->Map), (TPoint{1220, 400}));
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400}));
+    Manager.SetView(vwHorizontal);
+    EXPECT_EQ(E(Statics->Map).Y, RoundHalfAway((1000 + 205) * 0.2f * 4));
+}
+
+TEST_F(Arrangement, FitZoomIsClampedTo50And150) {
+    struct TCase {
+        TSize Viewport;
+        float Expected;
+    };
+    for (const TCase c : {TCase{{200, 150}, 50.0f}, TCase{{100000, 100000}, 150.0f}}) {
+        Viewports = TFixedViewports(c.Viewport, c.Viewport);
+        Arrange(2);
+        Statics->ZoomSections(100, true, false);
+        float zx = 0, zy = 0;
+        Statics->Map->GetScale(zx, zy);
+        EXPECT_EQ(zx, c.Expected);
+        EXPECT_EQ(zy, c.Expected);
+        Statics->DiscardStaticDrawables();
+    }
+    // Between the limits: the map's width and height both fit, with room for the plot and a margin.
+    EXPECT_EQ(FitZoomPercent({1240 + 48 + 20, 2000}, 48, {1240, 400}), 100);
+    EXPECT_EQ(FitZoomPercent({2000, 20 + 300}, 48, {1240, 400}), 75);
+}
+
+TEST(PaintAreas, HorizontalPageIsFiveTimesAsHigh) {
+    struct TCase {
+        TRect Bounds;
+        TSize Vertical, Horizontal;
+        TSize ExpectedVertical, ExpectedHorizontal;
+    };
+    const TCase cases[] = {
+        // Drawing larger than both viewports.
+        {{-3, -3, 1291, 530}, {800, 500}, {800, 500}, {1294, 533}, {1294, 5 * 533}},
+        // Viewport taller than the drawing.
+        {{-3, -3, 1291, 530}, {800, 600}, {900, 100}, {1294, 600}, {1294, 3000}},
+        // A horizontal viewport whose fifth is larger rounds down to a multiple of 5.
+        {{0, 0, 100, 100}, {50, 50}, {1500, 4003}, {100, 100}, {1500, 4000}},
+        // Nothing visible: the viewports' sizes.
+        {{}, {640, 480}, {640, 480}, {640, 480}, {640, 2400}},
+    };
+    for (const TCase& c : cases) {
+        const TPaintAreaSizes s = PaintAreaSizes(c.Bounds, c.Vertical, c.Horizontal);
+        EXPECT_EQ(s.Vertical, c.ExpectedVertical);
+        EXPECT_EQ(s.Horizontal, c.ExpectedHorizontal);
+    }
+}
+
+TEST_F(Arrangement, ImperialUnitsKeepEveryDrawableInPlace) {
+    Arrange(2);
+    std::vector<std::pair<TPoint, TPoint>> before;
+    for (TDynamicDrawable* d : Manager.GetDrawables())
+        before.emplace_back(O(d), E(d));
+    Project->Data.OptionsData->Units = 2;
+    Statics->RefreshAfterOptions();
+    std::size_t i = 0;
+    for (TDynamicDrawable* d : Manager.GetDrawables()) {
+        float rx = 0, ry = 0;
+        d->GetResolution(rx, ry);
+        EXPECT_EQ(rx, kImperialResolution);
+        EXPECT_EQ(before[i].first, O(d)) << d->GetName().toStdString();
+        EXPECT_EQ(before[i].second, E(d)) << d->GetName().toStdString();
+        ++i;
+    }
+    // Rearranging in feet keeps the layout too.
+    Statics->ArrangeStaticDrawables(false, false, true);
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, 55}));
+    EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
+}
+
+TEST(SectionDescription, DistanceInDisplayUnitsAndSideOfTheFace) {
+    // Without a text table every text is empty, which leaves the numbers.
+    THandProject p(2);
+    TDrawableManager manager(nullptr, nullptr, nullptr);
+    TStaticDrawables statics(manager, p.Data, nullptr);
+    EXPECT_EQ(statics.SectionDescription(), QStringLiteral("120 \r\n"));
+    p.Data.OptionsData->Units = 2;
+    EXPECT_EQ(statics.SectionDescription(), QStringLiteral("393 \r\n")); // 120 x 3.2808 = 393.7
+}
+
+} // namespace
