@@ -22,6 +22,58 @@ void FillPixels(QImage& image, int left, int top, int right, int bottom, QRgb co
     }
 }
 
+TPixelBand::TPixelBand(QImage& image, int top, int bottom)
+    : Image(image), Top(std::max(top, 0)), Bottom(std::min(bottom, image.height())), Width(image.width()) {
+    if (Top < Bottom) Row = reinterpret_cast<QRgb*>(image.scanLine(Top));
+}
+
+void TPixelBand::Fill(int left, int right, QRgb colour) {
+    left = std::max(left, 0);
+    right = std::min(right, Width);
+    if (!Row || left >= right) return;
+    std::fill(Row + left, Row + right, colour);
+    // Spans that touch are merged; cells arrive in runs across a half, so few spans remain. Spans that
+    // still overlap are copied twice, which gives the same pixels.
+    for (std::size_t i = Spans.size(); i-- > 0 && i + 2 >= Spans.size();) {
+        TSpan& s = Spans[i];
+        if (left <= s.Right && right >= s.Left) {
+            s.Left = std::min(s.Left, left);
+            s.Right = std::max(s.Right, right);
+            return;
+        }
+    }
+    Spans.push_back({left, right});
+}
+
+void TPixelBand::Clear(QRgb background) {
+    if (!Row) return;
+    std::fill(Row, Row + Width, background);
+    WholeRow = true;
+}
+
+void TPixelBand::Finish() {
+    if (!Row) return;
+    for (int y = Top + 1; y < Bottom; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(Image.scanLine(y));
+        if (WholeRow) {
+            std::copy(Row, Row + Width, line);
+            continue;
+        }
+        for (const TSpan& s : Spans)
+            std::copy(Row + s.Left, Row + s.Right, line + s.Left);
+    }
+    Spans.clear();
+}
+
+void FillRows(QImage& image, int from, int to, QRgb colour) {
+    from = std::max(from, 0);
+    to = std::min(to, image.height());
+    for (int y = from; y < to; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line, line + image.width(), colour);
+    }
+}
+
 gfx::TBrushStyle PatternStyle(int code) {
     if (code < 0 || code > 7) return gfx::TBrushStyle::Solid;
     return static_cast<gfx::TBrushStyle>(code);

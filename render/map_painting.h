@@ -20,6 +20,32 @@ namespace ostrel {
 // Fills [left, right) x [top, bottom) clipped to the image, the pixels FillRect would paint.
 void FillPixels(QImage& image, int left, int top, int right, int bottom, QRgb colour);
 
+// One band of pixel rows that a run of cells covers from its top to its bottom: each fill is written
+// into the band's first row, and Finish copies the covered spans to the other rows. The picture is the
+// one that filling every rectangle in turn gives, at a fraction of the writes.
+class TPixelBand {
+public:
+    TPixelBand(QImage& image, int top, int bottom);
+    bool Empty() const { return Row == nullptr; }
+    void Fill(int left, int right, QRgb colour);
+    void Finish();
+    // For a band over background only: the first row starts as background and is copied whole.
+    void Clear(QRgb background);
+
+private:
+    struct TSpan {
+        int Left, Right;
+    };
+    QImage& Image;
+    int Top = 0, Bottom = 0, Width = 0;
+    QRgb* Row = nullptr;
+    std::vector<TSpan> Spans;
+    bool WholeRow = false;
+};
+
+// Writes the background into the rows [from, to) of the image.
+void FillRows(QImage& image, int from, int to, QRgb colour);
+
 // Brush style of a stored pattern code (0 solid ... 7 diagonal cross); unknown codes draw solid.
 gfx::TBrushStyle PatternStyle(int code);
 

@@ -39,29 +39,71 @@ void TStaticFloorMap::GetChildOrigin(float& x, float& y) const {
 void TStaticFloorMap::DrawCells(int w, double a, double b) {
     const TOptionsData& o = *AllData->OptionsData;
     const int top = TruncToInt(AllData->WorkingSeamData->SeamDepth + AllData->WorkingSeamData->SeamThickness);
+    const QRgb background = gfx::ToQRgb(o.Stress0Colour);
     const QRgb shear = gfx::ToQRgb(o.ShearColour);
     const QRgb gas = gfx::ToQRgb(o.GasColour);
-    QImage& image = Picture.Image();
+    const std::vector<TCalculatedStressDataItem>& cells = AllData->CalculatedStressData->Items;
     auto trunc = [](double v) { return TruncToInt(v); };
-    for (const TCalculatedStressDataItem& cell : AllData->CalculatedStressData->Items) {
-        const int c = TruncToInt(cell.x + 55);
-        const int r = TruncToInt(cell.z) - top;
-        const int x0 = trunc(c * a), x1 = trunc((c + 1) * a), xm = trunc((c + 0.5) * a);
-        const int y0 = trunc(r * b), y1 = trunc((r + 1) * b), ym = trunc((r + 0.5) * b);
-        const int m0 = trunc(w - (c + 1) * a), m1 = trunc(w - c * a), mm = trunc(w - (c + 0.5) * a);
-        const QRgb colour = gfx::ToQRgb(StressColour(o, cell.Stress));
-        FillPixels(image, x0, y0, x1, y1, colour);
-        FillPixels(image, m0, y0, m1, y1, colour);
-        // The mirror cell's quarters are the mirror images of the cell's.
-        if (cell.Shear) {
-            FillPixels(image, xm, ym, x1, y1, shear);
-            FillPixels(image, m0, ym, mm, y1, shear);
-        }
-        if (cell.Gas) {
-            FillPixels(image, x0, y0, xm, ym, gas);
-            FillPixels(image, mm, y0, m1, ym, gas);
-        }
+    QImage& image = Picture.Image();
+    const int h = image.height();
+
+    // Rows of cells that follow each other downwards get the background with their first pixel rows,
+    // so every pixel is written once; otherwise the background comes first.
+    bool ordered = true;
+    for (std::size_t k = 1; k < cells.size() && ordered; ++k) {
+        const int r0 = TruncToInt(cells[k - 1].z), r1 = TruncToInt(cells[k].z);
+        ordered = r1 >= r0 && (r1 == r0 || trunc((r1 - top) * b) >= trunc((r0 - top + 1) * b));
     }
+    if (!ordered) image.fill(background);
+
+    // A run of cells of one row covers two bands, the upper and the lower half; within each band every
+    // fill spans the band's height, so each band is replayed on its own in the stored order: the cells,
+    // the gas quarters in the upper half and the shear quarters in the lower one (the mirror cell's
+    // quarters are the mirror images of the cell's).
+    int done = 0;
+    for (std::size_t k = 0; k < cells.size();) {
+        const int zRow = TruncToInt(cells[k].z);
+        const int r = zRow - top;
+        const int y0 = trunc(r * b), y1 = trunc((r + 1) * b), ym = trunc((r + 0.5) * b);
+        std::size_t end = k;
+        while (end < cells.size() && TruncToInt(cells[end].z) == zRow)
+            ++end;
+        if (y1 <= 0 || y0 >= h) { // outside the picture: nothing to draw
+            k = end;
+            continue;
+        }
+        TPixelBand upper(image, y0, ym);
+        TPixelBand lower(image, ym, y1);
+        if (ordered) {
+            FillRows(image, done, y0, background);
+            upper.Clear(background);
+            lower.Clear(background);
+            done = std::max(done, y1);
+        }
+        for (std::size_t i = k; i < end; ++i) {
+            const TCalculatedStressDataItem& cell = cells[i];
+            const int c = TruncToInt(cell.x + 55);
+            const int x0 = trunc(c * a), x1 = trunc((c + 1) * a), xm = trunc((c + 0.5) * a);
+            const int m0 = trunc(w - (c + 1) * a), m1 = trunc(w - c * a), mm = trunc(w - (c + 0.5) * a);
+            const QRgb colour = gfx::ToQRgb(StressColour(o, cell.Stress));
+            for (TPixelBand* band : {&upper, &lower}) {
+                band->Fill(x0, x1, colour);
+                band->Fill(m0, m1, colour);
+            }
+            if (cell.Shear) {
+                lower.Fill(xm, x1, shear);
+                lower.Fill(m0, mm, shear);
+            }
+            if (cell.Gas) {
+                upper.Fill(x0, xm, gas);
+                upper.Fill(mm, m1, gas);
+            }
+        }
+        upper.Finish();
+        lower.Finish();
+        k = end;
+    }
+    if (ordered) FillRows(image, done, h, background);
 }
 
 void TStaticFloorMap::DrawContent(TCanvas& canvas) {
@@ -72,7 +114,8 @@ void TStaticFloorMap::DrawContent(TCanvas& canvas) {
     const double b = ResultScale(Scale.y);
     canvas.Brush.Color = o.Stress0Colour;
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
-    canvas.FillRect({0, 0, w, h});
+    // The cells write the background of the vertical page with their rows.
+    if (CurrentView() != vwVertical) Picture.Image().fill(gfx::ToQRgb(o.Stress0Colour));
     if (CurrentView() == vwVertical) {
         DrawCells(w, a, b);
         DrawCoalSeams(canvas, *AllData, EMapKind::Floor, w, h, a, b);

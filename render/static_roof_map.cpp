@@ -64,35 +64,71 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
     const std::vector<TCalculatedFractureDataItem>& cells = AllData->CalculatedFractureData->Items;
     auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
 
+    // Column edges depend on x only and row edges on z only: each is computed once per value.
+    struct TColumn {
+        float X;
+        int Left, Right, MirrorLeft, MirrorRight;
+    };
+    std::vector<TColumn> columns;
+    auto column = [&](float x) -> const TColumn& {
+        const int i = static_cast<int>(x);
+        if (static_cast<float>(i) == x && i >= 0 && i < 65536) {
+            if (static_cast<std::size_t>(i) >= columns.size())
+                columns.resize(static_cast<std::size_t>(i) + 1, TColumn{-1, 0, 0, 0, 0});
+            TColumn& c = columns[static_cast<std::size_t>(i)];
+            if (c.X != x)
+                c = {x, round((x + 55) * a), round((x + 56) * a), round(w - (x + 56) * a),
+                     round(w - (x + 55) * a)};
+            return c;
+        }
+        static thread_local TColumn odd;
+        odd = {x, round((x + 55) * a), round((x + 56) * a), round(w - (x + 56) * a), round(w - (x + 55) * a)};
+        return odd;
+    };
+
     std::vector<TCellRects> rects;
     rects.reserve(cells.size());
     std::vector<TSegment> segments;
     int xL = round(55 * a);
     int xR = xL;
     bool havePrevious = false;
-    float p = 0;
+    int previousTop = 0;
+    float lastSmooth = 0;
+    int smoothX = 0;
+    float lastZ = 0;
+    int top = 0, bottom = 0;
+    float lastFracture = 0;
+    QRgb colour = 0;
     const QRgb curveFit = gfx::ToQRgb(o.CurveFitColour);
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const TCalculatedFractureDataItem& cell = cells[k];
         const float r = cell.z - (D - R);
-        TCellRects c;
-        c.Left = round((cell.x + 55) * a);
-        c.Right = round((cell.x + 56) * a);
-        c.MirrorLeft = round(w - (cell.x + 56) * a);
-        c.MirrorRight = round(w - (cell.x + 55) * a);
-        c.Top = round(r * b);
-        c.Bottom = round((r + 1) * b);
-        c.Colour = gfx::ToQRgb(RelaxationColour(o, cell.Fracture));
+        if (k == 0 || cell.z != lastZ) {
+            top = round(r * b);
+            bottom = round((r + 1) * b);
+            lastZ = cell.z;
+        }
+        if (k == 0 || cell.Fracture != lastFracture) {
+            colour = gfx::ToQRgb(RelaxationColour(o, cell.Fracture));
+            lastFracture = cell.Fracture;
+        }
+        const TColumn& col = column(cell.x);
+        TCellRects c{col.Left, col.Right, col.MirrorLeft, col.MirrorRight, top, bottom, colour};
         if (medium) {
-            const int y0 = havePrevious ? round(p * b) : TruncToInt(R * b);
-            const int yTo = round(r * b);
+            // p's row top is the previous cell's top, computed the same way.
+            const int y0 = havePrevious ? previousTop : TruncToInt(R * b);
+            if (!havePrevious || cell.Smooth != lastSmooth) {
+                smoothX = round((cell.Smooth + 55) * a);
+                lastSmooth = cell.Smooth;
+            }
             const TPoint left{xL, y0};
-            xL = round((cell.Smooth + 55) * a);
-            if (w / 2 > xL) segments.push_back({left, {xL, yTo}, k});
+            xL = smoothX;
+            // Within a row the line stays where it is, which draws nothing.
+            if (w / 2 > xL && !(left == TPoint{xL, top})) segments.push_back({left, {xL, top}, k});
             const TPoint right{w - xR, y0};
-            xR = round((cell.Smooth + 55) * a);
-            if (w / 2 > xR) segments.push_back({right, {w - xR, yTo}, k});
-            p = r;
+            xR = smoothX;
+            if (w / 2 > xR && !(right == TPoint{w - xR, top})) segments.push_back({right, {w - xR, top}, k});
+            previousTop = top;
             havePrevious = true;
         } else if (cell.Block) {
             c.Colour = curveFit;
@@ -102,35 +138,73 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
 
     // Cells are written straight into the picture; the curve lines go through the canvas in the order
     // that gives the picture of drawing each line just before its cell: segments of the first cell lie
-    // under every cell, later ones lose the pixels that their row's cells cover.
+    // under every cell, later ones lose the pixels that the cells from theirs on cover in its last row.
     canvas.Pen.Color = o.CurveFitColour;
     canvas.Pen.Style = gfx::TPenStyle::Solid;
     auto line = [&canvas](const TSegment& s) {
         canvas.MoveTo(s.From.X, s.From.Y);
         canvas.LineTo(s.To.X, s.To.Y);
     };
+    // Rows of cells that follow each other downwards get the background with their first pixel row,
+    // so every pixel is written once; otherwise (or under a first line) the background comes first.
+    const QRgb background = gfx::ToQRgb(o.NoRelaxationColour);
+    bool ordered = true;
+    for (std::size_t k = 1; k < rects.size() && ordered; ++k)
+        ordered = rects[k].Top == rects[k - 1].Top ? rects[k].Bottom == rects[k - 1].Bottom
+                                                   : rects[k].Top >= rects[k - 1].Bottom;
     for (const TSegment& s : segments)
-        if (s.Cell == 0) line(s);
-
+        ordered = ordered && s.Cell != 0;
     QImage& image = Picture.Image();
-    for (const TCellRects& c : rects) {
-        FillPixels(image, c.Left, c.Top, c.Right, c.Bottom, c.Colour);
-        FillPixels(image, c.MirrorLeft, c.Top, c.MirrorRight, c.Bottom, c.Colour);
+    if (!ordered) {
+        image.fill(background);
+        for (const TSegment& s : segments)
+            if (s.Cell == 0) line(s);
+        canvas.Flush();
     }
+    int done = 0; // rows above hold their final background
+    for (std::size_t k = 0; k < rects.size();) {
+        TPixelBand band(image, rects[k].Top, rects[k].Bottom);
+        if (ordered) {
+            FillRows(image, done, rects[k].Top, background);
+            band.Clear(background);
+            done = std::max(done, rects[k].Bottom);
+        }
+        std::size_t end = k;
+        while (end < rects.size() && rects[end].Top == rects[k].Top && rects[end].Bottom == rects[k].Bottom) {
+            const TCellRects& c = rects[end++];
+            band.Fill(c.Left, c.Right, c.Colour);
+            band.Fill(c.MirrorLeft, c.MirrorRight, c.Colour);
+        }
+        band.Finish();
+        k = end;
+    }
+    if (ordered) FillRows(image, done, image.height(), background);
 
+    // The pixels that the cells from a segment's cell on cover in the segment's last row, merged into
+    // spans; both segments of a row share them.
+    std::size_t coveredFrom = rects.size();
+    std::vector<std::pair<int, int>> covered;
     for (const TSegment& s : segments) {
         if (s.Cell == 0) continue;
-        // The pixels that the cells from s.Cell on cover in the segment's last row.
         const int y = s.To.Y;
-        std::vector<std::pair<int, int>> covered;
-        for (std::size_t k = s.Cell; k < rects.size(); ++k) {
-            const TCellRects& c = rects[k];
-            if (c.Top > y) break;
-            if (c.Bottom <= y) continue;
-            covered.emplace_back(c.Left, c.Right);
-            covered.emplace_back(c.MirrorLeft, c.MirrorRight);
+        if (s.Cell != coveredFrom) {
+            coveredFrom = s.Cell;
+            covered.clear();
+            for (std::size_t k = s.Cell; k < rects.size(); ++k) {
+                const TCellRects& c = rects[k];
+                if (c.Top > y) break;
+                if (c.Bottom <= y) continue;
+                for (const auto& [from, to] :
+                     {std::pair{c.Left, c.Right}, std::pair{c.MirrorLeft, c.MirrorRight}}) {
+                    if (!covered.empty() && from <= covered.back().second && to >= covered.back().first)
+                        covered.back() = {std::min(from, covered.back().first),
+                                          std::max(to, covered.back().second)};
+                    else
+                        covered.emplace_back(from, to);
+                }
+            }
+            std::sort(covered.begin(), covered.end());
         }
-        std::sort(covered.begin(), covered.end());
         canvas.SelectClipRect({0, 0, w, std::max(y, 0)});
         line(s);
         int x = 0;
@@ -157,7 +231,8 @@ void TStaticRoofMap::DrawContent(TCanvas& canvas) {
     const double b = ResultScale(Scale.y);
     canvas.Brush.Color = o.NoRelaxationColour;
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
-    canvas.FillRect({0, 0, w, h});
+    // The cells write the background of the vertical page with their rows.
+    if (CurrentView() != vwVertical) Picture.Image().fill(gfx::ToQRgb(o.NoRelaxationColour));
     if (CurrentView() == vwVertical) {
         DrawCells(canvas, w, h, a, b);
         DrawCoalSeams(canvas, *AllData, EMapKind::Roof, w, h, a, b);

@@ -1,0 +1,143 @@
+// Repaint times of the section pictures on a large project: a 350 m wide panel under a seam at 500 m
+// with 400 m of roof log and 400 m of floor log: one map (content redrawn and copied to the page) and a
+// whole vertical page (every drawable redrawn, the page erased).
+
+#include "data/all_data.h"
+#include "data/sv_ucs_conversion.h"
+#include "drawables/drawable_manager.h"
+#include "drawables/drawable_user_frame.h"
+#include "model/floor_model.h"
+#include "model/large_width_roof_model.h"
+#include "model/longwall_roof_model.h"
+#include "render/static_drawables.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace ostrel;
+
+struct TBenchSection {
+    TAllData Data{nullptr};
+    TSVUCSConversion Conversion{nullptr, nullptr};
+    TDrawableManager Manager{nullptr, nullptr, nullptr};
+    TFixedViewports Viewports;
+    std::unique_ptr<TStaticDrawables> Statics;
+    QImage Page;
+    gfx::TCanvas Canvas;
+
+    explicit TBenchSection(int modelOption) {
+        Data.WorkingSeamData->SeamDepth = 500;
+        Data.WorkingSeamData->SeamThickness = 3;
+        Data.LongwallData->LWWidth = 350;
+        Data.LongwallData->LWLength = 2000;
+        Data.LongwallData->LWRatio = 10;
+        Data.LongwallData->PillarWidth = 30;
+        Data.FloorData->StressRatio = 1.5f;
+        Data.FloorData->Direction = 45;
+        Data.FloorData->RoofData = 3;
+        Data.FloorData->GasReleaseZone = 2;
+        TSVUCSConversionItem term;
+        term.Coefficient = 0.03f;
+        term.Power = 1;
+        Conversion.UCSTerms.push_back(term);
+        int band = 0;
+        auto add = [&](float from, float to, int sv) {
+            TLithologyDataItem item;
+            item.DepthFrom = from;
+            item.DepthTo = to;
+            item.SonicVelocity = sv;
+            item.UCS = sv / 60;
+            Data.LithologyData->Items.push_back(item);
+        };
+        for (int d = 100; d < 500; d += 10, ++band)
+            add(d, d + 10, 2400 + (band * 733) % 2001);
+        add(500, 503, 1800);
+        for (int d = 503; d < 903; d += 10, ++band)
+            add(d, d + 10, 2400 + (band * 733) % 2001);
+        for (const float from : {300.0f, 420.0f, 540.0f, 580.0f}) {
+            TSeamDataItem seam;
+            seam.DepthFrom = from;
+            seam.DepthTo = from + 2;
+            seam.SeamName = QStringLiteral("Seam %1").arg(from);
+            seam.Mined = from == 420.0f;
+            Data.SeamData->Items.push_back(seam);
+        }
+        TOptionsData& o = *Data.OptionsData;
+        o.HighResolutionColours = true;
+        o.NoRelaxationColour = 0xFFFFFF, o.LowRelaxationColour = 0x808080,
+        o.MediumRelaxationColour = 0x00FFFF;
+        o.HighRelaxationColour = 0xFF0000, o.FullRelaxationColour = 0x0000FF, o.CurveFitColour = 0xC0C0C0;
+        o.Stress5Colour = 0x808080, o.Stress10Colour = 0xFF0000, o.Stress15Colour = 0x800080;
+        o.Stress20Colour = 0x0000FF, o.Stress45Colour = 0x00FF00, o.MinedCoalSeamPattern = 3;
+
+        std::unique_ptr<TModel> model;
+        if (modelOption == 1)
+            model = std::make_unique<TFloorModel>(&Data, &Conversion);
+        else if (modelOption == 2)
+            model = std::make_unique<TLongwallRoofModel>(&Data, &Conversion);
+        else
+            model = std::make_unique<TLargeWidthRoofModel>(&Data, &Conversion);
+        model->Initialise(100);
+        model->CalculateSonicVelocity();
+        if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
+        model->Calculate();
+
+        Manager.SetView(vwVertical);
+        Statics = std::make_unique<TStaticDrawables>(Manager, Data, &Viewports);
+        Statics->ArrangeStaticDrawables(false, false, false);
+        const gfx::TSize size = Statics->PaintAreas().Vertical;
+        Page = QImage(size.cx, size.cy, QImage::Format_RGB32);
+        Canvas.SetTarget(&Page);
+        Manager.SetCanvas(&Canvas);
+        Manager.PaintAll(true);
+    }
+};
+
+void RepaintMap(benchmark::State& state, int modelOption) {
+    TBenchSection s(modelOption);
+    for (auto _ : state) {
+        s.Statics->Map->Invalidate();
+        s.Manager.PaintOne(s.Statics->Map);
+        s.Canvas.Flush();
+        benchmark::DoNotOptimize(s.Page.constBits());
+    }
+    const TPoint e = s.Statics->Map->GetDeviceExtent();
+    state.counters["pixels"] = static_cast<double>(e.X) * e.Y;
+}
+
+void RepaintPage(benchmark::State& state, int modelOption) {
+    TBenchSection s(modelOption);
+    for (auto _ : state) {
+        s.Statics->RefreshAfterOptions(); // every result drawable redrawn, the page erased and painted
+        s.Canvas.Flush();
+        benchmark::DoNotOptimize(s.Page.constBits());
+    }
+    state.counters["pixels"] = static_cast<double>(s.Page.width()) * s.Page.height();
+}
+
+BENCHMARK_CAPTURE(RepaintMap, floor, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RepaintMap, roof_medium, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RepaintMap, roof_large, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RepaintPage, floor, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RepaintPage, roof_medium, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RepaintPage, roof_large, 3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// Fonts and the palette need a GUI application; without a display it runs off screen.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
