@@ -66,6 +66,11 @@ int OstrelMain(int argc, char** argv) {
 #ifdef OSTREL_WITH_GUI
     // Pictures need fonts and the palette; without a display they are drawn off screen.
     if (sub == QLatin1String("render")) {
+        // Qt's notice about a missing runtime directory is no error of ours; errors stay one line.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: "))) return;
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        });
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
