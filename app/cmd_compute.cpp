@@ -2,6 +2,7 @@
 // the results written as CSV so that scripts can use and verify the numbers.
 
 #include "app/commands.h"
+#include "app/model_commands.h"
 #include "app/project_session.h"
 #include "common/number_format.h"
 #include "common/rounding.h"
@@ -17,56 +18,6 @@
 #include <string>
 
 namespace {
-
-enum class EModelKind { Floor, RoofMedium, RoofLarge };
-
-EModelKind ParseModel(const QString& name) {
-    if (name == QLatin1String("floor")) return EModelKind::Floor;
-    if (name == QLatin1String("roof-medium")) return EModelKind::RoofMedium;
-    if (name == QLatin1String("roof-large")) return EModelKind::RoofLarge;
-    throw ECommandError(QStringLiteral("unknown model '%1' (floor, roof-medium or roof-large)").arg(name));
-}
-
-std::unique_ptr<TModel> CreateModel(EModelKind kind, TProjectSession& session) {
-    switch (kind) {
-    case EModelKind::Floor:
-        return std::make_unique<TFloorModel>(session.AllData.get(), session.Conversion.get());
-    case EModelKind::RoofMedium:
-        return std::make_unique<TLongwallRoofModel>(session.AllData.get(), session.Conversion.get());
-    case EModelKind::RoofLarge:
-        break;
-    }
-    return std::make_unique<TLargeWidthRoofModel>(session.AllData.get(), session.Conversion.get());
-}
-
-// The message a project window shows for a failed check (texts 250-253).
-QString CheckMessage(float code) {
-    if (code == -1) return GetStringTableText(250);
-    if (code == -2) return GetStringTableText(251);
-    if (code == -3) return GetStringTableText(252);
-    const std::string format = GetStringTableText(253).toStdString();
-    return QString::fromStdString(ostrel::FormatMessage(format, {static_cast<double>(code)}));
-}
-
-QString Required(const TCommandArgs& a, const QString& option) {
-    const QString value = a.Value(option);
-    if (value.isEmpty()) throw ECommandError(QStringLiteral("missing %1").arg(option));
-    return value;
-}
-
-int WholeMetres(const QString& option, const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
-        throw ECommandError(
-            QStringLiteral("%1 must be a whole number of metres, not '%2'").arg(option, text));
-    return value;
-}
-
-void RejectPositional(const TCommandArgs& a) {
-    if (!a.Positional.isEmpty())
-        throw ECommandError(QStringLiteral("unexpected argument %1").arg(a.Positional.front()));
-}
 
 const char* const kCheckUsage =
     "usage: ostrel check [--db FILE] --project NAME --model MODEL\n"
@@ -157,8 +108,8 @@ int CmdCheck(const QStringList& args) {
         return 0;
     }
     RejectPositional(a);
-    const QString project = Required(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(Required(a, QStringLiteral("--model")));
+    const QString project = RequiredOption(a, QStringLiteral("--project"));
+    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
     const float code = CreateModel(kind, *session)->CheckData();
@@ -181,14 +132,16 @@ int CmdCompute(const QStringList& args) {
         return 0;
     }
     RejectPositional(a);
-    const QString project = Required(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(Required(a, QStringLiteral("--model")));
-    const int start = WholeMetres(QStringLiteral("--distance"), Required(a, QStringLiteral("--distance")));
+    const QString project = RequiredOption(a, QStringLiteral("--project"));
+    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    const int start =
+        WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
     const bool animate = a.Has(QStringLiteral("--to"));
     if (a.Has(QStringLiteral("--step")) && !animate) throw ECommandError(QStringLiteral("--step needs --to"));
-    const int end = animate ? WholeMetres(QStringLiteral("--to"), a.Value(QStringLiteral("--to"))) : start;
-    const int step =
-        WholeMetres(QStringLiteral("--step"), a.Value(QStringLiteral("--step"), QStringLiteral("1")));
+    const int end =
+        animate ? WholeNumber(QStringLiteral("--to"), a.Value(QStringLiteral("--to")), "metres") : start;
+    const int step = WholeNumber(QStringLiteral("--step"),
+                                 a.Value(QStringLiteral("--step"), QStringLiteral("1")), "metres");
     if (step <= 0) throw ECommandError(QStringLiteral("--step must be greater than 0"));
 
     const QString whatText = a.Value(QStringLiteral("--what"), QStringLiteral("cells"));
@@ -208,17 +161,8 @@ int CmdCompute(const QStringList& args) {
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
     TAllData& data = *session->AllData;
 
-    // The range of the Goto dialog: ahead of the face only for the floor, up to the panel length.
-    const int lowest = kind == EModelKind::Floor ? -50 : 5;
-    const int highest = ostrel::TruncToInt(data.LongwallData->LWLength);
-    for (const int d : {start, end}) {
-        if (d < lowest || d > highest)
-            throw ECommandError(
-                QStringLiteral("distance %1 m is outside the range %2 to %3 m of this model and panel")
-                    .arg(d)
-                    .arg(lowest)
-                    .arg(highest));
-    }
+    for (const int d : {start, end})
+        CheckDistance(kind, data, d);
 
     const std::unique_ptr<TModel> model = CreateModel(kind, *session);
     const float code = model->CheckData();

@@ -5,6 +5,7 @@
 
 #ifdef OSTREL_WITH_GUI
 
+#include "app/model_commands.h"
 #include "app/project_session.h"
 #include "common/number_format.h"
 #include "common/rounding.h"
@@ -34,51 +35,6 @@ const char* const kRenderUsage =
     "or 5 (roofs) to the panel length.\n"
     "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
 
-// The pieces below are those of ostrel compute, so that both commands take and refuse the same input.
-enum class EModelKind { Floor, RoofMedium, RoofLarge };
-
-EModelKind ParseModel(const QString& name) {
-    if (name == QLatin1String("floor")) return EModelKind::Floor;
-    if (name == QLatin1String("roof-medium")) return EModelKind::RoofMedium;
-    if (name == QLatin1String("roof-large")) return EModelKind::RoofLarge;
-    throw ECommandError(QStringLiteral("unknown model '%1' (floor, roof-medium or roof-large)").arg(name));
-}
-
-std::unique_ptr<TModel> CreateModel(EModelKind kind, TProjectSession& session) {
-    switch (kind) {
-    case EModelKind::Floor:
-        return std::make_unique<TFloorModel>(session.AllData.get(), session.Conversion.get());
-    case EModelKind::RoofMedium:
-        return std::make_unique<TLongwallRoofModel>(session.AllData.get(), session.Conversion.get());
-    case EModelKind::RoofLarge:
-        break;
-    }
-    return std::make_unique<TLargeWidthRoofModel>(session.AllData.get(), session.Conversion.get());
-}
-
-QString CheckMessage(float code) {
-    if (code == -1) return GetStringTableText(250);
-    if (code == -2) return GetStringTableText(251);
-    if (code == -3) return GetStringTableText(252);
-    const std::string format = GetStringTableText(253).toStdString();
-    return QString::fromStdString(ostrel::FormatMessage(format, {static_cast<double>(code)}));
-}
-
-QString Required(const TCommandArgs& a, const QString& option) {
-    const QString value = a.Value(option);
-    if (value.isEmpty()) throw ECommandError(QStringLiteral("missing %1").arg(option));
-    return value;
-}
-
-int WholeNumber(const QString& option, const QString& text, const char* what) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
-        throw ECommandError(QStringLiteral("%1 must be a whole number of %2, not '%3'")
-                                .arg(option, QString::fromLatin1(what), text));
-    return value;
-}
-
 void WritePng(const QString& file, const QImage& picture) {
     // Written aside and renamed, so a failure never leaves half a file.
     QSaveFile out(file);
@@ -104,12 +60,11 @@ int CmdRender(const QStringList& args) {
         PrintLine(stdout, QString::fromLatin1(kRenderUsage));
         return 0;
     }
-    if (!a.Positional.isEmpty())
-        throw ECommandError(QStringLiteral("unexpected argument %1").arg(a.Positional.front()));
-    const QString project = Required(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(Required(a, QStringLiteral("--model")));
+    RejectPositional(a);
+    const QString project = RequiredOption(a, QStringLiteral("--project"));
+    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const int distance =
-        WholeNumber(QStringLiteral("--distance"), Required(a, QStringLiteral("--distance")), "metres");
+        WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
     const QString view = a.Value(QStringLiteral("--view"), QStringLiteral("vertical"));
     if (view != QLatin1String("vertical") && view != QLatin1String("horizontal"))
         throw ECommandError(QStringLiteral("unknown --view '%1' (vertical or horizontal)").arg(view));
@@ -120,19 +75,12 @@ int CmdRender(const QStringList& args) {
     // The zoom dialog's track bar offers 50 to 150 per cent.
     if (percent < 50 || percent > 150)
         throw ECommandError(QStringLiteral("--zoom must lie between 50 and 150, not %1").arg(percent));
-    const QString out = Required(a, QStringLiteral("--out"));
+    const QString out = RequiredOption(a, QStringLiteral("--out"));
 
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
     TAllData& data = *session->AllData;
-    const int lowest = kind == EModelKind::Floor ? -50 : 5;
-    const int highest = TruncToInt(data.LongwallData->LWLength);
-    if (distance < lowest || distance > highest)
-        throw ECommandError(
-            QStringLiteral("distance %1 m is outside the range %2 to %3 m of this model and panel")
-                .arg(distance)
-                .arg(lowest)
-                .arg(highest));
+    CheckDistance(kind, data, distance);
 
     const std::unique_ptr<TModel> model = CreateModel(kind, *session);
     const float code = model->CheckData();
