@@ -85,7 +85,9 @@ TDrawableGrid* TStaticDrawables::CreateGrid(int views, float labelOffsetY) {
 QString TStaticDrawables::SectionDescription() const {
     const bool imperial = IsImperialUnits(AllData.OptionsData->Units);
     const int distance = AllData.CalculationSetData->Distance;
-    const int shown = imperial ? TruncToInt(distance * kFeetPerMetreDisplay) : distance;
+    // "ahead of the face" already carries the sign: a section 20 m ahead reads "20(m) ahead of the face".
+    const int magnitude = distance < 0 ? -distance : distance;
+    const int shown = imperial ? TruncToInt(magnitude * kFeetPerMetreDisplay) : magnitude;
     return QString::number(shown) + GetStringTableText(imperial ? 951 : 950) + QLatin1Char(' ') +
            GetStringTableText(distance >= 0 ? 306 : 307) + QStringLiteral("\r\n") +
            GetStringTableText(AllData.CalculationSetData->ModelOption == 1 ? 308 : 309);

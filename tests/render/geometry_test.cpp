@@ -214,6 +214,10 @@ TEST(SectionDescription, DistanceInDisplayUnitsAndSideOfTheFace) {
     EXPECT_EQ(statics.SectionDescription(), QStringLiteral("120 \r\n"));
     p.Data.OptionsData->Units = 2;
     EXPECT_EQ(statics.SectionDescription(), QStringLiteral("393 \r\n")); // 120 x 3.2808 = 393.7
+    // Ahead of the face the words carry the side; the number is the distance itself.
+    p.Data.CalculationSetData->Distance = -20;
+    p.Data.OptionsData->Units = 1;
+    EXPECT_EQ(statics.SectionDescription(), QStringLiteral("20 \r\n"));
 }
 
 } // namespace
