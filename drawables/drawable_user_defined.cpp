@@ -39,7 +39,7 @@ void TDrawableUserDefined::DrawShape(TCanvas& canvas) {
         canvas.Brush.Style = BackStyle;
         TCanvas& picture = Picture.Canvas();
         PreparePicture(picture);
-        picture.FillRect({0, 0, Picture.Width(), Picture.Height()});
+        if (!ContentCoversPicture) picture.FillRect({0, 0, Picture.Width(), Picture.Height()});
         Picture.SetSize(std::abs(e.X), std::abs(e.Y));
         DrawContent(picture);
         Dirty = false;

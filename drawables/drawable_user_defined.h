@@ -21,6 +21,9 @@ public:
 protected:
     gfx::TBitmap Picture;
     bool Dirty = true;
+    // Set by content that writes every pixel of the picture itself, which makes the clearing fill
+    // before each redraw wasted work.
+    bool ContentCoversPicture = false;
     int PictureView = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "render/view_geometry.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace ostrel {
 
@@ -22,9 +23,9 @@ void FillPixels(QImage& image, int left, int top, int right, int bottom, QRgb co
     }
 }
 
-TPixelBand::TPixelBand(QImage& image, int top, int bottom)
-    : Image(image), Top(std::max(top, 0)), Bottom(std::min(bottom, image.height())), Width(image.width()) {
-    if (Top < Bottom) Row = reinterpret_cast<QRgb*>(image.scanLine(Top));
+TPixelBand::TPixelBand(const TPixelRows& rows, int top, int bottom)
+    : Rows(rows), Top(std::max(top, 0)), Bottom(std::min(bottom, rows.Height)), Width(rows.Width) {
+    if (Top < Bottom) Row = Rows.Line(Top);
 }
 
 void TPixelBand::Fill(int left, int right, QRgb colour) {
@@ -54,7 +55,7 @@ void TPixelBand::Clear(QRgb background) {
 void TPixelBand::Finish() {
     if (!Row) return;
     for (int y = Top + 1; y < Bottom; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(Image.scanLine(y));
+        QRgb* line = Rows.Line(y);
         if (WholeRow) {
             std::copy(Row, Row + Width, line);
             continue;
@@ -65,12 +66,19 @@ void TPixelBand::Finish() {
     Spans.clear();
 }
 
-void FillRows(QImage& image, int from, int to, QRgb colour) {
+std::size_t BandThreads(std::size_t bands) {
+    constexpr std::size_t kMostThreads = 4;
+    constexpr std::size_t kBandsPerThread = 32;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({cores, kMostThreads, bands / kBandsPerThread});
+}
+
+void FillRows(const TPixelRows& rows, int from, int to, QRgb colour) {
     from = std::max(from, 0);
-    to = std::min(to, image.height());
+    to = std::min(to, rows.Height);
     for (int y = from; y < to; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(line, line + image.width(), colour);
+        QRgb* line = rows.Line(y);
+        std::fill(line, line + rows.Width, colour);
     }
 }
 

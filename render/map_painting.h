@@ -23,9 +23,21 @@ void FillPixels(QImage& image, int left, int top, int right, int bottom, QRgb co
 // One band of pixel rows that a run of cells covers from its top to its bottom: each fill is written
 // into the band's first row, and Finish copies the covered spans to the other rows. The picture is the
 // one that filling every rectangle in turn gives, at a fraction of the writes.
+// The rows of a picture, taken once so that threads can write disjoint rows without touching the
+// image object itself.
+struct TPixelRows {
+    explicit TPixelRows(QImage& image)
+        : Bits(image.bits()), Stride(image.bytesPerLine()), Width(image.width()), Height(image.height()) {}
+    QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(Bits + y * Stride); }
+    uchar* Bits;
+    qsizetype Stride;
+    int Width, Height;
+};
+
 class TPixelBand {
 public:
-    TPixelBand(QImage& image, int top, int bottom);
+    TPixelBand(const TPixelRows& rows, int top, int bottom);
+    TPixelBand(QImage& image, int top, int bottom) : TPixelBand(TPixelRows(image), top, bottom) {}
     bool Empty() const { return Row == nullptr; }
     void Fill(int left, int right, QRgb colour);
     void Finish();
@@ -36,15 +48,22 @@ private:
     struct TSpan {
         int Left, Right;
     };
-    QImage& Image;
+    TPixelRows Rows;
     int Top = 0, Bottom = 0, Width = 0;
     QRgb* Row = nullptr;
     std::vector<TSpan> Spans;
     bool WholeRow = false;
 };
 
+// Threads for writing bands of a picture: starting a thread costs about as much as writing a few
+// dozen bands, so a handful share the work, and small pictures are written by the caller alone.
+std::size_t BandThreads(std::size_t bands);
+
 // Writes the background into the rows [from, to) of the image.
-void FillRows(QImage& image, int from, int to, QRgb colour);
+void FillRows(const TPixelRows& rows, int from, int to, QRgb colour);
+inline void FillRows(QImage& image, int from, int to, QRgb colour) {
+    FillRows(TPixelRows(image), from, to, colour);
+}
 
 // Brush style of a stored pattern code (0 solid ... 7 diagonal cross); unknown codes draw solid.
 gfx::TBrushStyle PatternStyle(int code);

@@ -8,6 +8,8 @@
 #include "render/view_geometry.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace ostrel {
@@ -15,6 +17,8 @@ namespace ostrel {
 TStaticFloorMap::TStaticFloorMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
                                  const QString& name)
     : TDrawableUserFrame(manager, parent, name), AllData(allData) {
+    // The cells (or the plan) write every pixel of the picture, background included.
+    ContentCoversPicture = true;
     const TSectionSizes sizes = SectionSizes(*allData);
     TWorldGeometry g;
     GetWorld(g);
@@ -60,6 +64,13 @@ void TStaticFloorMap::DrawCells(int w, double a, double b) {
     // fill spans the band's height, so each band is replayed on its own in the stored order: the cells,
     // the gas quarters in the upper half and the shear quarters in the lower one (the mirror cell's
     // quarters are the mirror images of the cell's).
+    // A band per row of cells. Ordered bands cover disjoint pixel rows and are written on all cores;
+    // unordered ones are replayed one after the other, as stored.
+    struct TBand {
+        std::size_t Begin, End;
+        int Y0, Y1, Ym, GapFrom;
+    };
+    std::vector<TBand> bands;
     int done = 0;
     for (std::size_t k = 0; k < cells.size();) {
         const int zRow = TruncToInt(cells[k].z);
@@ -68,19 +79,22 @@ void TStaticFloorMap::DrawCells(int w, double a, double b) {
         std::size_t end = k;
         while (end < cells.size() && TruncToInt(cells[end].z) == zRow)
             ++end;
-        if (y1 <= 0 || y0 >= h) { // outside the picture: nothing to draw
-            k = end;
-            continue;
+        if (y1 > 0 && y0 < h) { // outside the picture nothing is drawn
+            bands.push_back({k, end, y0, y1, ym, done});
+            if (ordered) done = std::max(done, y1);
         }
-        TPixelBand upper(image, y0, ym);
-        TPixelBand lower(image, ym, y1);
+        k = end;
+    }
+    const TPixelRows rows(image);
+    auto drawBand = [&](const TBand& bd) {
+        TPixelBand upper(rows, bd.Y0, bd.Ym);
+        TPixelBand lower(rows, bd.Ym, bd.Y1);
         if (ordered) {
-            FillRows(image, done, y0, background);
+            FillRows(rows, bd.GapFrom, bd.Y0, background);
             upper.Clear(background);
             lower.Clear(background);
-            done = std::max(done, y1);
         }
-        for (std::size_t i = k; i < end; ++i) {
+        for (std::size_t i = bd.Begin; i < bd.End; ++i) {
             const TCalculatedStressDataItem& cell = cells[i];
             const int c = TruncToInt(cell.x + 55);
             const int x0 = trunc(c * a), x1 = trunc((c + 1) * a), xm = trunc((c + 0.5) * a);
@@ -101,9 +115,23 @@ void TStaticFloorMap::DrawCells(int w, double a, double b) {
         }
         upper.Finish();
         lower.Finish();
-        k = end;
+    };
+    const std::size_t threads = ordered ? BandThreads(bands.size()) : 0;
+    if (threads > 1) {
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i = next.fetch_add(1); i < bands.size(); i = next.fetch_add(1))
+                drawBand(bands[i]);
+        };
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    } else {
+        for (const TBand& bd : bands)
+            drawBand(bd);
     }
-    if (ordered) FillRows(image, done, h, background);
+    if (ordered) FillRows(rows, done, h, background);
 }
 
 void TStaticFloorMap::DrawContent(TCanvas& canvas) {

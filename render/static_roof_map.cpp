@@ -8,6 +8,8 @@
 #include "render/view_geometry.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace ostrel {
@@ -15,6 +17,8 @@ namespace ostrel {
 TStaticRoofMap::TStaticRoofMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
                                const QString& name)
     : TDrawableUserFrame(manager, parent, name), AllData(allData) {
+    // The cells (or the plan) write every pixel of the picture, background included.
+    ContentCoversPicture = true;
     const TSectionSizes sizes = SectionSizes(*allData);
     TWorldGeometry g;
     GetWorld(g);
@@ -161,24 +165,53 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
             if (s.Cell == 0) line(s);
         canvas.Flush();
     }
+    // Runs of cells with the same rows form one band. Ordered bands cover disjoint rows, so they are
+    // written on all cores; the picture is the same as writing them one after the other.
+    struct TBand {
+        std::size_t Begin, End;
+        int GapFrom; // rows from here to the band's top get the background
+    };
+    std::vector<TBand> bands;
     int done = 0; // rows above hold their final background
     for (std::size_t k = 0; k < rects.size();) {
-        TPixelBand band(image, rects[k].Top, rects[k].Bottom);
-        if (ordered) {
-            FillRows(image, done, rects[k].Top, background);
-            band.Clear(background);
-            done = std::max(done, rects[k].Bottom);
-        }
         std::size_t end = k;
-        while (end < rects.size() && rects[end].Top == rects[k].Top && rects[end].Bottom == rects[k].Bottom) {
-            const TCellRects& c = rects[end++];
+        while (end < rects.size() && rects[end].Top == rects[k].Top && rects[end].Bottom == rects[k].Bottom)
+            ++end;
+        bands.push_back({k, end, done});
+        done = std::max(done, rects[k].Bottom);
+        k = end;
+    }
+    const TPixelRows rows(image);
+    auto drawBand = [&](const TBand& bd) {
+        const TCellRects& first = rects[bd.Begin];
+        TPixelBand band(rows, first.Top, first.Bottom);
+        if (ordered) {
+            FillRows(rows, bd.GapFrom, first.Top, background);
+            band.Clear(background);
+        }
+        for (std::size_t i = bd.Begin; i < bd.End; ++i) {
+            const TCellRects& c = rects[i];
             band.Fill(c.Left, c.Right, c.Colour);
             band.Fill(c.MirrorLeft, c.MirrorRight, c.Colour);
         }
         band.Finish();
-        k = end;
+    };
+    const std::size_t threads = ordered ? BandThreads(bands.size()) : 0;
+    if (threads > 1) {
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i = next.fetch_add(1); i < bands.size(); i = next.fetch_add(1))
+                drawBand(bands[i]);
+        };
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    } else {
+        for (const TBand& bd : bands)
+            drawBand(bd);
     }
-    if (ordered) FillRows(image, done, image.height(), background);
+    if (ordered) FillRows(rows, done, rows.Height, background);
 
     // The pixels that the cells from a segment's cell on cover in the segment's last row, merged into
     // spans; both segments of a row share them.
