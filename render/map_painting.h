@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 class TAllData;
@@ -58,6 +60,26 @@ private:
 // Threads for writing bands of a picture: starting a thread costs about as much as writing a few
 // dozen bands, so a handful share the work, and small pictures are written by the caller alone.
 std::size_t BandThreads(std::size_t bands);
+
+// Calls draw(i) for the bands 0 ... count - 1: on a few threads when the bands cover disjoint rows
+// (the picture is then the same as drawing them in order), else in order on this thread.
+template <class F> void DrawBands(std::size_t count, bool disjoint, F&& draw) {
+    const std::size_t threads = disjoint ? BandThreads(count) : 0;
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            draw(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            draw(i);
+    };
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+}
 
 // Writes the background into the rows [from, to) of the image.
 void FillRows(const TPixelRows& rows, int from, int to, QRgb colour);

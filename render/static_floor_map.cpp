@@ -8,8 +8,6 @@
 #include "render/view_geometry.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace ostrel {
@@ -116,21 +114,7 @@ void TStaticFloorMap::DrawCells(int w, double a, double b) {
         upper.Finish();
         lower.Finish();
     };
-    const std::size_t threads = ordered ? BandThreads(bands.size()) : 0;
-    if (threads > 1) {
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i = next.fetch_add(1); i < bands.size(); i = next.fetch_add(1))
-                drawBand(bands[i]);
-        };
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-        work();
-    } else {
-        for (const TBand& bd : bands)
-            drawBand(bd);
-    }
+    DrawBands(bands.size(), ordered, [&](std::size_t i) { drawBand(bands[i]); });
     if (ordered) FillRows(rows, done, h, background);
 }
 

@@ -8,8 +8,6 @@
 #include "render/view_geometry.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace ostrel {
@@ -196,21 +194,7 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
         }
         band.Finish();
     };
-    const std::size_t threads = ordered ? BandThreads(bands.size()) : 0;
-    if (threads > 1) {
-        std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i = next.fetch_add(1); i < bands.size(); i = next.fetch_add(1))
-                drawBand(bands[i]);
-        };
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-        work();
-    } else {
-        for (const TBand& bd : bands)
-            drawBand(bd);
-    }
+    DrawBands(bands.size(), ordered, [&](std::size_t i) { drawBand(bands[i]); });
     if (ordered) FillRows(rows, done, rows.Height, background);
 
     // The pixels that the cells from a segment's cell on cover in the segment's last row, merged into
