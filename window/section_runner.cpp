@@ -1,0 +1,177 @@
+// Computing a section: the goto dialog, the model of the chosen analysis with its data check, the
+// rebuild of the result drawables when the model changed, and the busy state around it all.
+
+#include "window/child_form.h"
+
+#include "common/rounding.h"
+#include "data/all_data.h"
+#include "data/string_table.h"
+#include "drawables/drawable_manager.h"
+#include "model/floor_model.h"
+#include "platform/db/errors.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/paint_box.h"
+#include "render/static_floor_map.h"
+#include "render/static_roof_map.h"
+#include "window/child_form_host.h"
+#include "window/goto_form.h"
+#include "window/section_model.h"
+
+#include <QGuiApplication>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace ostrel {
+
+// Busy, the hourglass and the commands' states for the length of one command, however it ends.
+class TBusyScope {
+public:
+    explicit TBusyScope(TChildForm& form) : Form(form) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        Form.SetBusy(true);
+    }
+    ~TBusyScope() {
+        Form.SetBusy(false);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    TChildForm& Form;
+};
+
+namespace {
+
+// The results of the shown section, put back when a model fails half way so that it stays shown.
+class TResultsBackup {
+public:
+    explicit TResultsBackup(TAllData& data)
+        : Data(data), SV(data.CalculatedSVData->Items),
+          Load(data.CalculatedLoadData->Items), Fracture(data.CalculatedFractureData->Items),
+          Stress(data.CalculatedStressData->Items) {}
+    void Restore() {
+        Data.CalculationSetData->ModelOption = Set.ModelOption;
+        Data.CalculationSetData->Distance = Set.Distance;
+        Data.CalculationSetData->Resolution = Set.Resolution;
+        Data.CalculatedSVData->Items = std::move(SV);
+        Data.CalculatedLoadData->Items = std::move(Load);
+        Data.CalculatedFractureData->Items = std::move(Fracture);
+        Data.CalculatedStressData->Items = std::move(Stress);
+    }
+
+private:
+    TAllData& Data;
+    struct {
+        std::uint8_t ModelOption;
+        std::int32_t Distance;
+        std::int32_t Resolution;
+    } Set{Data.CalculationSetData->ModelOption, Data.CalculationSetData->Distance,
+          Data.CalculationSetData->Resolution};
+    decltype(TCalculatedSVData::Items) SV;
+    decltype(TCalculatedLoadData::Items) Load;
+    decltype(TCalculatedFractureData::Items) Fracture;
+    decltype(TCalculatedStressData::Items) Stress;
+};
+
+} // namespace
+
+void TChildForm::SetBusy(bool busy) {
+    Busy = busy;
+    PageControl1->tabBar()->setEnabled(!busy);
+    if (!busy && Waiting) Waiting->quit();
+    UpdateActions();
+}
+
+int TChildForm::ChosenModelOption() const {
+    if (Host.ActionChecked(QStringLiteral("DataFloor"))) return 1;
+    if (Host.ActionChecked(QStringLiteral("DataRoofMedium"))) return 2;
+    return 3;
+}
+
+bool TChildForm::PrepareGoto(bool animate) {
+    TGotoForm& form = Host.GotoForm();
+    form.SetAnimateMode(animate);
+    form.SetUnitSystem(GetUnits());
+    // The range first, so that the proposed distance is not limited by the previous project's range.
+    const int lowest = ChosenModelOption() == 1 ? -50 : 5;
+    form.SetDistanceRange(lowest, TruncToInt(AllData->LongwallData->LWLength));
+    form.SetDistance(AllData->CalculationSetData->Distance);
+    return ui::RunModalDialog(form) == ui::mrOk;
+}
+
+void TChildForm::ShowModelError(const QString& message) {
+    ui::ShowMessageBox(nullptr, message, windowTitle(), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
+}
+
+std::unique_ptr<TModel> TChildForm::StartModel() {
+    ShowVerticalSection();
+    std::unique_ptr<TModel> model = CreateSectionModel(ChosenModelOption(), AllData.get(), Conversion.get());
+    const float code = model->CheckData();
+    if (code != 0) {
+        ShowModelError(DataCheckMessage(code));
+        return nullptr;
+    }
+    return model;
+}
+
+bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
+    auto* floor = dynamic_cast<TFloorModel*>(&model);
+    TStaticDrawables& statics = *StaticDrawables;
+    bool modelChanged = false;
+    if (first) {
+        modelChanged = (dynamic_cast<TStaticRoofMap*>(statics.Map) && floor) ||
+                       (dynamic_cast<TStaticFloorMap*>(statics.Map) && !floor) || !ResultsCurrent;
+        if (modelChanged) SaveDrawables();
+    }
+    TResultsBackup backup(*AllData);
+    try {
+        model.Initialise(distance);
+        if (first) model.CalculateSonicVelocity();
+        if (floor) floor->CalculateLoad();
+        model.Calculate();
+    } catch (const EModelError& e) {
+        backup.Restore();
+        ShowModelError(QString::fromStdString(e.what()));
+        return false;
+    }
+    if (modelChanged) statics.DiscardStaticDrawables();
+    statics.ArrangeStaticDrawables(true, !first, false);
+    if (!DrawablesLoaded) LoadDrawables();
+    if (first) {
+        ResultsCurrent = true;
+        SetStatus(1, QString());
+    }
+    VOutputArea->update();
+    if (OnSectionComputed) OnSectionComputed(distance);
+    return true;
+}
+
+void TChildForm::GotoSection() {
+    if (Busy || !AllData || !StaticDrawables) return;
+    if (!PrepareGoto(false)) return;
+    const int distance = Host.GotoForm().GetDistance();
+    std::unique_ptr<TModel> model = StartModel();
+    if (!model) return;
+    TBusyScope busy(*this);
+    try {
+        ComputeSection(*model, distance, true);
+    } catch (const EDatabaseError& e) {
+        ShowModelError(e.Message);
+    }
+}
+
+void TChildForm::AnimateSections() {
+    if (Busy || !AllData || !StaticDrawables) return;
+    if (!PrepareGoto(true)) return;
+    std::unique_ptr<TModel> model = StartModel();
+    if (!model) return;
+    TBusyScope busy(*this);
+    try {
+        RunAnimation(*model);
+    } catch (const EDatabaseError& e) {
+        ShowModelError(e.Message);
+    }
+}
+
+} // namespace ostrel
