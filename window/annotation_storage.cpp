@@ -65,15 +65,21 @@ constexpr std::int32_t kStoredKinds = dfLine | dfRectangle | dfEllipse | dfCylin
 // The class of a stored row, by the bits the loader tests in this order; null for none of them.
 TDynamicDrawable* CreateFor(std::int32_t type, TDrawableManager& manager, TDrawable* parent) {
     if (type & dfLine) return new TDrawableLine(&manager, parent, QStringLiteral("TDrawableLine"));
-    if (type & dfRectangle) return new TDrawableRectangle(&manager, parent, QStringLiteral("TDrawableRectangle"));
-    if (type & dfCylinder) return new TDrawableCylinder(&manager, parent, QStringLiteral("TDrawableCylinder"));
+    if (type & dfRectangle)
+        return new TDrawableRectangle(&manager, parent, QStringLiteral("TDrawableRectangle"));
+    if (type & dfCylinder)
+        return new TDrawableCylinder(&manager, parent, QStringLiteral("TDrawableCylinder"));
     if (type & dfEllipse) return new TDrawableEllipse(&manager, parent, QStringLiteral("TDrawableEllipse"));
     if (type & dfTextBox) return new TDrawableTextBox(&manager, parent, QStringLiteral("TDrawableTextBox"));
     return nullptr;
 }
 
-int AsInt(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
-float AsFloat(const QVariant& v) { return v.isNull() ? 0.0f : static_cast<float>(v.toDouble()); }
+int AsInt(const QVariant& v) {
+    return v.isNull() ? 0 : v.toInt();
+}
+float AsFloat(const QVariant& v) {
+    return v.isNull() ? 0.0f : static_cast<float>(v.toDouble());
+}
 
 } // namespace
 
@@ -109,9 +115,10 @@ void TAnnotationStorage::SaveDrawables() {
     {
         // The text rows go first: nothing is left that no object row owns, even where the file does
         // not remove them with their object.
-        TStatement texts(Connection,
-                         QStringLiteral("DELETE FROM [DRAW_TEXTBOX] WHERE [Draw Object ID] IN (SELECT [Draw Object "
-                                        "ID] FROM [DRAW_OBJECT] WHERE [Project ID] = ?)"));
+        TStatement texts(
+            Connection,
+            QStringLiteral("DELETE FROM [DRAW_TEXTBOX] WHERE [Draw Object ID] IN (SELECT [Draw Object "
+                           "ID] FROM [DRAW_OBJECT] WHERE [Project ID] = ?)"));
         texts.Bind(1, projectId);
         texts.Step();
         TStatement objects(Connection, QStringLiteral("DELETE FROM [DRAW_OBJECT] WHERE [Project ID] = ?"));
@@ -120,14 +127,15 @@ void TAnnotationStorage::SaveDrawables() {
     }
     TStatement insertObject(
         Connection,
-        QStringLiteral("INSERT INTO [DRAW_OBJECT] ([Project ID], [Draw Object Type], [Name], [X0], [Y0], [Z0], "
-                       "[XD], [YD], [ZD], [XS], [YS], [ZS], [Views], [Colour], [Style], [Width], [Back Colour], "
-                       "[Back Style], [Lock Position]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?)"));
-    TStatement insertText(Connection,
-                          QStringLiteral("INSERT INTO [DRAW_TEXTBOX] ([Draw Object ID], [User Text], [Word Wrap], "
-                                         "[Font Name], [Font Size], [Text Format], [Font Colour]) VALUES (?, ?, "
-                                         "?, ?, ?, ?, ?)"));
+        QStringLiteral(
+            "INSERT INTO [DRAW_OBJECT] ([Project ID], [Draw Object Type], [Name], [X0], [Y0], [Z0], "
+            "[XD], [YD], [ZD], [XS], [YS], [ZS], [Views], [Colour], [Style], [Width], [Back Colour], "
+            "[Back Style], [Lock Position]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?)"));
+    TStatement insertText(
+        Connection, QStringLiteral("INSERT INTO [DRAW_TEXTBOX] ([Draw Object ID], [User Text], [Word Wrap], "
+                                   "[Font Name], [Font Size], [Text Format], [Font Colour]) VALUES (?, ?, "
+                                   "?, ?, ?, ?, ?)"));
     int row = 0;
     for (TDynamicDrawable* d : annotations) {
         if (BeforeRow) BeforeRow(row);
@@ -158,14 +166,16 @@ void TAnnotationStorage::LoadDrawables() {
     const float seamDepth = AllData.WorkingSeamData->SeamDepth;
     const int referenceDepth = TruncToInt(imperial ? seamDepth * kFeetPerMetreDisplay : seamDepth);
 
-    TStatement rows(Connection,
-                    QStringLiteral("SELECT o.[Draw Object Type], o.[Name], o.[X0], o.[Y0], o.[Z0], o.[XD], o.[YD], "
-                                   "o.[ZD], o.[Views], o.[Colour], o.[Style], o.[Width], o.[Back Colour], o.[Back "
-                                   "Style], o.[Lock Position], t.[Draw Object ID], t.[User Text], t.[Word Wrap], "
-                                   "t.[Font Name], t.[Font Size], t.[Text Format], t.[Font Colour], o.[Draw Object ID] FROM "
-                                   "[DRAW_OBJECT] o LEFT JOIN [DRAW_TEXTBOX] t ON t.[Draw Object ID] = o.[Draw "
-                                   "Object ID] WHERE o.[Project ID] = ? ORDER BY o.[Draw Object ID], t.[Draw Text "
-                                   "Box ID]"));
+    TStatement rows(
+        Connection,
+        QStringLiteral(
+            "SELECT o.[Draw Object Type], o.[Name], o.[X0], o.[Y0], o.[Z0], o.[XD], o.[YD], "
+            "o.[ZD], o.[Views], o.[Colour], o.[Style], o.[Width], o.[Back Colour], o.[Back "
+            "Style], o.[Lock Position], t.[Draw Object ID], t.[User Text], t.[Word Wrap], "
+            "t.[Font Name], t.[Font Size], t.[Text Format], t.[Font Colour], o.[Draw Object ID] FROM "
+            "[DRAW_OBJECT] o LEFT JOIN [DRAW_TEXTBOX] t ON t.[Draw Object ID] = o.[Draw "
+            "Object ID] WHERE o.[Project ID] = ? ORDER BY o.[Draw Object ID], t.[Draw Text "
+            "Box ID]"));
     rows.Bind(1, qlonglong(AllData.ProjectData->ProjectID));
 
     TVerticalView view(Manager);

@@ -79,8 +79,8 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     }
     // 3, 4. The manager on the vertical page.
     try {
-        DrawableManager = std::make_unique<TDrawableManager>(VOutputArea->horizontalScrollBar(),
-                                                             VOutputArea->verticalScrollBar(), &VOutputArea->Canvas());
+        DrawableManager = std::make_unique<TDrawableManager>(
+            VOutputArea->horizontalScrollBar(), VOutputArea->verticalScrollBar(), &VOutputArea->Canvas());
         DrawableManager->SetCaretWindow(VOutputArea);
         DrawableManager->SetView(vwVertical);
         DrawableManager->PaintAll(true);
@@ -108,8 +108,8 @@ bool TChildForm::LoadProject(int projectId) {
     AllData->Load();
     ChildData->GEOLOGYTbl->Open();
     ChildData->LocateConversionFormula(AllData->OptionsData->ConversionFormulaID);
-    Conversion =
-        std::make_unique<TSVUCSConversion>(ChildData->SV_CONVERSIONTbl.get(), ChildData->UCS_CONVERSIONTbl.get());
+    Conversion = std::make_unique<TSVUCSConversion>(ChildData->SV_CONVERSIONTbl.get(),
+                                                    ChildData->UCS_CONVERSIONTbl.get());
     Conversion->Load();
     ChildData->Conversion = Conversion.get();
     StaticDrawables = std::make_unique<TStaticDrawables>(*DrawableManager, *AllData, this);
@@ -117,7 +117,9 @@ bool TChildForm::LoadProject(int projectId) {
     return true;
 }
 
-int TChildForm::GetUnits() const { return AllData && AllData->OptionsData->Units == 2 ? 2 : 1; }
+int TChildForm::GetUnits() const {
+    return AllData && AllData->OptionsData->Units == 2 ? 2 : 1;
+}
 
 int TChildForm::GetSeamDepthInUnits() const {
     if (!AllData) return 0;
@@ -125,7 +127,9 @@ int TChildForm::GetSeamDepthInUnits() const {
     return TruncToInt(GetUnits() == 2 ? depth * kFeetPerMetreDisplay : depth);
 }
 
-void TChildForm::SetStatus(int panel, const QString& text) { Host.SetStatusText(panel, text); }
+void TChildForm::SetStatus(int panel, const QString& text) {
+    Host.SetStatusText(panel, text);
+}
 
 ui::TPaintBox* TChildForm::ActiveOutputArea() const {
     return PageControl1->currentWidget() == HorizontalTab ? HOutputArea : VOutputArea;
@@ -136,15 +140,34 @@ ui::TPaintBox* TChildForm::ActiveOutputArea() const {
 void TChildForm::UpdateActions() {
     const bool map = StaticDrawables && StaticDrawables->Map;
     const bool sel = DrawableManager && DrawableManager->GetSelected();
-    for (const char* name :
-         {"FileProjectManager", "FileExit", "EditCopy", "DataGeological", "DataConversionFormulas", "DataGeometry",
-          "DataLithology", "DataCoalSeams", "DataFloor", "DataRoofMedium", "DataRoofLarge", "ViewVertical",
-          "ViewHorizontal", "ViewGoto", "ViewAnimate", "ToolsOptions", "WindowArrange", "WindowCascade",
-          "WindowTileHorizontal", "WindowTileVertical", "WindowClose", "HelpContents", "HelpWebSite", "HelpEmail"})
+    for (const char* name : {"FileProjectManager",
+                             "FileExit",
+                             "EditCopy",
+                             "DataGeological",
+                             "DataConversionFormulas",
+                             "DataGeometry",
+                             "DataLithology",
+                             "DataCoalSeams",
+                             "DataFloor",
+                             "DataRoofMedium",
+                             "DataRoofLarge",
+                             "ViewVertical",
+                             "ViewHorizontal",
+                             "ViewGoto",
+                             "ViewAnimate",
+                             "ToolsOptions",
+                             "WindowArrange",
+                             "WindowCascade",
+                             "WindowTileHorizontal",
+                             "WindowTileVertical",
+                             "WindowClose",
+                             "HelpContents",
+                             "HelpWebSite",
+                             "HelpEmail"})
         Host.SetActionEnabled(QString::fromLatin1(name), !Busy);
-    for (const char* name : {"FileExport", "ViewZoom", "DrawSelect", "DrawHand", "DrawLine", "DrawRectangle",
-                             "DrawBox", "DrawEllipse", "DrawTextBox", "DrawHole", "DrawGasWell", "DrawGrid",
-                             "DrawProperties"})
+    for (const char* name :
+         {"FileExport", "ViewZoom", "DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox",
+          "DrawEllipse", "DrawTextBox", "DrawHole", "DrawGasWell", "DrawGrid", "DrawProperties"})
         Host.SetActionEnabled(QString::fromLatin1(name), !Busy && map);
     for (const char* name : {"EditDelete", "DrawForward", "DrawBack"})
         Host.SetActionEnabled(QString::fromLatin1(name), !Busy && sel);
@@ -155,7 +178,9 @@ void TChildForm::UpdateActions() {
 
 // ---- pages ----
 
-bool TChildForm::PageControl1Changing() { return !Busy; }
+bool TChildForm::PageControl1Changing() {
+    return !Busy;
+}
 
 void TChildForm::ApplyPage(bool vertical) {
     Host.SetActionChecked(QStringLiteral("ViewVertical"), vertical);
@@ -210,8 +235,12 @@ gfx::TSize TChildForm::VerticalViewport() const {
 gfx::TSize TChildForm::HorizontalViewport() const {
     return {HOutputArea->viewport()->width(), HOutputArea->viewport()->height()};
 }
-void TChildForm::SetVerticalArea(gfx::TSize size) { VOutputArea->SetContentSize(size.cx, size.cy); }
-void TChildForm::SetHorizontalArea(gfx::TSize size) { HOutputArea->SetContentSize(size.cx, size.cy); }
+void TChildForm::SetVerticalArea(gfx::TSize size) {
+    VOutputArea->SetContentSize(size.cx, size.cy);
+}
+void TChildForm::SetHorizontalArea(gfx::TSize size) {
+    HOutputArea->SetContentSize(size.cx, size.cy);
+}
 
 // ---- other commands ----
 
@@ -220,7 +249,8 @@ void TChildForm::ZoomSections() {
     TZoomForm& form = Host.ZoomForm();
     form.Prepare();
     if (ui::RunModalDialog(form) != ui::mrOk) return;
-    StaticDrawables->ZoomSections(form.GetZoom(), form.GetFit(), PageControl1->currentWidget() == HorizontalTab);
+    StaticDrawables->ZoomSections(form.GetZoom(), form.GetFit(),
+                                  PageControl1->currentWidget() == HorizontalTab);
     ActiveOutputArea()->update();
     StoreAnnotations();
 }
@@ -299,16 +329,20 @@ void TChildForm::ToggleGrid() {
 
 // ---- closing ----
 
-bool TChildForm::TntFormCloseQuery() const { return !Busy; }
+bool TChildForm::TntFormCloseQuery() const {
+    return !Busy;
+}
 
 bool TChildForm::FormClose() {
     if (Closed) return true;
     try {
         SaveDrawables();
     } catch (const EDatabaseError& e) {
-        const int answer = ui::ShowMessageBox(
-            this, QString::fromStdString(FormatMessage(GetStringTableText(5304).toStdString(), {e.Message.toStdString()})),
-            windowTitle(), ui::TMessageButtons::YesNo, ui::TMessageIcon::Warning);
+        const int answer =
+            ui::ShowMessageBox(this,
+                               QString::fromStdString(FormatMessage(GetStringTableText(5304).toStdString(),
+                                                                    {e.Message.toStdString()})),
+                               windowTitle(), ui::TMessageButtons::YesNo, ui::TMessageIcon::Warning);
         if (answer != ui::mrYes) return false;
     }
     SetStatus(1, QString());

@@ -60,10 +60,10 @@ void TChildForm::StoreAnnotations() {
     try {
         SaveDrawables();
     } catch (const EDatabaseError& e) {
-        ui::ShowMessageBox(
-            this,
-            QString::fromStdString(FormatMessage(GetStringTableText(5305).toStdString(), {e.Message.toStdString()})),
-            windowTitle(), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
+        ui::ShowMessageBox(this,
+                           QString::fromStdString(FormatMessage(GetStringTableText(5305).toStdString(),
+                                                                {e.Message.toStdString()})),
+                           windowTitle(), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
     }
 }
 
@@ -82,7 +82,8 @@ bool TChildForm::HasAnnotations() const {
 void TChildForm::DeleteSelected() {
     if (Busy || !DrawableManager) return;
     // Delete while a text box is being typed into is a key of the text, not the command.
-    if (auto* box = dynamic_cast<TDrawableTextBox*>(DrawableManager->GetSelected()); box && box->IsEditing()) {
+    if (auto* box = dynamic_cast<TDrawableTextBox*>(DrawableManager->GetSelected());
+        box && box->IsEditing()) {
         TCustomEventInfo info;
         DrawableManager->OnKeyDown(ui::VK_DELETE, 0, info);
         return;

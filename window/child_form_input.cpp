@@ -131,6 +131,8 @@ void TChildForm::keyReleaseEvent(QKeyEvent* event) {
     FormKeyUp(ui::VirtualKeyFromQt(event->key()), ui::ShiftStateFromQt(event->modifiers()));
 }
 
-void TChildForm::mouseMoveEvent(QMouseEvent*) { FormMouseMove(); }
+void TChildForm::mouseMoveEvent(QMouseEvent*) {
+    FormMouseMove();
+}
 
 } // namespace ostrel

@@ -18,9 +18,13 @@
 
 namespace ostrel {
 
-int MetresToFeet(int metres) { return TruncToInt(metres * kFeetPerMetre); }
+int MetresToFeet(int metres) {
+    return TruncToInt(metres * kFeetPerMetre);
+}
 
-int FeetToMetres(int feet) { return RoundHalfAway(static_cast<float>(feet * kMetresPerFoot)); }
+int FeetToMetres(int feet) {
+    return RoundHalfAway(static_cast<float>(feet * kMetresPerFoot));
+}
 
 TGotoForm::TGotoForm(QWidget* parent) : QDialog(parent) {
     DistanceTrack = new QSlider(Qt::Horizontal, this);
@@ -89,7 +93,9 @@ int TGotoForm::ToMetres(int sliderValue) const {
     return IsImperial(UnitSystem) ? FeetToMetres(sliderValue) : sliderValue;
 }
 
-int TGotoForm::ToSlider(int metres) const { return IsImperial(UnitSystem) ? MetresToFeet(metres) : metres; }
+int TGotoForm::ToSlider(int metres) const {
+    return IsImperial(UnitSystem) ? MetresToFeet(metres) : metres;
+}
 
 void TGotoForm::SetDistanceRange(int minimum, int maximum) {
     {
@@ -111,9 +117,15 @@ void TGotoForm::SetDistance(int metres) {
     SelStart = SelEnd = DistanceTrack->value();
 }
 
-int TGotoForm::GetDistance() const { return ToMetres(DistanceTrack->value()); }
-int TGotoForm::GetStartDistance() const { return ToMetres(SelStart); }
-int TGotoForm::GetEndDistance() const { return ToMetres(SelEnd); }
+int TGotoForm::GetDistance() const {
+    return ToMetres(DistanceTrack->value());
+}
+int TGotoForm::GetStartDistance() const {
+    return ToMetres(SelStart);
+}
+int TGotoForm::GetEndDistance() const {
+    return ToMetres(SelEnd);
+}
 
 int TGotoForm::GetStep() const {
     bool ok = false;
@@ -131,9 +143,13 @@ double TGotoForm::GetDelay() const {
     return delay;
 }
 
-bool TGotoForm::GetPause() const { return PauseCheck->isChecked(); }
+bool TGotoForm::GetPause() const {
+    return PauseCheck->isChecked();
+}
 
-bool TGotoForm::CanClose() const { return !AnimateMode || (GetStep() > 0 && GetDelay() >= 0); }
+bool TGotoForm::CanClose() const {
+    return !AnimateMode || (GetStep() > 0 && GetDelay() >= 0);
+}
 
 void TGotoForm::accept() {
     if (CanClose()) QDialog::accept();

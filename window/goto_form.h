@@ -31,7 +31,7 @@ public:
     int GetDistance() const;
     int GetStartDistance() const;
     int GetEndDistance() const;
-    int GetStep() const; // 0 when the step is not a whole number greater than 0
+    int GetStep() const;     // 0 when the step is not a whole number greater than 0
     double GetDelay() const; // -1 when the delay is not a number of at least 0
     bool GetPause() const;
 

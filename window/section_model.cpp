@@ -18,7 +18,8 @@ QString DataCheckMessage(float code) {
     if (code == -1) return GetStringTableText(250);
     if (code == -2) return GetStringTableText(251);
     if (code == -3) return GetStringTableText(252);
-    return QString::fromStdString(FormatMessage(GetStringTableText(253).toStdString(), {static_cast<double>(code)}));
+    return QString::fromStdString(
+        FormatMessage(GetStringTableText(253).toStdString(), {static_cast<double>(code)}));
 }
 
 } // namespace ostrel

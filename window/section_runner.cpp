@@ -47,9 +47,8 @@ namespace {
 class TResultsBackup {
 public:
     explicit TResultsBackup(TAllData& data)
-        : Data(data), SV(data.CalculatedSVData->Items),
-          Load(data.CalculatedLoadData->Items), Fracture(data.CalculatedFractureData->Items),
-          Stress(data.CalculatedStressData->Items) {}
+        : Data(data), SV(data.CalculatedSVData->Items), Load(data.CalculatedLoadData->Items),
+          Fracture(data.CalculatedFractureData->Items), Stress(data.CalculatedStressData->Items) {}
     void Restore() {
         Data.CalculationSetData->ModelOption = Set.ModelOption;
         Data.CalculationSetData->Distance = Set.Distance;
@@ -135,7 +134,10 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
         ShowModelError(QString::fromStdString(e.what()));
         return false;
     }
-    if (modelChanged) statics.DiscardStaticDrawables();
+    if (modelChanged) {
+        statics.DiscardStaticDrawables(); // the user's annotations went with them
+        DrawablesLoaded = false;
+    }
     statics.ArrangeStaticDrawables(true, !first, false);
     if (!DrawablesLoaded) LoadDrawables();
     if (first) {

@@ -61,7 +61,11 @@ void TZoomForm::Prepare() {
     FitChk->setChecked(false);
 }
 
-int TZoomForm::GetZoom() const { return ZoomTrack->value(); }
-bool TZoomForm::GetFit() const { return FitChk->isChecked(); }
+int TZoomForm::GetZoom() const {
+    return ZoomTrack->value();
+}
+bool TZoomForm::GetFit() const {
+    return FitChk->isChecked();
+}
 
 } // namespace ostrel
