@@ -275,6 +275,8 @@ bool TDynamicDrawable::OnLeftUp(TShiftState, int, int, TCustomEventInfo& info) {
 }
 
 void TDynamicDrawable::BeginMove(int dx, int dy) {
+    // A fixed or locked drawable stays where it is, whatever moves the selection around it.
+    if (!Movable) return;
     if (!Moving || Pending) {
         Moving = true;
         Pending = false;

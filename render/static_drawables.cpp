@@ -5,6 +5,7 @@
 #include "data/string_table.h"
 #include "drawables/drawable_grid.h"
 #include "drawables/drawable_manager.h"
+#include "drawables/frame_support.h"
 #include "drawables/drawable_text_box.h"
 #include "render/static_floor_legend.h"
 #include "render/static_floor_map.h"
@@ -14,6 +15,8 @@
 #include "render/static_roof_map.h"
 #include "render/static_sonic_velocity.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace ostrel {
@@ -21,6 +24,8 @@ namespace ostrel {
 namespace {
 
 constexpr TColor kGridColour = 0x00A4A0A0;
+// Pixels above and below the legend in its row.
+constexpr int kLegendMargin = 4;
 // Property-dialog page masks.
 constexpr int kTabText = 10;
 constexpr int kTabFormat = 2;
@@ -233,21 +238,32 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         place(VerticalTitle, E(SonicVelocityPlot).X, 0);
         place(HorizontalTitle, E(SonicVelocityPlot).X, 0);
     }
-    // 3. Floor: the load plot under the title, the seam with its headings under the load plot.
-    if (LoadPlot && (loadCreated || fullLayout))
-        place(LoadPlot, O(VerticalTitle).X, O(VerticalTitle).Y + E(VerticalTitle).Y);
+    // The legend has a row of its own between the title and the rest, so that it covers no result at
+    // any zoom; the row is there whether or not the user has moved the legend away.
+    // Taken from the world boxes, so that an arrangement on the horizontal page gives the same.
+    float rx = 1, ry = 1;
+    Map->GetResolution(rx, ry);
+    TWorldGeometry verticalTitle, legend;
+    VerticalTitle->GetWorld(verticalTitle);
+    Legend->GetWorld(legend);
+    const int legendTop = RoundHalfAway((verticalTitle.Z0 + verticalTitle.ZD) * ry) + kLegendMargin;
+    const int belowLegend = legendTop + std::abs(RoundHalfAway(legend.ZD * ry)) + kLegendMargin;
+    // 3. Floor: the load plot under the legend row, the seam with its headings under the load plot.
+    if (LoadPlot && (loadCreated || fullLayout)) place(LoadPlot, O(VerticalTitle).X, belowLegend);
     if (LoadPlot && (headingsCreated || fullLayout))
         place(Headings, O(LoadPlot).X, O(LoadPlot).Y + E(LoadPlot).Y);
-    // 4. The map below what lies above it on the vertical page and below the title in plan.
+    // 4. The map below what lies above it on the vertical page and below the title in plan, on whole
+    // pixels, so that places measured from it are exact; what the user put on it moves with it.
     if (mapCreated || fullLayout) {
-        TWorldGeometry above, title, map;
-        (LoadPlot ? static_cast<TDynamicDrawable*>(Headings) : VerticalTitle)->GetWorld(above);
+        TWorldGeometry title, headings, map;
         HorizontalTitle->GetWorld(title);
+        Headings->GetWorld(headings);
         Map->GetWorld(map);
-        map.X0 = above.X0;
-        map.Y0 = title.Y0 + title.YD;
-        map.Z0 = above.Z0 + above.ZD;
-        Map->SetWorld(map);
+        auto onPixel = [](float v, float r) { return RoundHalfAway(v * r) / r; };
+        map.X0 = onPixel(verticalTitle.X0, rx);
+        map.Y0 = onPixel(title.Y0 + title.YD, ry);
+        map.Z0 = LoadPlot ? onPixel(headings.Z0 + headings.ZD, ry) : static_cast<float>(belowLegend) / ry;
+        MoveFrameWorld(*Map, map);
     }
     // 5. Roofs: the seam with its headings directly below the map.
     if (!LoadPlot && (headingsCreated || fullLayout)) place(Headings, O(Map).X, O(Map).Y + E(Map).Y);
@@ -258,8 +274,9 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
     if (sectionLabelCreated || fullLayout)
         place(SectionLabel, O(VerticalTitle).X,
               O(VerticalTitle).Y + (E(VerticalTitle).Y - E(SectionLabel).Y) / 2);
-    // 8. The legend over the map, centred, 15 pixels below its top edge.
-    if (legendCreated || fullLayout) place(Legend, O(Map).X + (E(Map).X - E(Legend).X) / 2, O(Map).Y + 15);
+    // 8. The legend in its row, centred over the map (at the map's left edge when it is the wider).
+    if (legendCreated || fullLayout)
+        place(Legend, O(Map).X + std::max(0, (E(Map).X - E(Legend).X) / 2), legendTop);
     // 9. The sonic-velocity plot down the left edge beside the map, its caption below it.
     if (plotCreated || fullLayout) {
         place(SonicVelocityPlot, 0, O(Map).Y);
@@ -326,17 +343,25 @@ void TStaticDrawables::ZoomSections(int percent, bool fit, bool horizontalPage) 
     auto zoomed = [fit, p](float current) { return fit ? current * p / 100.0f : static_cast<float>(p); };
 
     if (horizontalPage) Manager.SetView(vwVertical);
-    for (TDynamicDrawable* d :
-         std::initializer_list<TDynamicDrawable*>{SonicVelocityPlot, LoadPlot, Headings, VerticalTitle}) {
-        if (!d) continue;
-        float zx = 100, zy = 100;
-        d->GetScale(zx, zy);
-        d->SetScale(zx, zoomed(zy));
-        if (auto* u = dynamic_cast<TDrawableUserDefined*>(d)) u->Invalidate();
-    }
     float mx = 100, my = 100;
     Map->GetScale(mx, my);
-    Map->SetScale(zoomed(mx), zoomed(my));
+    const float mapX = zoomed(mx);
+    // What lies over the map's columns (load plot, headings, title) takes the map's horizontal zoom, so
+    // that it stays as wide as the map; the title keeps its height, which its lines of text need; the
+    // sonic-velocity plot keeps its width.
+    struct TZoomed {
+        TDynamicDrawable* Drawable;
+        bool Across, Down;
+    };
+    for (const TZoomed& z : {TZoomed{SonicVelocityPlot, false, true}, TZoomed{LoadPlot, true, true},
+                             TZoomed{Headings, true, true}, TZoomed{VerticalTitle, true, false}}) {
+        if (!z.Drawable) continue;
+        float zx = 100, zy = 100;
+        z.Drawable->GetScale(zx, zy);
+        z.Drawable->SetScale(z.Across ? mapX : zx, z.Down ? zoomed(zy) : zy);
+        if (auto* u = dynamic_cast<TDrawableUserDefined*>(z.Drawable)) u->Invalidate();
+    }
+    Map->SetScale(mapX, zoomed(my));
     Map->Invalidate();
     ArrangeStaticDrawables(false, false, true);
 

@@ -40,9 +40,10 @@ void TStaticLoad::DrawContent(TCanvas& canvas) {
         if (row.Load == 0) continue;
         const int x1 = TruncToInt(row.x * a - 1);
         const int x2 = TruncToInt(row.x * a + 1);
-        const int top = TruncToInt((1 - row.Load / s) * 25);
-        fill(x1, 25, x2, top);
-        fill(w - x1, 25, w - x2, top);
+        // A load of s fills the plot's height, which is 25 pixels at 100 % and follows the zoom.
+        const int top = TruncToInt((1 - row.Load / s) * h);
+        fill(x1, h, x2, top);
+        fill(w - x1, h, w - x2, top);
     }
 }
 

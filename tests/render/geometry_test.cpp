@@ -18,6 +18,9 @@ using gfx::TSize;
 
 namespace {
 
+// Title 55 pixels, legend row 4 + 91 + 4.
+constexpr int kBelowLegend = 55 + 4 + 91 + 4;
+
 TPoint O(const TDrawable* d) {
     return d->GetDeviceOrigin();
 }
@@ -59,11 +62,14 @@ TEST_F(Arrangement, RoofPageReadsTitleMapHeadingsWithPlotAtTheLeft) {
     EXPECT_EQ(Statics->LoadPlot, nullptr);
 
     EXPECT_EQ(O(Statics->VerticalTitle), (TPoint{48, 0}));
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, 55}));
-    EXPECT_EQ(O(Statics->Headings), (TPoint{48, 455}));
-    EXPECT_EQ(O(Statics->Legend), (TPoint{48 + (1240 - 538) / 2, 70}));
-    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, 55}));
-    EXPECT_EQ(O(Statics->SonicVelocityCaption), (TPoint{0, 455}));
+    // The legend has its own row under the title, 4 pixels of margin above and below, and covers no
+    // part of the map.
+    EXPECT_EQ(O(Statics->Legend), (TPoint{48 + (1240 - 538) / 2, 55 + 4}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend}));
+    EXPECT_FALSE(gfx::Overlaps(Statics->Legend->GetDeviceRect(), Statics->Map->GetDeviceRect()));
+    EXPECT_EQ(O(Statics->Headings), (TPoint{48, kBelowLegend + 400}));
+    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend}));
+    EXPECT_EQ(O(Statics->SonicVelocityCaption), (TPoint{0, kBelowLegend + 400}));
     EXPECT_EQ(O(Statics->ProjectLabel), (TPoint{48 + 1240 - 240, (55 - 48) / 2}));
     EXPECT_EQ(O(Statics->SectionLabel), (TPoint{48, (55 - 48) / 2}));
 
@@ -80,10 +86,10 @@ TEST_F(Arrangement, FloorPageHasLoadPlotAndSeamAboveTheMap) {
     EXPECT_EQ(E(Statics->VerticalTitle).X, 1220);
     ASSERT_NE(Statics->LoadPlot, nullptr);
     EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1220, 25}));
-    EXPECT_EQ(O(Statics->LoadPlot), (TPoint{48, 55}));
-    EXPECT_EQ(O(Statics->Headings), (TPoint{48, 80}));
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, 92}));
-    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, 92}));
+    EXPECT_EQ(O(Statics->LoadPlot), (TPoint{48, kBelowLegend}));
+    EXPECT_EQ(O(Statics->Headings), (TPoint{48, kBelowLegend + 25}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend + 37}));
+    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend + 37}));
 }
 
 TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
@@ -121,17 +127,19 @@ TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
     EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), 3.0f);
 }
 
-TEST_F(Arrangement, ZoomToHalfHalvesHeightsButNotWidths) {
+TEST_F(Arrangement, ZoomKeepsWhatLiesOverTheMapAsWideAsTheMap) {
     Arrange(1);
     Statics->ZoomSections(50, false, false);
+    // The plot beside the map keeps its width; the load plot, the seam and the title follow the map's
+    // columns; the title keeps the height its two lines of text need.
     EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 200}));
-    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1220, 13}));
-    EXPECT_EQ(E(Statics->Headings), (TPoint{1220, 6}));
-    EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{1220, 27}));
+    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{610, 13}));
+    EXPECT_EQ(E(Statics->Headings), (TPoint{610, 6}));
+    EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{610, 55}));
     EXPECT_EQ(E(Statics->Map), (TPoint{610, 200}));
-    // Rearranged: the load plot under the smaller title, the map under the smaller seam.
-    EXPECT_EQ(O(Statics->LoadPlot).Y, 27);
-    EXPECT_EQ(O(Statics->Map).Y, 27 + 13 + 6);
+    // Rearranged: the map under the smaller seam.
+    EXPECT_EQ(O(Statics->LoadPlot).Y, kBelowLegend);
+    EXPECT_EQ(O(Statics->Map).Y, kBelowLegend + 13 + 6);
     EXPECT_EQ(O(Statics->SonicVelocityPlot).Y, O(Statics->Map).Y);
     // A percentage replaces the previous zoom rather than multiplying it.
     Statics->ZoomSections(100, false, false);
@@ -202,7 +210,7 @@ TEST_F(Arrangement, ImperialUnitsKeepEveryDrawableInPlace) {
     }
     // Rearranging in feet keeps the layout too.
     Statics->ArrangeStaticDrawables(false, false, true);
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, 55}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend}));
     EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
 }
 
