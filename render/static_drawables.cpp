@@ -160,9 +160,11 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         Place(*Legend, true, false);
         Prepare(*Legend, vwVertical, 100, kTabText);
         Manager.Add(Legend);
+        FitLegend();
         legendCreated = true;
     } else if (!keepPlots) {
         Legend->Invalidate();
+        FitLegend();
         if (repaint) Repaint(Legend, false);
     }
 
@@ -278,9 +280,15 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
     if (legendCreated || fullLayout)
         place(Legend, O(Map).X + std::max(0, (E(Map).X - E(Legend).X) / 2), legendTop);
     // 9. The sonic-velocity plot down the left edge beside the map, its caption below it.
+    // Its scale stands above the map's top edge, in the legend row's margin beside the map.
     if (plotCreated || fullLayout) {
-        place(SonicVelocityPlot, 0, O(Map).Y);
-        place(SonicVelocityCaption, 0, O(Map).Y + E(SonicVelocityPlot).Y);
+        float zx = 100, zy = 100;
+        SonicVelocityPlot->GetScale(zx, zy);
+        const int profile = RoundHalfAway(
+            static_cast<float>(AllData.CalculationSetData->Resolution * kMetricResolution * zy / 100));
+        SonicVelocityPlot->SetDeviceExtent(E(SonicVelocityPlot).X, profile + TStaticSonicVelocity::kScaleHeight);
+        place(SonicVelocityPlot, 0, O(Map).Y - TStaticSonicVelocity::kScaleHeight);
+        place(SonicVelocityCaption, 0, O(SonicVelocityPlot).Y + E(SonicVelocityPlot).Y);
     }
     SyncGrids();
 
@@ -380,12 +388,18 @@ void TStaticDrawables::ZoomSections(int percent, bool fit, bool horizontalPage) 
     Manager.PaintAll(true);
 }
 
+void TStaticDrawables::FitLegend() {
+    if (auto* roof = dynamic_cast<TStaticRoofLegend*>(Legend)) roof->FitToTexts();
+    if (auto* floor = dynamic_cast<TStaticFloorLegend*>(Legend)) floor->FitToTexts();
+}
+
 void TStaticDrawables::RefreshAfterOptions() {
     for (TDrawableUserDefined* d :
          std::initializer_list<TDrawableUserDefined*>{Map, SonicVelocityPlot, LoadPlot, Legend, Headings})
         if (d) d->Invalidate();
     if (SectionLabel) SectionLabel->SetText(SectionDescription());
     ApplyUnitResolution();
+    FitLegend(); // the unit note changed with the units
     Manager.PaintAll(true);
 }
 

@@ -17,12 +17,14 @@ TSectionSizes SectionSizes(const TAllData& data) {
     const float L = data.LongwallData->LWLength;
     const bool floor = data.CalculationSetData->ModelOption == 1;
     const float R = static_cast<float>(data.CalculationSetData->Resolution);
-    s.TitleWidth = floor ? W + 105 : W + 110;
+    // Both pages draw one panel: 55 m beside it on either side (the 5 m heading and 50 m beyond), so
+    // that the ribs and the centre line lie at the same places on the roof and the floor pages.
+    s.TitleWidth = W + 110;
     s.SonicVelocityHeight = R;
-    s.LoadWidth = W + 105;
-    s.HeadingsWidth = floor ? W + 105 : W + 110;
+    s.LoadWidth = W + 110;
+    s.HeadingsWidth = W + 110;
     s.HeadingsHeight = data.WorkingSeamData->SeamThickness;
-    s.MapWidth = floor ? W + 105 : W + 110;
+    s.MapWidth = W + 110;
     s.MapHeight = floor ? 100.0f : R;
     s.MapLength = static_cast<float>((L + 205) * 0.2);
     return s;

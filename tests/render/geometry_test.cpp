@@ -20,6 +20,7 @@ namespace {
 
 // Title 55 pixels, legend row 4 + 91 + 4.
 constexpr int kBelowLegend = 55 + 4 + 91 + 4;
+constexpr int kScale = TStaticSonicVelocity::kScaleHeight;
 
 TPoint O(const TDrawable* d) {
     return d->GetDeviceOrigin();
@@ -56,7 +57,8 @@ TEST_F(Arrangement, RoofPageReadsTitleMapHeadingsWithPlotAtTheLeft) {
     // W = 200 m: 310 m wide, 1240 pixels at 100 %.
     EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
     EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{1240, 55}));
-    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400}));
+    // The plot's profile is as high as the map; its scale stands above the map's top edge.
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400 + kScale}));
     EXPECT_EQ(E(Statics->Headings), (TPoint{1240, 12}));
     EXPECT_EQ(E(Statics->Legend), (TPoint{538, 91}));
     EXPECT_EQ(Statics->LoadPlot, nullptr);
@@ -68,7 +70,7 @@ TEST_F(Arrangement, RoofPageReadsTitleMapHeadingsWithPlotAtTheLeft) {
     EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend}));
     EXPECT_FALSE(gfx::Overlaps(Statics->Legend->GetDeviceRect(), Statics->Map->GetDeviceRect()));
     EXPECT_EQ(O(Statics->Headings), (TPoint{48, kBelowLegend + 400}));
-    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend}));
+    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend - kScale}));
     EXPECT_EQ(O(Statics->SonicVelocityCaption), (TPoint{0, kBelowLegend + 400}));
     EXPECT_EQ(O(Statics->ProjectLabel), (TPoint{48 + 1240 - 240, (55 - 48) / 2}));
     EXPECT_EQ(O(Statics->SectionLabel), (TPoint{48, (55 - 48) / 2}));
@@ -82,14 +84,16 @@ TEST_F(Arrangement, RoofPageReadsTitleMapHeadingsWithPlotAtTheLeft) {
 
 TEST_F(Arrangement, FloorPageHasLoadPlotAndSeamAboveTheMap) {
     Arrange(1);
-    EXPECT_EQ(E(Statics->Map), (TPoint{1220, 400}));
-    EXPECT_EQ(E(Statics->VerticalTitle).X, 1220);
+    // As wide as the roof page's: one panel, its ribs at the same places on both pages.
+    EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
+    EXPECT_EQ(E(Statics->VerticalTitle).X, 1240);
     ASSERT_NE(Statics->LoadPlot, nullptr);
-    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1220, 25}));
+    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1240, 25}));
+    EXPECT_EQ(E(Statics->Headings), (TPoint{1240, 12}));
     EXPECT_EQ(O(Statics->LoadPlot), (TPoint{48, kBelowLegend}));
     EXPECT_EQ(O(Statics->Headings), (TPoint{48, kBelowLegend + 25}));
     EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend + 37}));
-    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend + 37}));
+    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend + 37 - kScale}));
 }
 
 TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
@@ -132,19 +136,19 @@ TEST_F(Arrangement, ZoomKeepsWhatLiesOverTheMapAsWideAsTheMap) {
     Statics->ZoomSections(50, false, false);
     // The plot beside the map keeps its width; the load plot, the seam and the title follow the map's
     // columns; the title keeps the height its two lines of text need.
-    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 200}));
-    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{610, 13}));
-    EXPECT_EQ(E(Statics->Headings), (TPoint{610, 6}));
-    EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{610, 55}));
-    EXPECT_EQ(E(Statics->Map), (TPoint{610, 200}));
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 200 + kScale}));
+    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{620, 13}));
+    EXPECT_EQ(E(Statics->Headings), (TPoint{620, 6}));
+    EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{620, 55}));
+    EXPECT_EQ(E(Statics->Map), (TPoint{620, 200}));
     // Rearranged: the map under the smaller seam.
     EXPECT_EQ(O(Statics->LoadPlot).Y, kBelowLegend);
     EXPECT_EQ(O(Statics->Map).Y, kBelowLegend + 13 + 6);
-    EXPECT_EQ(O(Statics->SonicVelocityPlot).Y, O(Statics->Map).Y);
+    EXPECT_EQ(O(Statics->SonicVelocityPlot).Y + kScale, O(Statics->Map).Y);
     // A percentage replaces the previous zoom rather than multiplying it.
     Statics->ZoomSections(100, false, false);
-    EXPECT_EQ(E(Statics->Map), (TPoint{1220, 400}));
-    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400}));
+    EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400 + kScale}));
     Manager.SetView(vwHorizontal);
     EXPECT_EQ(E(Statics->Map).Y, RoundHalfAway((1000 + 205) * 0.2f * 4));
 }

@@ -85,7 +85,8 @@ TEST(SonicVelocityPlot, BarLengthsAndColours) {
     const TDrawable* plot = s.Statics->SonicVelocityPlot;
     for (const TCase& c : cases) {
         EXPECT_EQ(TStaticSonicVelocity::BarEnd(c.SonicVelocity, 48, 100), c.End) << c.SonicVelocity;
-        const int y = c.Row * 4 + 1; // two pixels high, one below the metre's top
+        // Two pixels high, one below the metre's top, under the scale.
+        const int y = TStaticSonicVelocity::kScaleHeight + c.Row * 4 + 1;
         EXPECT_EQ(s.At(plot, 1, y), c.Colour) << c.SonicVelocity;
         EXPECT_EQ(s.At(plot, 1, y + 1), c.Colour) << c.SonicVelocity;
         EXPECT_NE(s.At(plot, 1, y + 2), c.Colour) << c.SonicVelocity;
@@ -102,7 +103,7 @@ TEST(SonicVelocityPlot, ReadoutFollowsTheShowFlags) {
     row.SonicVelocity = 3200;
     row.UCS = 55;
     const TPoint o = s.Statics->SonicVelocityPlot->GetDeviceOrigin();
-    const int x = o.X + 20, y = o.Y + 40 * 4 + 2;
+    const int x = o.X + 20, y = o.Y + TStaticSonicVelocity::kScaleHeight + 40 * 4 + 2;
     EXPECT_EQ(s.StatusAt(x, y), QStringLiteral("Sonic velocity: 3200, UCS: 55, depth: 220"));
     s.Options().ShowUCS = false;
     EXPECT_EQ(s.StatusAt(x, y), QStringLiteral("Sonic velocity: 3200, depth: 220"));
