@@ -24,6 +24,8 @@ namespace ostrel {
 namespace {
 
 constexpr TColor kGridColour = 0x00A4A0A0;
+// Metres between the plan's grid marks.
+constexpr float kPlanGridSpacing = 50;
 // Pixels above and below the legend in its row.
 constexpr int kLegendMargin = 4;
 // Property-dialog page masks.
@@ -88,13 +90,7 @@ TDrawableGrid* TStaticDrawables::CreateGrid(int views, float labelOffsetY) {
 }
 
 QString TStaticDrawables::SectionDescription() const {
-    const bool imperial = IsImperialUnits(AllData.OptionsData->Units);
-    const int distance = AllData.CalculationSetData->Distance;
-    // "ahead of the face" already carries the sign: a section 20 m ahead reads "20(m) ahead of the face".
-    const int magnitude = distance < 0 ? -distance : distance;
-    const int shown = imperial ? TruncToInt(magnitude * kFeetPerMetreDisplay) : magnitude;
-    return QString::number(shown) + GetStringTableText(imperial ? 951 : 950) + QLatin1Char(' ') +
-           GetStringTableText(distance >= 0 ? 306 : 307) + QStringLiteral("\r\n") +
+    return SectionDistanceText(AllData) + QStringLiteral("\r\n") +
            GetStringTableText(AllData.CalculationSetData->ModelOption == 1 ? 308 : 309);
 }
 
@@ -221,7 +217,9 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         const float labelOffset = floor ? AllData.WorkingSeamData->SeamThickness
                                         : -static_cast<float>(AllData.CalculationSetData->Resolution);
         VerticalGrid = CreateGrid(vwVertical, labelOffset);
-        HorizontalGrid = CreateGrid(vwHorizontal, 0);
+        // The plan's rows read metres behind the face, every 50 m (the plan is drawn at a fifth).
+        HorizontalGrid = CreateGrid(vwHorizontal, -kPlanFaceY);
+        HorizontalGrid->SetSpacing(kPlanGridSpacing);
     } else {
         Map->Invalidate();
         if (repaint) Repaint(Map, false);
@@ -300,11 +298,19 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
     }
 
     // 11. Paint areas; a drawing with nothing visible in this view leaves the viewports' sizes.
-    bool any = false;
-    for (const TDynamicDrawable* d : Manager.GetDrawables())
-        any = any || d->IsVisible();
-    const gfx::TRect bounds = any ? Manager.GetTotalBounds() : gfx::TRect{};
-    Areas = PaintAreaSizes(bounds, Viewports ? Viewports->VerticalViewport() : gfx::TSize{},
+    // Each page is sized to its own drawing, so the plan is as long as the panel it shows.
+    const int view = Manager.GetView();
+    auto boundsIn = [this](int v) {
+        Manager.SetView(v);
+        bool any = false;
+        for (const TDynamicDrawable* d : Manager.GetDrawables())
+            any = any || d->IsVisible();
+        return any ? Manager.GetTotalBounds() : gfx::TRect{};
+    };
+    const gfx::TRect vertical = boundsIn(vwVertical);
+    const gfx::TRect horizontal = boundsIn(vwHorizontal);
+    Manager.SetView(view);
+    Areas = PaintAreaSizes(vertical, horizontal, Viewports ? Viewports->VerticalViewport() : gfx::TSize{},
                            Viewports ? Viewports->HorizontalViewport() : gfx::TSize{});
     if (Viewports) {
         Viewports->SetVerticalArea(Areas.Vertical);
@@ -380,7 +386,7 @@ void TStaticDrawables::ZoomSections(int percent, bool fit, bool horizontalPage) 
         HorizontalTitle->SetScale(zoomed(tx), ty);
     }
     Map->GetScale(mx, my);
-    Map->SetScale(mx, zoomed(my));
+    Map->SetScale(mx, fit ? zoomed(my) : kPlanScalePercent * p / 100.0f);
     Map->Invalidate();
     if (!horizontalPage) Manager.SetView(vwVertical);
 

@@ -22,6 +22,7 @@ TStaticFloorMap::TStaticFloorMap(TAllData* allData, TDrawableManager* manager, T
     GetWorld(g);
     g.XD = sizes.MapWidth;
     g.YD = sizes.MapLength;
+    g.YS = kPlanScalePercent;
     g.ZD = 100;
     SetWorld(g);
 }
@@ -154,7 +155,7 @@ void TStaticFloorMap::DrawContent(TCanvas& canvas) {
         DrawCoalSeams(canvas, *AllData, EMapKind::Floor, w, h, a, b);
         // The working seam's label is the load plot's: the seam lies above this map.
     } else {
-        DrawPlan(canvas, *AllData, w, h, a);
+        DrawPlan(canvas, *AllData, w, h, a, b);
     }
 }
 

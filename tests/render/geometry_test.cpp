@@ -101,7 +101,7 @@ TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
     for (TDrawableGrid* grid : {Statics->VerticalGrid, Statics->HorizontalGrid}) {
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->GetParent(), Statics->Map);
-        EXPECT_EQ(grid->GetSpacing(), 10.0f);
+        EXPECT_EQ(grid->GetSpacing(), grid == Statics->VerticalGrid ? 10.0f : 50.0f);
         EXPECT_EQ(grid->GetOffsetX(), 5.0f);
         EXPECT_EQ(grid->GetColour(), 0x00A4A0A0);
         // Before it has ever drawn, a grid clips to the map's interior, not to a default box.
@@ -110,7 +110,7 @@ TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
         EXPECT_EQ(clip, (TRect{map.Left + 1, map.Top + 1, map.Right - 1, map.Bottom - 1}));
     }
     EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), -100.0f); // -R on the roof page
-    EXPECT_EQ(Statics->HorizontalGrid->GetLabelOffsetY(), 0.0f);
+    EXPECT_EQ(Statics->HorizontalGrid->GetLabelOffsetY(), -kPlanFaceY); // 0 at the face
     EXPECT_EQ(Statics->VerticalGrid->GetViews(), vwVertical);
     EXPECT_EQ(Statics->HorizontalGrid->GetViews(), vwHorizontal);
     EXPECT_EQ(Statics->Map->GetViews(), vwVertical | vwHorizontal);
@@ -173,27 +173,49 @@ TEST_F(Arrangement, FitZoomIsClampedTo50And150) {
     EXPECT_EQ(FitZoomPercent({2000, 20 + 300}, 48, {1240, 400}), 75);
 }
 
-TEST(PaintAreas, HorizontalPageIsFiveTimesAsHigh) {
+TEST(PaintAreas, EachPageIsAsLargeAsItsOwnDrawing) {
     struct TCase {
-        TRect Bounds;
+        TRect VerticalBounds, HorizontalBounds;
         TSize Vertical, Horizontal;
         TSize ExpectedVertical, ExpectedHorizontal;
     };
     const TCase cases[] = {
-        // Drawing larger than both viewports.
-        {{-3, -3, 1291, 530}, {800, 500}, {800, 500}, {1294, 533}, {1294, 5 * 533}},
-        // Viewport taller than the drawing.
-        {{-3, -3, 1291, 530}, {800, 600}, {900, 100}, {1294, 600}, {1294, 3000}},
-        // A horizontal viewport whose fifth is larger rounds down to a multiple of 5.
-        {{0, 0, 100, 100}, {50, 50}, {1500, 4003}, {100, 100}, {1500, 4000}},
+        // Drawings larger than both viewports.
+        {{-3, -3, 1291, 530}, {-3, -3, 1291, 2000}, {800, 500}, {800, 500}, {1294, 533}, {1294, 2003}},
+        // Viewports larger than the drawings.
+        {{-3, -3, 1291, 530}, {0, 0, 700, 300}, {800, 600}, {900, 400}, {1294, 600}, {900, 400}},
         // Nothing visible: the viewports' sizes.
-        {{}, {640, 480}, {640, 480}, {640, 480}, {640, 2400}},
+        {{}, {}, {640, 480}, {640, 480}, {640, 480}, {640, 480}},
     };
     for (const TCase& c : cases) {
-        const TPaintAreaSizes s = PaintAreaSizes(c.Bounds, c.Vertical, c.Horizontal);
+        const TPaintAreaSizes s = PaintAreaSizes(c.VerticalBounds, c.HorizontalBounds, c.Vertical, c.Horizontal);
         EXPECT_EQ(s.Vertical, c.ExpectedVertical);
         EXPECT_EQ(s.Horizontal, c.ExpectedHorizontal);
     }
+}
+
+TEST_F(Arrangement, PlanShowsRealDistancesAlongThePanel) {
+    Arrange(2);
+    // A fifth of the section's scale along the panel: 1205 m of plan in 964 pixels, and a plan page
+    // that ends with the map instead of five times the vertical page's height.
+    Manager.SetView(vwHorizontal);
+    float zx = 0, zy = 0;
+    Statics->Map->GetScale(zx, zy);
+    EXPECT_EQ(zy, kPlanScalePercent);
+    float rx = 0, ry = 0;
+    Statics->Map->GetRelativeExtent(rx, ry);
+    EXPECT_FLOAT_EQ(ry, 1000 + 205);
+    EXPECT_EQ(Statics->PaintAreas().Horizontal.cy, 55 + 964 + 2 * 3); // and the handle margins
+    // The plan's grid labels every 50 m, from 100 m ahead of the face.
+    EXPECT_EQ(Statics->HorizontalGrid->GetSpacing(), 50.0f);
+    EXPECT_EQ(Statics->HorizontalGrid->GetLabelOffsetY(), -kPlanFaceY);
+    // Zooming keeps the compression: 150 % is 30 % along the panel.
+    Manager.SetView(vwVertical);
+    Statics->ZoomSections(150, false, false);
+    Manager.SetView(vwHorizontal);
+    Statics->Map->GetScale(zx, zy);
+    EXPECT_EQ(zx, 150.0f);
+    EXPECT_EQ(zy, 30.0f);
 }
 
 TEST_F(Arrangement, ImperialUnitsKeepEveryDrawableInPlace) {
