@@ -440,6 +440,22 @@ TEST(BothPages, OnePanelHasItsRibsAndCentreAtTheSamePlaces) {
     }
 }
 
+TEST(BothPages, CentreLineStandsOutOnAMapOfItsOwnColour) {
+    TSection s(EModel::RoofLarge);
+    // Every cell in the centre line's red.
+    TOptionsData& o = s.Options();
+    o.NoRelaxationColour = o.LowRelaxationColour = o.MediumRelaxationColour = 0x0000FF;
+    o.HighRelaxationColour = o.FullRelaxationColour = o.CurveFitColour = 0x0000FF;
+    s.Repaint();
+    const TDrawable* map = s.Statics->Map;
+    const int centre = map->GetDeviceExtent().X / 2, y = 200;
+    EXPECT_EQ(s.At(map, centre, y), 0x0000FF);
+    // A dark line gets white edges.
+    EXPECT_EQ(s.At(map, centre - 2, y), clWhite);
+    EXPECT_EQ(s.At(map, centre + 2, y), clWhite);
+    EXPECT_EQ(s.At(map, centre - 4, y), 0x0000FF);
+}
+
 TEST(FastCells, PictureEqualsTheCellByCellDrawing) {
     struct TCase {
         EModel Model;
