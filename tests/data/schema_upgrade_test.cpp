@@ -6,7 +6,8 @@
 #include "platform/db/errors.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include "tests/support/demo_database.h"
+
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,7 @@ namespace {
 class UpgradeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        TCreateOptions o;
-        o.Demo = true;
-        CreateDatabase(File, o);
+        File = Db.File();
     }
     QString Value(const QString& sql) {
         TConnection c;
@@ -32,7 +30,7 @@ protected:
         c.ExecuteScript(sql);
     }
 
-    QTemporaryDir Dir;
+    TDemoDatabase Db;
     QString File;
 };
 

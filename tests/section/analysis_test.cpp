@@ -8,7 +8,8 @@
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
 
-#include <QTemporaryDir>
+#include "tests/support/demo_database.h"
+
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,13 @@ namespace {
 class AnalysisTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        TCreateOptions o;
-        o.Demo = true;
-        CreateDatabase(File, o);
+        File = Db.File();
         Child = std::make_unique<TChildData>(File);
         ASSERT_TRUE(Child->LocateProject(1));
         Project = LoadProject(*Child);
     }
 
-    QTemporaryDir Dir;
+    TDemoDatabase Db;
     QString File;
     std::unique_ptr<TChildData> Child;
     TLoadedProject Project;
