@@ -36,7 +36,8 @@ void BM_ExportCells(benchmark::State& state) {
     TAllData all(&child);
     all.Load();
     FillCells(all.CalculatedFractureData->Items, static_cast<size_t>(state.range(0)));
-    for (auto _ : state) all.SaveResults();
+    for (auto _ : state)
+        all.SaveResults();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ExportCells)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -52,12 +53,15 @@ void BM_RawSqliteInsert(benchmark::State& state) {
     const TDemoDatabase demo;
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(demo.File().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
-    Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr), db);
+    Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr),
+          db);
     std::vector<TCalculatedFractureDataItem> items;
     FillCells(items, static_cast<size_t>(state.range(0)));
-    std::string sql = "INSERT INTO [CALCULATED_FRACTURE] ([Calculation Set ID], [Fracture], [Raw Fracture], [Block], "
-                      "[Smooth], [x], [z]) VALUES ";
-    for (int r = 0; r < kRowsPerInsert; ++r) sql += r == 0 ? "(?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?)";
+    std::string sql =
+        "INSERT INTO [CALCULATED_FRACTURE] ([Calculation Set ID], [Fracture], [Raw Fracture], [Block], "
+        "[Smooth], [x], [z]) VALUES ";
+    for (int r = 0; r < kRowsPerInsert; ++r)
+        sql += r == 0 ? "(?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?)";
     sqlite3_stmt* many = nullptr;
     Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &many, nullptr), db);
     for (auto _ : state) {

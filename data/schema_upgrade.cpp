@@ -32,7 +32,8 @@ std::set<int> TextIdentifiers(const TConnection& connection, int languageID) {
     TStatement st(connection,
                   QStringLiteral("SELECT [Identifier] FROM [STRINGTABLE] WHERE [Custom Language ID] = ?1"));
     st.BindInt(1, languageID);
-    while (st.Step()) ids.insert(st.Column(0).toInt());
+    while (st.Step())
+        ids.insert(st.Column(0).toInt());
     return ids;
 }
 
@@ -47,14 +48,17 @@ bool LacksTexts(const TConnection& connection) {
 
 } // namespace
 
-int CurrentVersion() { return std::end(kSteps)[-1].Version; }
+int CurrentVersion() {
+    return std::end(kSteps)[-1].Version;
+}
 
 int AddMissingTexts(const TConnection& connection) {
     const int language = EnglishLanguageID(connection);
     if (language == 0) return 0;
     const std::set<int> have = TextIdentifiers(connection, language);
-    TStatement insert(connection, QStringLiteral("INSERT INTO [STRINGTABLE] ([Custom Language ID], [Text], [Identifier], "
-                                                 "[Can Modify], [Description]) VALUES (?1, ?2, ?3, 1, ?4)"));
+    TStatement insert(connection,
+                      QStringLiteral("INSERT INTO [STRINGTABLE] ([Custom Language ID], [Text], [Identifier], "
+                                     "[Can Modify], [Description]) VALUES (?1, ?2, ?3, 1, ?4)"));
     int added = 0;
     for (int i = 0; i < kEnglishTextCount; ++i) {
         const TSeedText& t = kEnglishTexts[i];

@@ -6,7 +6,8 @@ TLoadedProject LoadProject(TChildData& childData) {
     TLoadedProject p;
     p.AllData = std::make_unique<TAllData>(&childData);
     p.AllData->Load();
-    p.Conversion = std::make_unique<TSVUCSConversion>(childData.SV_CONVERSIONTbl.get(), childData.UCS_CONVERSIONTbl.get());
+    p.Conversion = std::make_unique<TSVUCSConversion>(childData.SV_CONVERSIONTbl.get(),
+                                                      childData.UCS_CONVERSIONTbl.get());
     childData.Conversion = p.Conversion.get();
     LoadProjectReferences(childData, p);
     return p;

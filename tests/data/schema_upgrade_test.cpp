@@ -5,9 +5,8 @@
 #include "data/seed_texts.h"
 #include "platform/db/errors.h"
 
-#include <QFile>
 #include "tests/support/demo_database.h"
-
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +14,7 @@ namespace {
 
 class UpgradeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        File = Db.File();
-    }
+    void SetUp() override { File = Db.File(); }
     QString Value(const QString& sql) {
         TConnection c;
         c.Open(File, TConnection::TOpenMode::ReadOnly);
@@ -50,7 +47,8 @@ TEST_F(UpgradeTest, AnOlderFileGetsTheMissingTextsAndKeepsItsOwnRows) {
             .arg(first)
             .arg(last)
             .arg(kEnglishTexts[1].Identifier));
-    const QString before = Value(QStringLiteral("SELECT group_concat(id) FROM (SELECT [String ID] AS id FROM STRINGTABLE ORDER BY 1)"));
+    const QString before = Value(QStringLiteral(
+        "SELECT group_concat(id) FROM (SELECT [String ID] AS id FROM STRINGTABLE ORDER BY 1)"));
     {
         TChildData child(File);
         EXPECT_EQ(child.Access, schema::TFileAccess::ReadWrite);
@@ -59,10 +57,14 @@ TEST_F(UpgradeTest, AnOlderFileGetsTheMissingTextsAndKeepsItsOwnRows) {
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE")).toInt(), kEnglishTextCount);
     EXPECT_EQ(Value(QStringLiteral("SELECT Text FROM STRINGTABLE WHERE Identifier = %1").arg(last)),
               QString::fromUtf8(kEnglishTexts[kEnglishTextCount - 1].Text));
-    EXPECT_EQ(Value(QStringLiteral("SELECT Text FROM STRINGTABLE WHERE Identifier = %1").arg(kEnglishTexts[1].Identifier)),
+    EXPECT_EQ(Value(QStringLiteral("SELECT Text FROM STRINGTABLE WHERE Identifier = %1")
+                        .arg(kEnglishTexts[1].Identifier)),
               QStringLiteral("Mine"));
     // Existing rows keep their keys: the new texts come after them.
-    EXPECT_TRUE(Value(QStringLiteral("SELECT group_concat(id) FROM (SELECT [String ID] AS id FROM STRINGTABLE ORDER BY 1)")).startsWith(before));
+    EXPECT_TRUE(
+        Value(QStringLiteral(
+                  "SELECT group_concat(id) FROM (SELECT [String ID] AS id FROM STRINGTABLE ORDER BY 1)"))
+            .startsWith(before));
     // A file at the current version with every text is opened without a write.
     TConnection c;
     c.Open(File);
@@ -83,11 +85,15 @@ TEST_F(UpgradeTest, StepHelpersAddWhatIsMissingAndNothingElse) {
         schema::AddMissingTable(c, QStringLiteral("DRAW_TEXTBOX"));
         tx.Commit();
     }
-    EXPECT_THROW(schema::AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Nope")), EDatabaseError);
+    EXPECT_THROW(schema::AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Nope")),
+                 EDatabaseError);
     EXPECT_NO_THROW(schema::CheckTables(c));
     c.Close();
-    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM OPTIONS WHERE [Show Extra Heading] IS NULL")).toInt(), 1);
-    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'DRAW_TEXTBOX_IDX_2'")).toInt(), 1);
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT count(*) FROM OPTIONS WHERE [Show Extra Heading] IS NULL")).toInt(), 1);
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'DRAW_TEXTBOX_IDX_2'")).toInt(),
+        1);
     EXPECT_EQ(Value(QStringLiteral("SELECT [Project Name] FROM PROJECT")), DemoProjectName());
 }
 

@@ -10,7 +10,6 @@
 
 #include "tests/support/demo_database.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,8 +39,10 @@ TEST_F(AnalysisTest, LoadingFollowsTheOptionsAndCreatesTheChosenModel) {
     TAllData* data = Project.AllData.get();
     TSVUCSConversion* conv = Project.Conversion.get();
     EXPECT_NE(dynamic_cast<TFloorModel*>(CreateModel(TModelKind::Floor, data, conv).get()), nullptr);
-    EXPECT_NE(dynamic_cast<TLongwallRoofModel*>(CreateModel(TModelKind::RoofMedium, data, conv).get()), nullptr);
-    EXPECT_NE(dynamic_cast<TLargeWidthRoofModel*>(CreateModel(TModelKind::RoofLarge, data, conv).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TLongwallRoofModel*>(CreateModel(TModelKind::RoofMedium, data, conv).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<TLargeWidthRoofModel*>(CreateModel(TModelKind::RoofLarge, data, conv).get()),
+              nullptr);
     const TDistanceRange floor = DistanceRange(TModelKind::Floor, *data);
     const TDistanceRange roof = DistanceRange(TModelKind::RoofLarge, *data);
     EXPECT_EQ(floor.Lowest, -50);
@@ -68,7 +69,8 @@ TEST_F(AnalysisTest, LogEnteredOutOfOrderChecksAsEntered) {
     ASSERT_GE(items.size(), 3u);
     EXPECT_FLOAT_EQ(items[items.size() - 2].DepthFrom, 540.0f);
     EXPECT_FLOAT_EQ(items.back().DepthFrom, 560.0f);
-    EXPECT_EQ(CreateModel(TModelKind::Floor, Project.AllData.get(), Project.Conversion.get())->CheckData(), 0.0f);
+    EXPECT_EQ(CreateModel(TModelKind::Floor, Project.AllData.get(), Project.Conversion.get())->CheckData(),
+              0.0f);
 }
 
 TEST(DataCheckMessage, NamesTheFaultWithTheTextTable) {

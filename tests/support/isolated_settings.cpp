@@ -11,4 +11,6 @@ TIsolatedSettings::TIsolatedSettings() {
     }
 }
 
-TIsolatedSettings::~TIsolatedSettings() { QStandardPaths::setTestModeEnabled(false); }
+TIsolatedSettings::~TIsolatedSettings() {
+    QStandardPaths::setTestModeEnabled(false);
+}

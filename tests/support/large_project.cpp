@@ -27,7 +27,9 @@ void FillLargeProject(TAllData& data, TSVUCSConversion& conversion) {
         item.UCS = sv / 60;
         data.LithologyData->Items.push_back(item);
     };
-    for (int d = 100; d < 500; d += 10, ++band) add(static_cast<float>(d), static_cast<float>(d + 10), 2400 + (band * 733) % 2001);
+    for (int d = 100; d < 500; d += 10, ++band)
+        add(static_cast<float>(d), static_cast<float>(d + 10), 2400 + (band * 733) % 2001);
     add(500, 503, 1800);
-    for (int d = 503; d < 903; d += 10, ++band) add(static_cast<float>(d), static_cast<float>(d + 10), 2400 + (band * 733) % 2001);
+    for (int d = 503; d < 903; d += 10, ++band)
+        add(static_cast<float>(d), static_cast<float>(d + 10), 2400 + (band * 733) % 2001);
 }

@@ -18,4 +18,5 @@ struct TProcessOptions {
     int TimeoutMs = 120000;
 };
 
-TProcessResult RunProcess(const QString& program, const QStringList& args, const TProcessOptions& options = {});
+TProcessResult RunProcess(const QString& program, const QStringList& args,
+                          const TProcessOptions& options = {});
