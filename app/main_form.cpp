@@ -59,7 +59,8 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     ProjectManager_ = std::make_unique<TProjectManager>(MainData, [this](const QString& n) { return OpenProject(n); }, this);
     if (!RestoreWindowGeometry(*this)) resize(641, 480);
     connect(MdiArea_, &QMdiArea::subWindowActivated, this, [this] { ScreenActiveFormChange(); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { ScreenActiveFormChange(); });
+    // Queued: focus moves while widgets are being destroyed.
+    connect(qApp, &QApplication::focusChanged, this, [this] { ScreenActiveFormChange(); }, Qt::QueuedConnection);
     SetProjectOpenQuery([this](const QString& n) { return IsProjectOpen(n); });
     ScreenActiveFormChange();
 }
@@ -67,8 +68,15 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
 TMainForm::~TMainForm() {
     SetProjectOpenQuery({});
     disconnect(qApp, nullptr, this, nullptr);
+    disconnect(MdiArea_, nullptr, this, nullptr);
     // Project windows go before the dialogs and data they use.
-    for (QMdiSubWindow* sub : MdiArea_->subWindowList()) delete sub;
+    // Closed windows whose deletion is still pending are among them.
+    const auto windows = Windows;
+    Windows.clear();
+    for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
+        disconnect(it.value()->Widget(), nullptr, this, nullptr);
+        delete it.key();
+    }
 }
 
 void TMainForm::FormCreate() {
@@ -127,7 +135,8 @@ bool TMainForm::OpenProject(const QString& name) {
         sub->setWindowTitle(name);
         sub->setWindowIcon(windowIcon());
         Windows.insert(sub, project);
-        connect(sub, &QObject::destroyed, this, [this, sub] {
+        // Forgotten as soon as the project window goes, before its frame does.
+        connect(project->Widget(), &QObject::destroyed, this, [this, sub] {
             Windows.remove(sub);
             ScreenActiveFormChange();
         });
