@@ -2,7 +2,9 @@
 
 namespace {
 
-QKeySequence K(const char* keys) { return QKeySequence(QString::fromLatin1(keys)); }
+QKeySequence K(const char* keys) {
+    return QKeySequence(QString::fromLatin1(keys));
+}
 
 } // namespace
 
@@ -63,36 +65,37 @@ const TActionDef* FindActionDef(const QString& name) {
 
 const std::vector<QString>& DrawingToolActions() {
     static const std::vector<QString> names = {
-        QStringLiteral("DrawSelect"),  QStringLiteral("DrawHand"),    QStringLiteral("DrawLine"),
-        QStringLiteral("DrawRectangle"), QStringLiteral("DrawBox"),   QStringLiteral("DrawEllipse"),
-        QStringLiteral("DrawTextBox"), QStringLiteral("DrawHole"),    QStringLiteral("DrawGasWell")};
+        QStringLiteral("DrawSelect"),    QStringLiteral("DrawHand"), QStringLiteral("DrawLine"),
+        QStringLiteral("DrawRectangle"), QStringLiteral("DrawBox"),  QStringLiteral("DrawEllipse"),
+        QStringLiteral("DrawTextBox"),   QStringLiteral("DrawHole"), QStringLiteral("DrawGasWell")};
     return names;
 }
 
 const std::vector<QString>& AnalysisActions() {
-    static const std::vector<QString> names = {QStringLiteral("DataRoofLarge"), QStringLiteral("DataRoofMedium"),
-                                               QStringLiteral("DataFloor")};
+    static const std::vector<QString> names = {QStringLiteral("DataRoofLarge"),
+                                               QStringLiteral("DataRoofMedium"), QStringLiteral("DataFloor")};
     return names;
 }
 
 const std::vector<QString>& ViewActions() {
-    static const std::vector<QString> names = {QStringLiteral("ViewVertical"), QStringLiteral("ViewHorizontal")};
+    static const std::vector<QString> names = {QStringLiteral("ViewVertical"),
+                                               QStringLiteral("ViewHorizontal")};
     return names;
 }
 
 QString GlyphPath(int image) {
-    static const char* const files[] = {"project_manager", "geometry", "lithology", "coal_seams", "select",
-                                        "line",            "rectangle", "box",      "ellipse",    "text_box",
-                                        "hole",            "goto",     "vertical", "horizontal", "zoom",
-                                        "gas_well",        "hand"};
+    static const char* const files[] = {
+        "project_manager", "geometry",   "lithology", "coal_seams", "select", "line",
+        "rectangle",       "box",        "ellipse",   "text_box",   "hole",   "goto",
+        "vertical",        "horizontal", "zoom",      "gas_well",   "hand"};
     if (image < 0 || image >= static_cast<int>(std::size(files))) return QString();
     return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(files[image]));
 }
 
 const std::vector<TMenuDef>& MenuTable() {
     static const std::vector<TMenuDef> menus = {
-        {"File1", 2001, "&File"},   {"Edit1", 2002, "&Edit"},   {"Data1", 2003, "&Data"},
-        {"Analysis1", 2021, "&Analysis"}, {"View1", 2004, "&View"}, {"Draw1", 2005, "D&raw"},
-        {"Tools1", 2006, "&Tools"}, {"Window1", 2007, "&Window"}, {"Help1", 2008, "&Help"}};
+        {"File1", 2001, "&File"},         {"Edit1", 2002, "&Edit"},     {"Data1", 2003, "&Data"},
+        {"Analysis1", 2021, "&Analysis"}, {"View1", 2004, "&View"},     {"Draw1", 2005, "D&raw"},
+        {"Tools1", 2006, "&Tools"},       {"Window1", 2007, "&Window"}, {"Help1", 2008, "&Help"}};
     return menus;
 }

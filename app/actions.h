@@ -16,9 +16,9 @@ struct TActionDef {
     int TextID;
     // The first is the command's own; further ones are for keys a desktop environment often takes.
     QList<QKeySequence> Shortcuts;
-    int Image;         // index of the glyph, -1 for none
+    int Image;          // index of the glyph, -1 for none
     bool AlwaysEnabled; // otherwise enabled only while a project window exists
-    int ToolNumber;    // drawing tools: the manager's tool number; -1 for other commands
+    int ToolNumber;     // drawing tools: the manager's tool number; -1 for other commands
 };
 
 const std::vector<TActionDef>& ActionTable();

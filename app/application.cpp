@@ -25,7 +25,8 @@ void ShowErrorBox(const QString& message) {
     const QString caption = GetStringTableText(7022, false);
     const QString format = GetStringTableText(7023, false);
     const bool table = !caption.isEmpty() && caption != QLatin1String("undef");
-    ShowMessageBox(nullptr, table && format != QLatin1String("undef") ? SubstituteText(format, {message}) : message,
+    ShowMessageBox(nullptr,
+                   table && format != QLatin1String("undef") ? SubstituteText(format, {message}) : message,
                    table ? caption : QStringLiteral("Ostrel"), TMessageButtons::Ok, TMessageIcon::Error);
 }
 

@@ -24,7 +24,8 @@ int LowestID(TConnection& connection, const QString& sql) {
 }
 
 bool HasProjectRow(TConnection& connection, const QString& table, int projectID) {
-    TStatement st(connection, QStringLiteral("SELECT 1 FROM [%1] WHERE [Project ID] = ?1 LIMIT 1").arg(table));
+    TStatement st(connection,
+                  QStringLiteral("SELECT 1 FROM [%1] WHERE [Project ID] = ?1 LIMIT 1").arg(table));
     st.Bind(1, projectID);
     return st.Step();
 }
@@ -37,7 +38,8 @@ void AppendProjectRow(TConnection& connection, const char* table, int projectID,
     d->Open();
     d->Append();
     d->FieldByName(QStringLiteral("Project ID"))->SetValue(projectID);
-    for (const auto& [column, value] : values) d->FieldByName(QString::fromUtf8(column))->SetValue(value);
+    for (const auto& [column, value] : values)
+        d->FieldByName(QString::fromUtf8(column))->SetValue(value);
     d->Post();
 }
 
@@ -68,7 +70,8 @@ void PROJECTTblAfterPost(TMainData& data) {
         options.Append();
         SetDefaultOptions(options);
         // The defaults name the first set and formula; "first" is the lowest ID that still exists.
-        options.FieldByName(QStringLiteral("Geology Set ID"))->SetValue(LowestGeologySetID(data.ADOConnection1));
+        options.FieldByName(QStringLiteral("Geology Set ID"))
+            ->SetValue(LowestGeologySetID(data.ADOConnection1));
         options.FieldByName(QStringLiteral("Conversion Formula ID"))
             ->SetValue(LowestConversionFormulaID(data.ADOConnection1));
         options.Post();
@@ -85,9 +88,10 @@ void RefuseWhenOpen(TDataSet& project) {
 // the project. Runs inside the caller's transaction when there is one.
 void RemoveExportedCells(TConnection& connection, int projectID) {
     for (const char* table : {"CALCULATED_FRACTURE", "CALCULATED_STRESS"}) {
-        TStatement st(connection, QStringLiteral("DELETE FROM [%1] WHERE [Calculation Set ID] IN (SELECT "
-                                                 "[Calculation Set ID] FROM [CALCULATION_SET] WHERE [Project ID] = ?1)")
-                                      .arg(QString::fromUtf8(table)));
+        TStatement st(connection,
+                      QStringLiteral("DELETE FROM [%1] WHERE [Calculation Set ID] IN (SELECT "
+                                     "[Calculation Set ID] FROM [CALCULATION_SET] WHERE [Project ID] = ?1)")
+                          .arg(QString::fromUtf8(table)));
         st.Bind(1, projectID);
         st.Step();
     }
@@ -99,7 +103,9 @@ void DontDeleteLast(TDataSet& dataSet) {
 
 } // namespace
 
-void SetProjectOpenQuery(TProjectOpenQuery query) { OpenQuery() = std::move(query); }
+void SetProjectOpenQuery(TProjectOpenQuery query) {
+    OpenQuery() = std::move(query);
+}
 
 bool ProjectOpenInWindow(const QString& projectName) {
     return OpenQuery() && OpenQuery()(projectName);
@@ -110,7 +116,8 @@ int LowestGeologySetID(TConnection& connection) {
 }
 
 int LowestConversionFormulaID(TConnection& connection) {
-    return LowestID(connection, QStringLiteral("SELECT min([Conversion Formula ID]) FROM [CONVERSION_FORMULA]"));
+    return LowestID(connection,
+                    QStringLiteral("SELECT min([Conversion Formula ID]) FROM [CONVERSION_FORMULA]"));
 }
 
 void InstallMainDataRules(TMainData& data) {

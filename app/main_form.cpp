@@ -41,7 +41,8 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
         connect(it.value(), &QAction::triggered, this, [this, name] { Execute(name); });
     }
     Menus = BuildMainMenu(menuBar(), ActionList1);
-    connect(Menus.value(QStringLiteral("Window1")), &QMenu::aboutToShow, this, [this] { UpdateWindowList(); });
+    connect(Menus.value(QStringLiteral("Window1")), &QMenu::aboutToShow, this,
+            [this] { UpdateWindowList(); });
     ToolBar1 = addToolBar(QString());
     BuildToolBar(ToolBar1, ActionList1);
     for (int width : {250, 250, 75, 50}) {
@@ -56,11 +57,13 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     ApplyInitialChecks(ActionList1);
     FormCreate();
     AboutForm = std::make_unique<TAboutForm>(this);
-    ProjectManager_ = std::make_unique<TProjectManager>(MainData, [this](const QString& n) { return OpenProject(n); }, this);
+    ProjectManager_ = std::make_unique<TProjectManager>(
+        MainData, [this](const QString& n) { return OpenProject(n); }, this);
     if (!RestoreWindowGeometry(*this)) resize(641, 480);
     connect(MdiArea_, &QMdiArea::subWindowActivated, this, [this] { ScreenActiveFormChange(); });
     // Queued: focus moves while widgets are being destroyed.
-    connect(qApp, &QApplication::focusChanged, this, [this] { ScreenActiveFormChange(); }, Qt::QueuedConnection);
+    connect(
+        qApp, &QApplication::focusChanged, this, [this] { ScreenActiveFormChange(); }, Qt::QueuedConnection);
     SetProjectOpenQuery([this](const QString& n) { return IsProjectOpen(n); });
     ScreenActiveFormChange();
 }
@@ -84,9 +87,13 @@ void TMainForm::FormCreate() {
     LocaliseCaptions(ActionList1, Menus);
 }
 
-QStatusBar* TMainForm::StatusBar() const { return const_cast<TMainForm*>(this)->statusBar(); }
+QStatusBar* TMainForm::StatusBar() const {
+    return const_cast<TMainForm*>(this)->statusBar();
+}
 
-QLabel* TMainForm::StatusPanel(int index) const { return Panels.value(index); }
+QLabel* TMainForm::StatusPanel(int index) const {
+    return Panels.value(index);
+}
 
 int TMainForm::ProjectWindowCount() const {
     // A closed window is hidden before it is deleted; it no longer counts.
@@ -110,7 +117,8 @@ TProjectWindow* TMainForm::ActiveProjectWindow() const {
 
 bool TMainForm::IsProjectOpen(const QString& name) const {
     for (auto it = Windows.cbegin(); it != Windows.cend(); ++it)
-        if (!it.key()->isHidden() && it.key()->windowTitle().compare(name, Qt::CaseInsensitive) == 0) return true;
+        if (!it.key()->isHidden() && it.key()->windowTitle().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
     return false;
 }
 
@@ -121,7 +129,8 @@ void TMainForm::ScreenActiveFormChange() {
 
 bool TMainForm::OpenProject(const QString& name) {
     if (IsProjectOpen(name)) {
-        ShowMessageBox(nullptr, GetStringTableText(206, false), name, TMessageButtons::Ok, TMessageIcon::Warning);
+        ShowMessageBox(nullptr, GetStringTableText(206, false), name, TMessageButtons::Ok,
+                       TMessageIcon::Warning);
         return false;
     }
     QMdiSubWindow* sub = nullptr;
@@ -162,7 +171,9 @@ bool TMainForm::OpenProject(const QString& name) {
 void TMainForm::Execute(const QString& name) {
     const TActionDef* def = FindActionDef(name);
     TProjectWindow* active = ActiveProjectWindow();
-    auto inGroup = [&](const std::vector<QString>& g) { return std::find(g.begin(), g.end(), name) != g.end(); };
+    auto inGroup = [&](const std::vector<QString>& g) {
+        return std::find(g.begin(), g.end(), name) != g.end();
+    };
     if (inGroup(DrawingToolActions())) {
         CheckInGroup(ActionList1, DrawingToolActions(), name);
         if (active && def->ToolNumber >= 0) active->SetDrawingTool(def->ToolNumber);
@@ -262,8 +273,8 @@ void TMainForm::UpdateWindowList() {
 void TMainForm::OpenAddress(const QString& address, const QString& scheme) {
     const QUrl url(scheme.isEmpty() || address.startsWith(scheme) ? address : scheme + address);
     if (!QDesktopServices::openUrl(url))
-        ShowMessageBox(this, FormatStringTableText(7029, {url.toString()}), windowTitle(), TMessageButtons::Ok,
-                       TMessageIcon::Warning);
+        ShowMessageBox(this, FormatStringTableText(7029, {url.toString()}), windowTitle(),
+                       TMessageButtons::Ok, TMessageIcon::Warning);
 }
 
 THelpWindow* TMainForm::HelpWindow() {

@@ -20,7 +20,8 @@ QString Plain(QString caption) {
 void SetCaption(QAction* a, const TActionDef& d, const QString& caption) {
     if (d.Shortcuts.size() > 1) {
         QStringList keys;
-        for (const QKeySequence& k : d.Shortcuts) keys << k.toString(QKeySequence::NativeText);
+        for (const QKeySequence& k : d.Shortcuts)
+            keys << k.toString(QKeySequence::NativeText);
         a->setText(caption + QLatin1Char('\t') + keys.join(QStringLiteral(", ")));
     } else {
         a->setText(caption);
@@ -53,7 +54,8 @@ TActionMap CreateActions(QWidget* parent) {
         actions.insert(QLatin1String(d.Name), a);
     }
     for (const auto* group : {&DrawingToolActions(), &AnalysisActions(), &ViewActions()})
-        for (const QString& n : *group) actions.value(n)->setCheckable(true);
+        for (const QString& n : *group)
+            actions.value(n)->setCheckable(true);
     return actions;
 }
 
@@ -67,13 +69,16 @@ TMenuMap BuildMainMenu(QMenuBar* bar, const TActionMap& actions) {
     AddItems(menus["File1"], actions, {"FileProjectManager", "FileExport", "", "FileExit"});
     AddItems(menus["Edit1"], actions, {"EditCopy", "", "EditDelete"});
     AddItems(menus["Data1"], actions,
-             {"DataGeological", "DataConversionFormulas", "", "DataGeometry", "DataLithology", "DataCoalSeams", ""});
+             {"DataGeological", "DataConversionFormulas", "", "DataGeometry", "DataLithology",
+              "DataCoalSeams", ""});
     menus["Data1"]->addMenu(menus["Analysis1"]);
     AddItems(menus["Analysis1"], actions, {"DataRoofLarge", "DataRoofMedium", "DataFloor"});
-    AddItems(menus["View1"], actions, {"ViewVertical", "ViewHorizontal", "", "ViewGoto", "ViewAnimate", "", "ViewZoom"});
+    AddItems(menus["View1"], actions,
+             {"ViewVertical", "ViewHorizontal", "", "ViewGoto", "ViewAnimate", "", "ViewZoom"});
     AddItems(menus["Draw1"], actions,
-             {"DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox", "DrawEllipse", "DrawTextBox", "DrawHole",
-              "DrawGasWell", "", "DrawForward", "DrawBack", "", "DrawGrid", "", "DrawProperties"});
+             {"DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox", "DrawEllipse", "DrawTextBox",
+              "DrawHole", "DrawGasWell", "", "DrawForward", "DrawBack", "", "DrawGrid", "",
+              "DrawProperties"});
     AddItems(menus["Tools1"], actions, {"ToolsOptions"});
     AddItems(menus["Window1"], actions,
              {"WindowArrange", "WindowCascade", "WindowTileHorizontal", "WindowTileVertical", "WindowClose"});
@@ -88,13 +93,15 @@ void BuildToolBar(QToolBar* toolBar, const TActionMap& actions) {
     toolBar->setMovable(false);
     toolBar->setIconSize(QSize(20, 20));
     auto add = [&](std::initializer_list<const char*> names) {
-        for (const char* n : names) toolBar->addAction(actions.value(QLatin1String(n)));
+        for (const char* n : names)
+            toolBar->addAction(actions.value(QLatin1String(n)));
     };
     add({"FileProjectManager"});
     toolBar->addSeparator();
     add({"DataGeometry", "DataLithology", "DataCoalSeams"});
     toolBar->addSeparator();
-    for (const QString& n : DrawingToolActions()) toolBar->addAction(actions.value(n));
+    for (const QString& n : DrawingToolActions())
+        toolBar->addAction(actions.value(n));
     toolBar->addSeparator();
     add({"ViewGoto", "ViewZoom"});
     for (QAction* a : toolBar->actions())
@@ -106,7 +113,9 @@ void BuildToolBar(QToolBar* toolBar, const TActionMap& actions) {
 
 void LocaliseCaptions(const TActionMap& actions, const TMenuMap& menus) {
     for (const TMenuDef& m : MenuTable())
-        if (QMenu* menu = menus.value(QLatin1String(m.Name))) menu->setTitle(GetStringTableText(m.TextID, false));
+        if (QMenu* menu = menus.value(QLatin1String(m.Name)))
+            menu->setTitle(GetStringTableText(m.TextID, false));
     for (const TActionDef& d : ActionTable())
-        if (QAction* a = actions.value(QLatin1String(d.Name))) SetCaption(a, d, GetStringTableText(d.TextID, false));
+        if (QAction* a = actions.value(QLatin1String(d.Name)))
+            SetCaption(a, d, GetStringTableText(d.TextID, false));
 }

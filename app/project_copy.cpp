@@ -38,23 +38,28 @@ void Run(TConnection& c, const QString& sql, std::initializer_list<QVariant> val
 void CopyProjectData(TConnection& connection, int sourceID, int targetID) {
     const QString project = QStringLiteral("Project ID");
     for (const char* table : {"OPTIONS", "WORKING_SEAM", "LONGWALL", "FLOOR"}) {
-        Run(connection, QStringLiteral("DELETE FROM [%1] WHERE [Project ID] = ?1").arg(QString::fromUtf8(table)),
+        Run(connection,
+            QStringLiteral("DELETE FROM [%1] WHERE [Project ID] = ?1").arg(QString::fromUtf8(table)),
             {targetID});
         Run(connection, CopySql(table, project), {targetID, sourceID});
     }
-    for (const char* table : {"LITHOLOGY", "SEAM"}) Run(connection, CopySql(table, project), {targetID, sourceID});
+    for (const char* table : {"LITHOLOGY", "SEAM"})
+        Run(connection, CopySql(table, project), {targetID, sourceID});
 
     // Annotations one by one, so that each one's text box follows it to its new ID.
     const QString objectKey = CounterOf("DRAW_OBJECT");
     std::vector<int> objects;
     {
-        TStatement st(connection, QStringLiteral("SELECT [%1] FROM [DRAW_OBJECT] WHERE [Project ID] = ?1 ORDER BY [%1]")
-                                      .arg(objectKey));
+        TStatement st(connection,
+                      QStringLiteral("SELECT [%1] FROM [DRAW_OBJECT] WHERE [Project ID] = ?1 ORDER BY [%1]")
+                          .arg(objectKey));
         st.Bind(1, sourceID);
-        while (st.Step()) objects.push_back(st.Column(0).toInt());
+        while (st.Step())
+            objects.push_back(st.Column(0).toInt());
     }
-    const QString copyObject = CopySql("DRAW_OBJECT", project).replace(
-        QStringLiteral("WHERE [Project ID] = ?2"), QStringLiteral("WHERE [%1] = ?2").arg(objectKey));
+    const QString copyObject = CopySql("DRAW_OBJECT", project)
+                                   .replace(QStringLiteral("WHERE [Project ID] = ?2"),
+                                            QStringLiteral("WHERE [%1] = ?2").arg(objectKey));
     const QString copyTextBox = CopySql("DRAW_TEXTBOX", objectKey);
     for (int id : objects) {
         Run(connection, copyObject, {targetID, id});

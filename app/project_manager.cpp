@@ -50,8 +50,8 @@ TProjectManager::TProjectManager(TMainData& mainData, TOpenProject openProject, 
     ProjectList->setAllColumnsShowFocus(true);
     ProjectList->setUniformRowHeights(true);
     ProjectList->setSortingEnabled(false);
-    ProjectList->setHeaderLabels({GetStringTableText(7001, false), GetStringTableText(7002, false),
-                                  GetStringTableText(7003, false)});
+    ProjectList->setHeaderLabels(
+        {GetStringTableText(7001, false), GetStringTableText(7002, false), GetStringTableText(7003, false)});
     ProjectList->header()->setStretchLastSection(true);
     NewBtn = Button(this, "NewBtn", 7004);
     RenameBtn = Button(this, "RenameBtn", 7005);
@@ -64,7 +64,8 @@ TProjectManager::TProjectManager(TMainData& mainData, TOpenProject openProject, 
     NameForm = new TProjectNameForm(this);
 
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {OpenBtn, NewBtn, RenameBtn, DuplicateBtn, DeleteBtn}) side->addWidget(b);
+    for (QPushButton* b : {OpenBtn, NewBtn, RenameBtn, DuplicateBtn, DeleteBtn})
+        side->addWidget(b);
     side->addStretch();
     side->addWidget(CloseBtn);
     auto* left = new QVBoxLayout;
@@ -105,7 +106,8 @@ void TProjectManager::Reload(int selectID) {
     if (keep >= 0 && keep < project.RecordCount()) project.MoveTo(keep);
     if (!select) select = ProjectList->topLevelItem(0);
     ProjectList->setCurrentItem(select);
-    for (int c = 0; c < 2; ++c) ProjectList->resizeColumnToContents(c);
+    for (int c = 0; c < 2; ++c)
+        ProjectList->resizeColumnToContents(c);
     CountLabel->setText(FormatStringTableText(7030, {QString::number(ProjectList->topLevelItemCount())}));
     UpdateButtons();
 }
@@ -126,7 +128,8 @@ bool TProjectManager::SelectProject(const QString& name) {
 
 void TProjectManager::UpdateButtons() {
     const bool any = ProjectList->currentItem() != nullptr;
-    for (QPushButton* b : {RenameBtn, DuplicateBtn, DeleteBtn, OpenBtn}) b->setEnabled(any);
+    for (QPushButton* b : {RenameBtn, DuplicateBtn, DeleteBtn, OpenBtn})
+        b->setEnabled(any);
 }
 
 bool TProjectManager::LocateSelected() {
@@ -137,7 +140,8 @@ bool TProjectManager::LocateSelected() {
 bool TProjectManager::NameTaken(const QString& name, int exceptID) const {
     for (int i = 0; i < ProjectList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ProjectList->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toInt() != exceptID && item->text(0).compare(name, Qt::CaseInsensitive) == 0)
+        if (item->data(0, Qt::UserRole).toInt() != exceptID &&
+            item->text(0).compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -188,7 +192,8 @@ bool TProjectManager::RenameProject() {
     TDataSet& project = *MainData.PROJECTTbl;
     const int id = project.FieldByName(kID)->AsInteger();
     const QString old = project.FieldByName(kName)->AsString();
-    if (!AskNames(7014, id, old, project.FieldByName(kMine)->AsString(), project.FieldByName(kBore)->AsString()))
+    if (!AskNames(7014, id, old, project.FieldByName(kMine)->AsString(),
+                  project.FieldByName(kBore)->AsString()))
         return false;
     if (!LocateSelected()) return false;
     const bool done = RunAbortable([&] {

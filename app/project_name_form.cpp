@@ -20,8 +20,8 @@ QLineEdit* NameEdit(QWidget* parent, const char* name) {
 } // namespace
 
 TProjectNameForm::TProjectNameForm(QWidget* parent)
-    : QDialog(parent), ProjectNameEdt(NameEdit(this, "ProjectNameEdt")), MineNameEdt(NameEdit(this, "MineNameEdt")),
-      BoreNameEdt(NameEdit(this, "BoreNameEdt")) {
+    : QDialog(parent), ProjectNameEdt(NameEdit(this, "ProjectNameEdt")),
+      MineNameEdt(NameEdit(this, "MineNameEdt")), BoreNameEdt(NameEdit(this, "BoreNameEdt")) {
     setObjectName(QStringLiteral("ProjectNameForm"));
     auto* form = new QFormLayout(this);
     form->addRow(GetStringTableText(7010, false), ProjectNameEdt);
@@ -45,6 +45,12 @@ void TProjectNameForm::Prepare(const QString& caption, const QString& name, cons
     ProjectNameEdt->setFocus();
 }
 
-QString TProjectNameForm::ProjectName() const { return ProjectNameEdt->text().trimmed(); }
-QString TProjectNameForm::MineName() const { return MineNameEdt->text().trimmed(); }
-QString TProjectNameForm::BoreName() const { return BoreNameEdt->text().trimmed(); }
+QString TProjectNameForm::ProjectName() const {
+    return ProjectNameEdt->text().trimmed();
+}
+QString TProjectNameForm::MineName() const {
+    return MineNameEdt->text().trimmed();
+}
+QString TProjectNameForm::BoreName() const {
+    return BoreNameEdt->text().trimmed();
+}

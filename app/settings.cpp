@@ -15,11 +15,17 @@ const QString kGeometryKey = QStringLiteral("1.0/MainWindowGeometry");
 
 } // namespace
 
-QString WebSiteAddress() { return SystemValue("1.0/WebSite", QStringLiteral("https://www.velmora.example/ostrel/")); }
+QString WebSiteAddress() {
+    return SystemValue("1.0/WebSite", QStringLiteral("https://www.velmora.example/ostrel/"));
+}
 
-QString EMailAddress() { return SystemValue("1.0/EMail", QStringLiteral("ostrel@velmora.example")); }
+QString EMailAddress() {
+    return SystemValue("1.0/EMail", QStringLiteral("ostrel@velmora.example"));
+}
 
-QString HelpFileSetting() { return SystemValue("1.0/HelpFile", QString()); }
+QString HelpFileSetting() {
+    return SystemValue("1.0/HelpFile", QString());
+}
 
 bool RestoreWindowGeometry(QWidget& window) {
     const QSettings s(QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Ostrel"));

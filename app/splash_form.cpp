@@ -1,5 +1,6 @@
 #include "app/splash_form.h"
 
+#include "app/about_form.h"
 #include "app/main_data.h"
 #include "data/string_table.h"
 
@@ -19,19 +20,9 @@ TSplashForm::TSplashForm(TMainData& mainData)
     setFixedSize(300, 249);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 24, 20, 24);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/ostrel.svg")).pixmap(96, 96));
-    icon->setAlignment(Qt::AlignCenter);
-    auto* welcome = new QLabel(GetStringTableText(1501, false), this);
-    welcome->setObjectName(QStringLiteral("WelcomeLabel"));
-    welcome->setAlignment(Qt::AlignCenter);
-    welcome->setWordWrap(true);
-    auto* version = new QLabel(GetStringTableText(1213, false), this);
-    version->setObjectName(QStringLiteral("VersionLabel"));
-    QFont bold = version->font();
-    bold.setBold(true);
-    version->setFont(bold);
-    version->setAlignment(Qt::AlignCenter);
+    QLabel* icon = CreateProgramIconLabel(this);
+    QLabel* welcome = CreateCentredLabel(this, "WelcomeLabel", 1501);
+    QLabel* version = CreateCentredLabel(this, "VersionLabel", 1213, true);
     layout->addWidget(icon);
     layout->addStretch();
     layout->addWidget(welcome);

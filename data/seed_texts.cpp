@@ -395,7 +395,7 @@ const TSeedText kEnglishTexts[] = {
     {7027, "Find:", "Help window: label of the index filter"},
     {7028, "The help file %1 cannot be read.", "Help window message; %1 is the help file's name"},
     {7029, "The address %1 could not be opened.", "Message when the desktop cannot open the web site or the e-mail address; %1 is the address"},
-    {7030, "%1 projects", "Project manager: count shown under the list; %1 is the number"},
+    {7030, "Projects: %1", "Project manager: count shown under the list; %1 is the number"},
 };
 // clang-format on
 

@@ -40,11 +40,15 @@ protected:
         return st.Step() ? st.Column(0) : QVariant();
     }
     int Rows(const char* table, int id) {
-        return Value(QStringLiteral("SELECT count(*) FROM [%1] WHERE [Project ID] = ?1").arg(QLatin1String(table)), id)
+        return Value(QStringLiteral("SELECT count(*) FROM [%1] WHERE [Project ID] = ?1")
+                         .arg(QLatin1String(table)),
+                     id)
             .toInt();
     }
     QVariant Option(const char* column, int id) {
-        return Value(QStringLiteral("SELECT [%1] FROM OPTIONS WHERE [Project ID] = ?1").arg(QLatin1String(column)), id);
+        return Value(
+            QStringLiteral("SELECT [%1] FROM OPTIONS WHERE [Project ID] = ?1").arg(QLatin1String(column)),
+            id);
     }
     bool Rename(const QString& from, const QString& to) {
         TDataSet& p = *Data->PROJECTTbl;
@@ -71,23 +75,43 @@ TEST_F(MainDataRulesTest, NewProjectGetsOneOptionsRowWithTheDefaultsAndItsStarti
         const char* Column;
         QVariant Expected;
     } defaults[] = {
-        {"High Resolution Colours", 0},        {"No Relaxation Colour", 0xFFFFFF}, {"Low Relaxation Colour", 0x808080},
-        {"Medium Relaxation Colour", 0x00FFFF}, {"High Relaxation Colour", 0xFF0000},
-        {"Full Relaxation Colour", 0x0000FF},  {"Curve Fit Colour", 0xC0C0C0},     {"Stress 15 Colour", 0x800080},
-        {"Stress 30 Colour", 0x000080},        {"Stress 45 Colour", 0x00FF00},     {"Weak Rock Colour", 0x008000},
-        {"Shear Colour", 0x00FFFF},            {"Gas Colour", 0},                  {"Goaf Load Colour", 0x0000FF},
-        {"Coal Seam Pattern", 0},              {"Mined Coal Seam Pattern", 3},     {"Coal Seam Font", "Arial"},
-        {"Coal Seam Alignment", 0},            {"Units", 1},                       {"Show UCS", 1},
-        {"Show SV", 1},                        {"Show Extra Heading", 0},          {"Geology Set ID", 1},
+        {"High Resolution Colours", 0},
+        {"No Relaxation Colour", 0xFFFFFF},
+        {"Low Relaxation Colour", 0x808080},
+        {"Medium Relaxation Colour", 0x00FFFF},
+        {"High Relaxation Colour", 0xFF0000},
+        {"Full Relaxation Colour", 0x0000FF},
+        {"Curve Fit Colour", 0xC0C0C0},
+        {"Stress 15 Colour", 0x800080},
+        {"Stress 30 Colour", 0x000080},
+        {"Stress 45 Colour", 0x00FF00},
+        {"Weak Rock Colour", 0x008000},
+        {"Shear Colour", 0x00FFFF},
+        {"Gas Colour", 0},
+        {"Goaf Load Colour", 0x0000FF},
+        {"Coal Seam Pattern", 0},
+        {"Mined Coal Seam Pattern", 3},
+        {"Coal Seam Font", "Arial"},
+        {"Coal Seam Alignment", 0},
+        {"Units", 1},
+        {"Show UCS", 1},
+        {"Show SV", 1},
+        {"Show Extra Heading", 0},
+        {"Geology Set ID", 1},
         {"Conversion Formula ID", 1},
     };
-    for (const auto& d : defaults) EXPECT_EQ(Option(d.Column, id).toString(), d.Expected.toString()) << d.Column;
+    for (const auto& d : defaults)
+        EXPECT_EQ(Option(d.Column, id).toString(), d.Expected.toString()) << d.Column;
 
     // The three single rows a project window reads, inside the entry limits.
-    for (const char* table : {"WORKING_SEAM", "LONGWALL", "FLOOR"}) EXPECT_EQ(Rows(table, id), 1) << table;
-    const double depth = Value(QStringLiteral("SELECT [Seam Depth] FROM WORKING_SEAM WHERE [Project ID] = ?1"), id).toDouble();
-    const double width = Value(QStringLiteral("SELECT [LW Width] FROM LONGWALL WHERE [Project ID] = ?1"), id).toDouble();
-    const double zone = Value(QStringLiteral("SELECT [Gas Release Zone] FROM FLOOR WHERE [Project ID] = ?1"), id).toDouble();
+    for (const char* table : {"WORKING_SEAM", "LONGWALL", "FLOOR"})
+        EXPECT_EQ(Rows(table, id), 1) << table;
+    const double depth =
+        Value(QStringLiteral("SELECT [Seam Depth] FROM WORKING_SEAM WHERE [Project ID] = ?1"), id).toDouble();
+    const double width =
+        Value(QStringLiteral("SELECT [LW Width] FROM LONGWALL WHERE [Project ID] = ?1"), id).toDouble();
+    const double zone =
+        Value(QStringLiteral("SELECT [Gas Release Zone] FROM FLOOR WHERE [Project ID] = ?1"), id).toDouble();
     EXPECT_GT(depth, 100.0);
     EXPECT_TRUE(width >= 50.0 && width <= 350.0);
     EXPECT_TRUE(zone > 0.0 && zone <= 5.0);

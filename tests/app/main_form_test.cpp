@@ -19,8 +19,9 @@ using namespace ostrel::ui;
 
 namespace {
 
-const QStringList kAlwaysEnabled = {"FileProjectManager", "FileExit",    "DataGeological", "DataConversionFormulas",
-                                    "HelpContents",       "HelpWebSite", "HelpEmail",      "HelpAbout"};
+const QStringList kAlwaysEnabled = {
+    "FileProjectManager", "FileExit",    "DataGeological", "DataConversionFormulas",
+    "HelpContents",       "HelpWebSite", "HelpEmail",      "HelpAbout"};
 
 QStringList Enabled(const TMainForm& form) {
     QStringList names;
@@ -93,7 +94,8 @@ TEST_F(DesktopTest, AnalysisAndViewCommandsAreRadioGroupsIncludingTheMediumModel
         EXPECT_EQ(Checked(*MainForm, AnalysisActions()), QStringList{QLatin1String(s.Checked)}) << s.Execute;
     }
     // The medium model is a visible choice of the Analysis submenu.
-    EXPECT_TRUE(MainForm->Menus.value(QStringLiteral("Analysis1"))->actions().contains(Action("DataRoofMedium")));
+    EXPECT_TRUE(
+        MainForm->Menus.value(QStringLiteral("Analysis1"))->actions().contains(Action("DataRoofMedium")));
     EXPECT_TRUE(Action("DataRoofMedium")->isVisible());
     EXPECT_TRUE(Action("DataRoofMedium")->isEnabled());
 
@@ -102,7 +104,8 @@ TEST_F(DesktopTest, AnalysisAndViewCommandsAreRadioGroupsIncludingTheMediumModel
     EXPECT_EQ(Checked(*MainForm, ViewActions()), QStringList{"ViewHorizontal"});
     // Both shortcuts of the views work and are shown in the menu.
     EXPECT_EQ(Action("ViewVertical")->shortcuts(),
-              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+F1")), QKeySequence(QStringLiteral("Ctrl+1"))}));
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+F1")),
+                                   QKeySequence(QStringLiteral("Ctrl+1"))}));
     EXPECT_TRUE(Action("ViewVertical")->text().contains(QLatin1Char('\t')));
 }
 
@@ -123,7 +126,8 @@ TEST_F(DesktopTest, AProjectIsOpenedOnceWhateverTheLetterCase) {
 // A window that cannot be made, or whose project cannot be loaded, is closed and freed.
 class TFailingWindow : public TPlaceholderChildForm {
 public:
-    TFailingWindow(const QString& file, bool* destroyed) : TPlaceholderChildForm(file), Destroyed(destroyed) {}
+    TFailingWindow(const QString& file, bool* destroyed)
+        : TPlaceholderChildForm(file), Destroyed(destroyed) {}
     ~TFailingWindow() override { *Destroyed = true; }
     bool LoadProject(int) override { return false; }
     bool* Destroyed;
@@ -148,7 +152,9 @@ TEST_F(DesktopTest, AWindowThatCannotLoadItsProjectIsFreedAndOpenProjectFails) {
     EXPECT_EQ(MainForm->ProjectWindowCount(), 0);
 
     // The project's row deleted by another connection after the list was read: the locate finds nothing.
-    MainForm->ProjectWindowFactory = [](const QString& file) { return std::make_unique<TPlaceholderChildForm>(file); };
+    MainForm->ProjectWindowFactory = [](const QString& file) {
+        return std::make_unique<TPlaceholderChildForm>(file);
+    };
     ASSERT_TRUE(MainData->PROJECTTbl->Locate(QStringLiteral("Project Name"), DemoProjectName()));
     {
         TConnection other;
@@ -202,7 +208,8 @@ TEST_F(DesktopTest, CaptionsFollowTheChosenLanguage) {
     EXPECT_EQ(MainForm->Menus.value(QStringLiteral("File1"))->title(), QStringLiteral("&Datei"));
     EXPECT_EQ(MainForm->Menus.value(QStringLiteral("Analysis1"))->title(), QStringLiteral("&Analyse"));
     for (const TActionDef& d : ActionTable()) {
-        const QString caption = MainForm->Action(QLatin1String(d.Name))->text().section(QLatin1Char('\t'), 0, 0);
+        const QString caption =
+            MainForm->Action(QLatin1String(d.Name))->text().section(QLatin1Char('\t'), 0, 0);
         EXPECT_EQ(caption, MainData->GetStringTableText(d.TextID, false)) << d.Name;
         EXPECT_NE(caption, QStringLiteral("undef")) << d.Name;
         EXPECT_NE(caption, QString::fromUtf8(d.DefaultCaption)) << d.Name;
@@ -228,7 +235,8 @@ TEST_F(DesktopTest, HelpWindowShowsTheGuideWithItsContentsAndIndex) {
     EXPECT_GE(help->ContentsTree->topLevelItemCount(), 8);
     EXPECT_GE(help->IndexList->count(), 10);
     EXPECT_TRUE(help->Browser->toPlainText().contains(QStringLiteral("project manager")));
-    EXPECT_FALSE(help->ContentsTree->findItems(QStringLiteral("The command line"), Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE(
+        help->ContentsTree->findItems(QStringLiteral("The command line"), Qt::MatchExactly).isEmpty());
 }
 
 } // namespace

@@ -22,7 +22,8 @@ protected:
         Manager->Reload();
     }
     // Answers the name dialog as a person would: types the names and presses OK.
-    TDialogAnswerer Type(const QString& name, const QString& mine = QString(), const QString& bore = QString()) {
+    TDialogAnswerer Type(const QString& name, const QString& mine = QString(),
+                         const QString& bore = QString()) {
         return [=](QDialog& d) {
             auto& form = dynamic_cast<TProjectNameForm&>(d);
             form.ProjectNameEdt->setText(name);
@@ -38,7 +39,8 @@ protected:
         return names;
     }
     int IDOf(const QString& name) const {
-        TStatement st(MainData->ADOConnection1, QStringLiteral("SELECT [Project ID] FROM PROJECT WHERE [Project Name] = ?1"));
+        TStatement st(MainData->ADOConnection1,
+                      QStringLiteral("SELECT [Project ID] FROM PROJECT WHERE [Project Name] = ?1"));
         st.Bind(1, name);
         return st.Step() ? st.Column(0).toInt() : 0;
     }
@@ -59,7 +61,8 @@ TEST_F(ProjectManagerTest, ListsProjectsWithMineAndBoreAndOpensTheFirstOne) {
 
 TEST_F(ProjectManagerTest, NewProjectAndNamesAlreadyUsedIgnoringCase) {
     {
-        TScopedAnswerer answers({}, Type(QStringLiteral("North Panel"), QStringLiteral("Hillside"), QStringLiteral("HS-7")));
+        TScopedAnswerer answers(
+            {}, Type(QStringLiteral("North Panel"), QStringLiteral("Hillside"), QStringLiteral("HS-7")));
         EXPECT_TRUE(Manager->NewProject());
     }
     EXPECT_EQ(Listed().size(), 2);
@@ -89,20 +92,23 @@ TEST_F(ProjectManagerTest, RenameAndDeleteOfAnOpenProjectAreRefusedWithAnExplana
     ASSERT_TRUE(OpenDemo());
     Manager->Reload();
     {
-        TScopedAnswerer answers([](const TMessageRequest&) { return mrYes; }, Type(QStringLiteral("Renamed")));
+        TScopedAnswerer answers([](const TMessageRequest&) { return mrYes; },
+                                Type(QStringLiteral("Renamed")));
         EXPECT_FALSE(Manager->RenameProject());
         EXPECT_FALSE(Manager->DeleteProject());
         // Both refusals explained by the manager (the rule itself says nothing); the delete was
         // confirmed first.
         ASSERT_EQ(answers.Messages().size(), 3u);
-        EXPECT_EQ(answers.Messages()[0].Text, QStringLiteral("The project \"%1\" is open in a window. Close its window first.")
-                                                  .arg(DemoProjectName()));
+        EXPECT_EQ(answers.Messages()[0].Text,
+                  QStringLiteral("The project \"%1\" is open in a window. Close its window first.")
+                      .arg(DemoProjectName()));
         EXPECT_EQ(answers.Messages()[2].Text, answers.Messages()[0].Text);
     }
     EXPECT_EQ(Listed(), QStringList{DemoProjectName()});
     MainForm->MdiArea()->closeAllSubWindows();
     {
-        TScopedAnswerer answers([](const TMessageRequest&) { return mrYes; }, Type(QStringLiteral("Renamed")));
+        TScopedAnswerer answers([](const TMessageRequest&) { return mrYes; },
+                                Type(QStringLiteral("Renamed")));
         EXPECT_TRUE(Manager->RenameProject());
         EXPECT_TRUE(answers.Messages().empty());
     }
@@ -115,14 +121,20 @@ TEST_F(ProjectManagerTest, DuplicateCopiesDataOptionsAndAnnotationsButNotExporte
         TConnection c;
         c.Open(File);
         TTransaction tx(c);
-        TStatement obj(c, QStringLiteral("INSERT INTO DRAW_OBJECT ([Project ID], [Draw Object Type], X0, Name, Views) "
-                                         "VALUES (?1, 32, 12.5, 'Note', 2)"));
+        TStatement obj(
+            c, QStringLiteral("INSERT INTO DRAW_OBJECT ([Project ID], [Draw Object Type], X0, Name, Views) "
+                              "VALUES (?1, 32, 12.5, 'Note', 2)"));
         obj.BindAll({demo});
         obj.Step();
-        TStatement box(c, QStringLiteral("INSERT INTO DRAW_TEXTBOX ([Draw Object ID], [User Text]) VALUES (?1, 'Gas here')"));
+        TStatement box(
+            c, QStringLiteral(
+                   "INSERT INTO DRAW_TEXTBOX ([Draw Object ID], [User Text]) VALUES (?1, 'Gas here')"));
         box.BindAll({QVariant(static_cast<qlonglong>(c.LastInsertRowId()))});
         box.Step();
-        TStatement set(c, QStringLiteral("INSERT INTO CALCULATION_SET ([Project ID], [Model Option], Distance) VALUES (?1, 3, 50)"));
+        TStatement set(
+            c,
+            QStringLiteral(
+                "INSERT INTO CALCULATION_SET ([Project ID], [Model Option], Distance) VALUES (?1, 3, 50)"));
         set.BindAll({demo});
         set.Step();
         c.ExecuteScript(QStringLiteral("UPDATE OPTIONS SET [Gas Colour] = 255"));
@@ -134,18 +146,22 @@ TEST_F(ProjectManagerTest, DuplicateCopiesDataOptionsAndAnnotationsButNotExporte
     }
     const int copy = IDOf(QStringLiteral("Variant B"));
     ASSERT_GT(copy, 0);
-    for (const char* table : {"LITHOLOGY", "SEAM", "OPTIONS", "WORKING_SEAM", "LONGWALL", "FLOOR", "DRAW_OBJECT"}) {
-        const QString sql = QStringLiteral("SELECT count(*) FROM [%1] WHERE [Project ID] = ?1").arg(QLatin1String(table));
+    for (const char* table :
+         {"LITHOLOGY", "SEAM", "OPTIONS", "WORKING_SEAM", "LONGWALL", "FLOOR", "DRAW_OBJECT"}) {
+        const QString sql =
+            QStringLiteral("SELECT count(*) FROM [%1] WHERE [Project ID] = ?1").arg(QLatin1String(table));
         EXPECT_EQ(Count(sql, copy), Count(sql, demo)) << table;
         EXPECT_GT(Count(sql, copy), 0) << table;
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT [Gas Colour] FROM OPTIONS WHERE [Project ID] = ?1"), copy), 255);
-    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM DRAW_TEXTBOX t JOIN DRAW_OBJECT o ON o.[Draw Object ID] = "
-                                   "t.[Draw Object ID] WHERE o.[Project ID] = ?1 AND t.[User Text] = 'Gas here'"),
-                    copy),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT count(*) FROM DRAW_TEXTBOX t JOIN DRAW_OBJECT o ON o.[Draw Object ID] = "
+                             "t.[Draw Object ID] WHERE o.[Project ID] = ?1 AND t.[User Text] = 'Gas here'"),
+              copy),
+        1);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATION_SET WHERE [Project ID] = ?1"), copy), 0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT [Seam Depth] FROM WORKING_SEAM WHERE [Project ID] = ?1"), copy), 350);
+    EXPECT_EQ(Count(QStringLiteral("SELECT [Seam Depth] FROM WORKING_SEAM WHERE [Project ID] = ?1"), copy),
+              350);
 
     // Renaming the copy leaves the original alone.
     ASSERT_TRUE(Manager->SelectProject(QStringLiteral("Variant B")));
@@ -167,12 +183,16 @@ TEST_F(ProjectManagerTest, DeletingAProjectRemovesItsExportedResults) {
     {
         TConnection c;
         c.Open(File);
-        TStatement set(c, QStringLiteral("INSERT INTO CALCULATION_SET ([Project ID], [Model Option], Distance) VALUES (?1, 3, 50)"));
+        TStatement set(
+            c,
+            QStringLiteral(
+                "INSERT INTO CALCULATION_SET ([Project ID], [Model Option], Distance) VALUES (?1, 3, 50)"));
         set.BindAll({demo});
         set.Step();
         const QVariant setID(static_cast<qlonglong>(c.LastInsertRowId()));
-        for (const char* sql : {"INSERT INTO CALCULATED_FRACTURE ([Calculation Set ID], Fracture, x, z) VALUES (?1, 50, 1, 2)",
-                                "INSERT INTO CALCULATED_STRESS ([Calculation Set ID], Stress, x, z) VALUES (?1, 12, 1, 2)"}) {
+        for (const char* sql :
+             {"INSERT INTO CALCULATED_FRACTURE ([Calculation Set ID], Fracture, x, z) VALUES (?1, 50, 1, 2)",
+              "INSERT INTO CALCULATED_STRESS ([Calculation Set ID], Stress, x, z) VALUES (?1, 12, 1, 2)"}) {
             TStatement cell(c, QString::fromLatin1(sql));
             cell.BindAll({setID});
             cell.Step();
@@ -191,8 +211,10 @@ TEST_F(ProjectManagerTest, DeletingAProjectRemovesItsExportedResults) {
         EXPECT_TRUE(Manager->DeleteProject());
     }
     EXPECT_TRUE(Listed().isEmpty());
-    for (const char* table : {"CALCULATION_SET", "CALCULATED_FRACTURE", "CALCULATED_STRESS", "LITHOLOGY", "OPTIONS"})
-        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM [%1] WHERE ?1 = ?1").arg(QLatin1String(table)), 0), 0)
+    for (const char* table :
+         {"CALCULATION_SET", "CALCULATED_FRACTURE", "CALCULATED_STRESS", "LITHOLOGY", "OPTIONS"})
+        EXPECT_EQ(
+            Count(QStringLiteral("SELECT count(*) FROM [%1] WHERE ?1 = ?1").arg(QLatin1String(table)), 0), 0)
             << table;
 }
 

@@ -103,12 +103,13 @@ TEST(TextFormatTest, ValuesAreSubstitutedOnceAndNeverReadAsFormats) {
         const char* Expected;
     } cases[] = {
         {"The project \"%1\" is open.", {"Alpha"}, "The project \"Alpha\" is open."},
-        {"%1 and %2", {"%2", "%1"}, "%2 and %1"},      // a value's own markers stay
+        {"%1 and %2", {"%2", "%1"}, "%2 and %1"},       // a value's own markers stay
         {"%1 %s %d 100%", {"%n%s"}, "%n%s %s %d 100%"}, // printf markers are plain text
         {"%1 then %3", {"a"}, "a then %3"},             // a marker without a value stays
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SubstituteText(QString::fromUtf8(c.Format), c.Values), QString::fromUtf8(c.Expected)) << c.Format;
+        EXPECT_EQ(SubstituteText(QString::fromUtf8(c.Format), c.Values), QString::fromUtf8(c.Expected))
+            << c.Format;
 }
 
 } // namespace
