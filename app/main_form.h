@@ -37,7 +37,7 @@ public:
 
     QAction* Action(const QString& name) const override { return ActionList1.value(name); }
     QStatusBar* StatusBar() const override;
-    QLabel* StatusPanel(int index) const;
+    QLabel* StatusPanel(int index) const override;
     QMdiArea* MdiArea() const { return MdiArea_; }
     TProjectWindow* ActiveProjectWindow() const;
     int ProjectWindowCount() const;

@@ -3,6 +3,7 @@
 #include "app/actions.h"
 #include "data/string_table.h"
 
+#include <QActionGroup>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,8 +27,8 @@ void SetCaption(QAction* a, const TActionDef& d, const QString& caption) {
     } else {
         a->setText(caption);
     }
+    // No status tip: it would cover the status bar panels that project windows write.
     a->setToolTip(Plain(caption));
-    a->setStatusTip(Plain(caption));
 }
 
 void AddItems(QMenu* menu, const TActionMap& actions, std::initializer_list<const char*> names) {
@@ -53,9 +54,16 @@ TActionMap CreateActions(QWidget* parent) {
         if (!glyph.isEmpty()) a->setIcon(QIcon(glyph));
         actions.insert(QLatin1String(d.Name), a);
     }
-    for (const auto* group : {&DrawingToolActions(), &AnalysisActions(), &ViewActions()})
-        for (const QString& n : *group)
+    for (const auto* group : {&DrawingToolActions(), &AnalysisActions(), &ViewActions()}) {
+        // The group makes menus draw radio marks; the checked states are kept by hand (CheckInGroup),
+        // and the group agrees with them.
+        auto* radio = new QActionGroup(parent);
+        radio->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        for (const QString& n : *group) {
             actions.value(n)->setCheckable(true);
+            radio->addAction(actions.value(n));
+        }
+    }
     return actions;
 }
 

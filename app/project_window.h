@@ -9,6 +9,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QStatusBar;
 class QWidget;
 
@@ -19,6 +20,8 @@ public:
     virtual ~TCommandStates() = default;
     virtual QAction* Action(const QString& name) const = 0; // null for an unknown name
     virtual QStatusBar* StatusBar() const = 0;
+    // Panels 0 to 3 of the status bar (pointer readouts, status text, unit system, spare).
+    virtual QLabel* StatusPanel(int index) const = 0;
 };
 
 class TProjectWindow {

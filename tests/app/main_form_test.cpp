@@ -6,6 +6,7 @@
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -219,6 +220,8 @@ TEST_F(DesktopTest, CaptionsFollowTheChosenLanguage) {
 TEST_F(DesktopTest, MainWindowStartsAt641By480AndThenRemembersItsSize) {
     CreateWindows();
     EXPECT_EQ(MainForm->size(), QSize(641, 480));
+    const int widths[] = {250, 250, 75, 50};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MainForm->StatusPanel(i)->width(), widths[i]) << i;
     MainForm->show();
     MainForm->resize(800, 560);
     EXPECT_TRUE(MainForm->close());
