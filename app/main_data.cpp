@@ -1,6 +1,9 @@
 #include "app/main_data.h"
 
+#include "app/main_data_rules.h"
+
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 #include "data/string_table.h"
 
 #include <QSettings>
@@ -9,8 +12,7 @@ using schema::Link;
 using schema::Table;
 
 TMainData::TMainData(const QString& fileName) {
-    ADOConnection1.Open(fileName);
-    schema::CheckTables(ADOConnection1);
+    schema::OpenDatabase(ADOConnection1, fileName);
     GEOLOGY_SETTbl = Table(ADOConnection1, "GEOLOGY_SET");
     GEOLOGYTbl = Table(ADOConnection1, "GEOLOGY");
     CONVERSION_FORMULATbl = Table(ADOConnection1, "CONVERSION_FORMULA");
@@ -31,6 +33,7 @@ TMainData::TMainData(const QString& fileName) {
                         static_cast<TDataSet*>(STRINGTABLETbl.get())})
         d->Open();
     SetStringTableLookup([this](int id, bool lf) { return GetStringTableText(id, lf); });
+    InstallMainDataRules(*this);
 }
 
 TMainData::~TMainData() {

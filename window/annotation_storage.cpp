@@ -21,8 +21,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr float kMetricResolution = 4.0f;
-
 // Puts drawables at the metric resolution and gives each its own back when it goes, so that an
 // exception half way never leaves the drawing at the wrong scale.
 class TMetricResolution {
@@ -43,17 +41,16 @@ private:
     std::vector<std::pair<TDrawable*, std::pair<float, float>>> Saved;
 };
 
-// The geometry is read and written in the vertical section, whichever page is shown.
-class TVerticalView {
+// Switches the manager between views and gives it back the view it had, however the work ends.
+class TViewScope {
 public:
-    explicit TVerticalView(TDrawableManager& manager) : Manager(manager), Previous(manager.GetView()) {
-        if (Previous != vwVertical) Manager.SetView(vwVertical);
+    explicit TViewScope(TDrawableManager& manager) : Manager(manager), Previous(manager.GetView()) {}
+    void Show(int view) {
+        if (Manager.GetView() != view) Manager.SetView(view);
     }
-    ~TVerticalView() {
-        if (Previous != vwVertical) Manager.SetView(Previous);
-    }
-    TVerticalView(const TVerticalView&) = delete;
-    TVerticalView& operator=(const TVerticalView&) = delete;
+    ~TViewScope() { Show(Previous); }
+    TViewScope(const TViewScope&) = delete;
+    TViewScope& operator=(const TViewScope&) = delete;
 
 private:
     TDrawableManager& Manager;
@@ -105,11 +102,25 @@ void TAnnotationStorage::SaveDrawables() {
     for (TDynamicDrawable* d : Manager.GetDrawables()) // stacking order, bottom first
         if (IsAnnotation(*d, Statics)) annotations.push_back(d);
 
-    TVerticalView view(Manager);
+    // Each view's axes relative to the map and without the zoom: X and Z from the vertical section,
+    // Y from the plan, all at the metric resolution, so that the rows hold metres.
+    TViewScope view(Manager);
     TMetricResolution metric;
     metric.Set(Statics.Map);
     for (TDynamicDrawable* d : annotations)
         metric.Set(d);
+    std::vector<TWorldGeometry> geometry(annotations.size());
+    view.Show(vwVertical);
+    for (std::size_t i = 0; i < annotations.size(); ++i)
+        annotations[i]->GetRelativeWorld(geometry[i]);
+    view.Show(vwHorizontal);
+    for (std::size_t i = 0; i < annotations.size(); ++i) {
+        TWorldGeometry plan;
+        annotations[i]->GetRelativeWorld(plan);
+        geometry[i].Y0 = plan.Y0;
+        geometry[i].YD = plan.YD;
+        geometry[i].YS = plan.YS;
+    }
 
     TTransaction transaction(Connection);
     {
@@ -136,12 +147,10 @@ void TAnnotationStorage::SaveDrawables() {
         Connection, QStringLiteral("INSERT INTO [DRAW_TEXTBOX] ([Draw Object ID], [User Text], [Word Wrap], "
                                    "[Font Name], [Font Size], [Text Format], [Font Colour]) VALUES (?, ?, "
                                    "?, ?, ?, ?, ?)"));
-    int row = 0;
-    for (TDynamicDrawable* d : annotations) {
-        if (BeforeRow) BeforeRow(row);
-        ++row;
-        TWorldGeometry g;
-        d->GetRelativeWorld(g);
+    for (std::size_t row = 0; row < annotations.size(); ++row) {
+        if (BeforeRow) BeforeRow(static_cast<int>(row));
+        TDynamicDrawable* d = annotations[row];
+        const TWorldGeometry& g = geometry[row];
         insertObject.Reset();
         insertObject.BindAll({projectId, d->GetTypeFlags(), d->GetName(), double(g.X0), double(g.Y0),
                               double(g.Z0), double(g.XD), double(g.YD), double(g.ZD), double(g.XS),
@@ -178,9 +187,19 @@ void TAnnotationStorage::LoadDrawables() {
             "Box ID]"));
     rows.Bind(1, qlonglong(AllData.ProjectData->ProjectID));
 
-    TVerticalView view(Manager);
+    TViewScope view(Manager);
+    view.Show(vwVertical);
     TMetricResolution metric;
     metric.Set(Statics.Map);
+    // The zoom of the map in every view: a child measures in its parent's units only while the two
+    // zooms agree (the stored scale columns are not read).
+    TWorldGeometry mapWorld;
+    if (Statics.Map) Statics.Map->GetWorld(mapWorld);
+    struct TLoaded {
+        TDynamicDrawable* Drawable;
+        TWorldGeometry Geometry;
+    };
+    std::vector<TLoaded> loaded;
     qlonglong lastObject = -1;
     while (rows.Step()) {
         // A second text row of one object (older files) is not a second object.
@@ -199,7 +218,9 @@ void TAnnotationStorage::LoadDrawables() {
         g.XD = AsFloat(rows.Column(5));
         g.YD = AsFloat(rows.Column(6));
         g.ZD = AsFloat(rows.Column(7));
-        g.XS = g.YS = g.ZS = 100.0f;
+        g.XS = mapWorld.XS;
+        g.YS = mapWorld.YS;
+        g.ZS = mapWorld.ZS;
         d->SetRelativeWorld(g);
         d->SetViews(AsInt(rows.Column(8)));
         d->SetColour(AsInt(rows.Column(9)));
@@ -223,9 +244,18 @@ void TAnnotationStorage::LoadDrawables() {
             box->EndEditing();
             box->SetPropertyPages(ppGeneral | ppFormat | ppExtended | ppText);
         }
-        d->SetResolution(resolution, resolution);
+        loaded.push_back({d.get(), g});
         Manager.Add(d.release());
     }
+    // The plan's axes measure from the map's reference point in the plan.
+    view.Show(vwHorizontal);
+    for (const TLoaded& l : loaded) {
+        l.Drawable->SetRelativeOrigin(l.Geometry.X0, l.Geometry.Y0);
+        l.Drawable->SetRelativeExtent(l.Geometry.XD, l.Geometry.YD);
+    }
+    view.Show(vwVertical);
+    for (const TLoaded& l : loaded)
+        l.Drawable->SetResolution(resolution, resolution);
 }
 
 } // namespace ostrel

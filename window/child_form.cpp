@@ -11,6 +11,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
+#include "section/project_loading.h"
 #include "window/animate_form.h"
 #include "window/child_form_host.h"
 #include "window/zoom_form.h"
@@ -104,14 +105,9 @@ TChildForm::~TChildForm() {
 bool TChildForm::LoadProject(int projectId) {
     if (!ChildData || !DrawableManager) return false;
     if (!ChildData->LocateProject(projectId)) return false;
-    AllData = std::make_unique<TAllData>(ChildData.get());
-    AllData->Load();
-    ChildData->GEOLOGYTbl->Open();
-    ChildData->LocateConversionFormula(AllData->OptionsData->ConversionFormulaID);
-    Conversion = std::make_unique<TSVUCSConversion>(ChildData->SV_CONVERSIONTbl.get(),
-                                                    ChildData->UCS_CONVERSIONTbl.get());
-    Conversion->Load();
-    ChildData->Conversion = Conversion.get();
+    TLoadedProject loaded = ::LoadProject(*ChildData);
+    AllData = std::move(loaded.AllData);
+    Conversion = std::move(loaded.Conversion);
     StaticDrawables = std::make_unique<TStaticDrawables>(*DrawableManager, *AllData, this);
     SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     return true;
@@ -270,7 +266,9 @@ void TChildForm::ShowOptionsForm() {
     if (Busy || !AllData) return;
     if (!Host.RunOptionsForm(*this, !HasAnnotations())) return;
     AllData->Load();
-    ChildData->LocateConversionFormula(AllData->OptionsData->ConversionFormulaID);
+    const TOptionsData& options = *AllData->OptionsData;
+    ChildData->LocateGeologySet(options.GeologySetID);
+    ChildData->LocateConversionFormula(options.ConversionFormulaID);
     Conversion->Load();
     SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     if (StaticDrawables && StaticDrawables->Map) StaticDrawables->RefreshAfterOptions();

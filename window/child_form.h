@@ -23,6 +23,7 @@ class TAllData;
 class TChildData;
 class TModel;
 class TSVUCSConversion;
+enum class TModelKind;
 
 namespace ostrel {
 
@@ -127,7 +128,7 @@ private:
     friend class TBusyScope;
 
     // section_runner.cpp
-    int ChosenModelOption() const;
+    TModelKind ChosenModel() const;
     bool PrepareGoto(bool animate);
     std::unique_ptr<TModel> StartModel();
     bool ComputeSection(TModel& model, int distance, bool first);

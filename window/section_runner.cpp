@@ -13,9 +13,9 @@
 #include "platform/ui/paint_box.h"
 #include "render/static_floor_map.h"
 #include "render/static_roof_map.h"
+#include "section/analysis.h"
 #include "window/child_form_host.h"
 #include "window/goto_form.h"
-#include "window/section_model.h"
 
 #include <QGuiApplication>
 #include <QTabBar>
@@ -82,10 +82,10 @@ void TChildForm::SetBusy(bool busy) {
     UpdateActions();
 }
 
-int TChildForm::ChosenModelOption() const {
-    if (Host.ActionChecked(QStringLiteral("DataFloor"))) return 1;
-    if (Host.ActionChecked(QStringLiteral("DataRoofMedium"))) return 2;
-    return 3;
+TModelKind TChildForm::ChosenModel() const {
+    if (Host.ActionChecked(QStringLiteral("DataFloor"))) return TModelKind::Floor;
+    if (Host.ActionChecked(QStringLiteral("DataRoofMedium"))) return TModelKind::RoofMedium;
+    return TModelKind::RoofLarge;
 }
 
 bool TChildForm::PrepareGoto(bool animate) {
@@ -93,8 +93,8 @@ bool TChildForm::PrepareGoto(bool animate) {
     form.SetAnimateMode(animate);
     form.SetUnitSystem(GetUnits());
     // The range first, so that the proposed distance is not limited by the previous project's range.
-    const int lowest = ChosenModelOption() == 1 ? -50 : 5;
-    form.SetDistanceRange(lowest, TruncToInt(AllData->LongwallData->LWLength));
+    const TDistanceRange range = DistanceRange(ChosenModel(), *AllData);
+    form.SetDistanceRange(range.Lowest, range.Highest);
     form.SetDistance(AllData->CalculationSetData->Distance);
     return ui::RunModalDialog(form) == ui::mrOk;
 }
@@ -105,7 +105,7 @@ void TChildForm::ShowModelError(const QString& message) {
 
 std::unique_ptr<TModel> TChildForm::StartModel() {
     ShowVerticalSection();
-    std::unique_ptr<TModel> model = CreateSectionModel(ChosenModelOption(), AllData.get(), Conversion.get());
+    std::unique_ptr<TModel> model = CreateModel(ChosenModel(), AllData.get(), Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
         ShowModelError(DataCheckMessage(code));

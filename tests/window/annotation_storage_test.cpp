@@ -56,7 +56,9 @@ protected:
         Form->Manager()->SetView(vwVertical);
         return out;
     }
-    static void ExpectSame(const std::vector<TStored>& a, const std::vector<TStored>& b) {
+    // Compares the places in one view: its two axes relative to the map (the other axis of a
+    // drawable's world holds the other view's absolute place, which follows the zoom).
+    static void ExpectSame(int view, const std::vector<TStored>& a, const std::vector<TStored>& b) {
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); ++i) {
             SCOPED_TRACE(a[i].Name.toStdString());
@@ -70,12 +72,13 @@ protected:
             EXPECT_EQ(a[i].Width, b[i].Width);
             EXPECT_EQ(a[i].Movable, b[i].Movable);
             EXPECT_EQ(a[i].Text, b[i].Text);
-            for (auto [x, y] : {std::pair{a[i].Geometry.X0, b[i].Geometry.X0},
-                                {a[i].Geometry.Y0, b[i].Geometry.Y0},
-                                {a[i].Geometry.Z0, b[i].Geometry.Z0},
-                                {a[i].Geometry.XD, b[i].Geometry.XD},
-                                {a[i].Geometry.YD, b[i].Geometry.YD},
-                                {a[i].Geometry.ZD, b[i].Geometry.ZD}})
+            const TWorldGeometry& g = a[i].Geometry;
+            const TWorldGeometry& h = b[i].Geometry;
+            const bool plan = view == vwHorizontal;
+            for (auto [x, y] : {std::pair{g.X0, h.X0},
+                                {plan ? g.Y0 : g.Z0, plan ? h.Y0 : h.Z0},
+                                {g.XD, h.XD},
+                                {plan ? g.YD : g.ZD, plan ? h.YD : h.ZD}})
                 EXPECT_NEAR(x, y, 0.05);
         }
     }
@@ -105,22 +108,49 @@ TEST_F(AnnotationStorageTest, DrawingsComeBackAfterCloseAndReopenInBothViews) {
     // Stored at every gesture: the rows exist before closing.
     EXPECT_EQ(StoredRows(), 5);
     EXPECT_EQ(StoredRows("DRAW_TEXTBOX"), 1);
+    const std::vector<double> unzoomed = StoredGeometry();
+    // A zoom changes no stored place: the rows hold metres relative to the map.
+    Zoom(150);
+    const std::vector<double> zoomed = StoredGeometry();
+    ASSERT_EQ(zoomed.size(), unzoomed.size());
+    for (std::size_t i = 0; i < zoomed.size(); ++i)
+        EXPECT_NEAR(zoomed[i], unzoomed[i], 0.3) << i;
+    // One more drawn at 150 %.
+    Draw(dmRectangle, 30, 40, 90, 120);
     const auto vertical = Snapshot(vwVertical);
     const auto horizontal = Snapshot(vwHorizontal);
     Reopen();
     Goto(100);
-    ExpectSame(Snapshot(vwVertical), vertical);
-    ExpectSame(Snapshot(vwHorizontal), horizontal);
-    EXPECT_EQ(StoredRows(), 5);
+    ExpectSame(vwVertical, Snapshot(vwVertical), vertical);
+    ExpectSame(vwHorizontal, Snapshot(vwHorizontal), horizontal);
+    EXPECT_EQ(StoredRows(), 6);
     EXPECT_EQ(StoredRows("DRAW_TEXTBOX"), 1);
+    // Zoomed again, they sit where they were drawn: the same pixels from the map's corner.
+    Zoom(150);
+    const TPoint map = Form->Statics()->Map->GetDeviceOrigin();
+    const TDynamicDrawable* last = Annotations().back();
+    EXPECT_NEAR(last->GetDeviceOrigin().X - map.X, 30, 2);
+    EXPECT_NEAR(last->GetDeviceOrigin().Y - map.Y, 40, 2);
+    // Each child takes its parent's zoom in both views.
+    for (int view : {vwVertical, vwHorizontal}) {
+        Form->Manager()->SetView(view);
+        float mx = 0, my = 0;
+        Form->Statics()->Map->GetScale(mx, my);
+        for (const TDynamicDrawable* d : Annotations()) {
+            float sx = 0, sy = 0;
+            d->GetScale(sx, sy);
+            EXPECT_FLOAT_EQ(sx, mx) << view;
+            EXPECT_FLOAT_EQ(sy, my) << view;
+        }
+    }
+    Form->Manager()->SetView(vwVertical);
 }
 
-// Disabled: in imperial units the map frame's child origin does not follow its resolution change, so
-// the stored positions carry a constant offset in feet; the fix belongs to the drawables' geometry.
-TEST_F(AnnotationStorageTest, DISABLED_ImperialUnitsStoreMetres) {
+TEST_F(AnnotationStorageTest, ImperialUnitsStoreMetres) {
     Goto(100);
     DrawEveryKind();
     const std::vector<double> metric = StoredGeometry();
+    const auto places = Snapshot(vwVertical);
     ASSERT_TRUE(Close());
     Sql(QStringLiteral("DELETE FROM DRAW_OBJECT; UPDATE OPTIONS SET [Units] = 2"));
     Open();
@@ -134,6 +164,17 @@ TEST_F(AnnotationStorageTest, DISABLED_ImperialUnitsStoreMetres) {
     float rx = 0, ry = 0;
     Annotations().front()->GetResolution(rx, ry);
     EXPECT_FLOAT_EQ(rx, 1.2192148f);
+    // Shown in metric units again, the drawing is where the metric one was.
+    ASSERT_TRUE(Close());
+    Sql(QStringLiteral("UPDATE OPTIONS SET [Units] = 1"));
+    Open();
+    Goto(100);
+    const auto back = Snapshot(vwVertical);
+    ASSERT_EQ(back.size(), places.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_NEAR(back[i].Geometry.X0, places[i].Geometry.X0, 0.5) << i;
+        EXPECT_NEAR(back[i].Geometry.Z0, places[i].Geometry.Z0, 0.5) << i;
+    }
 }
 
 TEST_F(AnnotationStorageTest, AStoreThatFailsHalfWayLeavesThePreviousAnnotations) {
