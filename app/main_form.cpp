@@ -5,12 +5,13 @@
 #include "app/help_window.h"
 #include "app/main_data.h"
 #include "app/main_data_rules.h"
-#include "app/placeholder_child_form.h"
 #include "app/project_manager.h"
+#include "app/project_window_host.h"
 #include "app/settings.h"
 #include "app/text_format.h"
 #include "data/string_table.h"
 #include "platform/ui/dialog_runner.h"
+#include "window/child_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,7 +32,6 @@ using namespace ostrel::ui;
 TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* parent)
     : QMainWindow(parent), MainData(mainData), DatabaseFile(databaseFile) {
     setObjectName(QStringLiteral("MainForm"));
-    ProjectWindowFactory = [](const QString& file) { return std::make_unique<TPlaceholderChildForm>(file); };
     MdiArea_ = new QMdiArea(this);
     MdiArea_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(MdiArea_);
@@ -56,6 +56,10 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     statusBar()->setSizeGripEnabled(true);
     ApplyInitialChecks(ActionList1);
     FormCreate();
+    Host = std::make_unique<TProjectWindowHost>(*this, *MdiArea_, this);
+    ProjectWindowFactory = [this](const QString& file) {
+        return std::make_unique<ostrel::TChildForm>(*Host, file);
+    };
     AboutForm = std::make_unique<TAboutForm>(this);
     ProjectManager_ = std::make_unique<TProjectManager>(
         MainData, [this](const QString& n) { return OpenProject(n); }, this);
@@ -142,6 +146,7 @@ bool TMainForm::OpenProject(const QString& name) {
         sub->setWidget(window->Widget());
         TProjectWindow* project = window.release(); // owned by the sub-window from here
         sub->setWindowTitle(name);
+        project->Widget()->setWindowTitle(name); // the caption of the window's own messages
         sub->setWindowIcon(windowIcon());
         Windows.insert(sub, project);
         // Forgotten as soon as the project window goes, before its frame does.
@@ -160,6 +165,11 @@ bool TMainForm::OpenProject(const QString& name) {
         sub->resize(MdiArea_->size() * 3 / 4);
         sub->show();
         MdiArea_->setActiveSubWindow(sub);
+        // The new window draws with the tool the Draw menu shows.
+        for (const QString& tool : DrawingToolActions()) {
+            const TActionDef* def = FindActionDef(tool);
+            if (Action(tool)->isChecked() && def && def->ToolNumber >= 0) project->SetDrawingTool(def->ToolNumber);
+        }
         ScreenActiveFormChange();
         return true;
     } catch (...) {

@@ -6,7 +6,7 @@
 
 #include "app/command_states.h"
 #include "app/menus.h"
-#include "app/project_window.h"
+#include "window/project_window.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,6 +21,7 @@ class TAboutForm;
 class THelpWindow;
 class TMainData;
 class TProjectManager;
+class TProjectWindowHost;
 
 class TMainForm : public QMainWindow, public TCommandStates {
 public:
@@ -45,7 +46,7 @@ public:
     TProjectManager* ProjectManager() const { return ProjectManager_.get(); }
     THelpWindow* HelpWindow();
 
-    // How project windows are made; the default is the placeholder document window.
+    // How project windows are made; the default is the project window over the database file.
     TProjectWindowFactory ProjectWindowFactory;
 
     TActionMap ActionList1;
@@ -69,6 +70,7 @@ private:
     QList<QLabel*> Panels;
     QList<QAction*> WindowListActions;
     QHash<QMdiSubWindow*, TProjectWindow*> Windows;
+    std::unique_ptr<TProjectWindowHost> Host; // the shared navigation dialogs live as long as this
     std::unique_ptr<TAboutForm> AboutForm;
     std::unique_ptr<TProjectManager> ProjectManager_;
     THelpWindow* Help = nullptr; // owned by this window as a child

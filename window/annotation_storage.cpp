@@ -2,6 +2,7 @@
 
 #include "common/rounding.h"
 #include "data/all_data.h"
+#include "data/schema.h"
 #include "drawables/drawable_cylinder.h"
 #include "drawables/drawable_ellipse.h"
 #include "drawables/drawable_line.h"
@@ -79,6 +80,17 @@ float AsFloat(const QVariant& v) {
 }
 
 } // namespace
+
+const TAnnotationLimits& AnnotationLimits() {
+    static const TAnnotationLimits limits = [] {
+        const TTableDef& objects = schema::Table(QStringLiteral("DRAW_OBJECT"));
+        const TTableDef& texts = schema::Table(QStringLiteral("DRAW_TEXTBOX"));
+        return TAnnotationLimits{objects.Field(QStringLiteral("Name"))->Size,
+                                 texts.Field(QStringLiteral("User Text"))->Size,
+                                 texts.Field(QStringLiteral("Font Name"))->Size};
+    }();
+    return limits;
+}
 
 bool IsAnnotation(const TDynamicDrawable& d, const TStaticDrawables& statics) {
     const std::int32_t type = d.GetTypeFlags();
@@ -242,6 +254,7 @@ void TAnnotationStorage::LoadDrawables() {
             box->SetTextFormat(static_cast<std::uint8_t>(hasRow ? AsInt(rows.Column(20)) : 0));
             box->SetFontColour(hasRow ? AsInt(rows.Column(21)) : clBlack);
             box->EndEditing();
+            box->SetMaxLength(AnnotationLimits().Text);
             box->SetPropertyPages(ppGeneral | ppFormat | ppExtended | ppText);
         }
         loaded.push_back({d.get(), g});

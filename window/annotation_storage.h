@@ -19,6 +19,15 @@ class TStaticDrawables;
 // and text boxes other than the sections' titles and labels).
 bool IsAnnotation(const TDynamicDrawable& d, const TStaticDrawables& statics);
 
+// What the stored columns hold, in characters: the editors limit names and texts to these, so that a
+// store never fails on a length.
+struct TAnnotationLimits {
+    int Name = 0;     // DRAW_OBJECT "Name"
+    int Text = 0;     // DRAW_TEXTBOX "User Text"
+    int FontName = 0; // DRAW_TEXTBOX "Font Name"
+};
+const TAnnotationLimits& AnnotationLimits();
+
 class TAnnotationStorage {
 public:
     TAnnotationStorage(TConnection& connection, TDrawableManager& manager, TStaticDrawables& statics,

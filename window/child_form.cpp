@@ -124,7 +124,7 @@ int TChildForm::GetSeamDepthInUnits() const {
 }
 
 void TChildForm::SetStatus(int panel, const QString& text) {
-    Host.SetStatusText(panel, text);
+    if (Host.IsActive(*this)) Host.SetStatusText(panel, text);
 }
 
 ui::TPaintBox* TChildForm::ActiveOutputArea() const {
@@ -134,6 +134,8 @@ ui::TPaintBox* TChildForm::ActiveOutputArea() const {
 // ---- commands' state ----
 
 void TChildForm::UpdateActions() {
+    // A window in the background (animating, say) leaves the commands to the active one.
+    if (!Host.IsActive(*this)) return;
     const bool map = StaticDrawables && StaticDrawables->Map;
     const bool sel = DrawableManager && DrawableManager->GetSelected();
     for (const char* name : {"FileProjectManager",

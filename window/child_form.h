@@ -9,6 +9,7 @@
 
 #include "platform/ui/input.h"
 #include "render/static_drawables.h"
+#include "window/project_window.h"
 
 #include <QWidget>
 
@@ -35,15 +36,21 @@ class TChildFormHost;
 class TDrawableManager;
 class TDynamicDrawable;
 
-class TChildForm : public QWidget, public TSectionViewports {
+class TChildForm : public QWidget, public TSectionViewports, public TProjectWindow {
     Q_OBJECT
 public:
     // Opens its own connection to the database file (FormCreate).
     TChildForm(TChildFormHost& host, const QString& databaseFile, QWidget* parent = nullptr);
     ~TChildForm() override;
 
+    // The main window's view of it (child_form_commands.cpp).
+    QWidget* Widget() override { return this; }
+    void RefineCommandStates(TCommandStates& states) override;
+    void ExecuteCommand(const QString& actionName) override;
+    void SetDrawingTool(int toolNumber) override { SelectTool(toolNumber); }
+
     // Operations of the main window's commands.
-    bool LoadProject(int projectId);
+    bool LoadProject(int projectId) override;
     void UpdateActions();
     void GotoSection();
     void AnimateSections();

@@ -36,7 +36,9 @@ void TChildForm::InitNewDrawable(TDynamicDrawable* drawable) {
         drawable->SetName(GetStringTableText(272));
     } else if (type & dfTextBox) {
         drawable->SetName(GetStringTableText(273));
-        static_cast<TDrawableTextBox*>(drawable)->SetText(GetStringTableText(280));
+        auto* box = static_cast<TDrawableTextBox*>(drawable);
+        box->SetText(GetStringTableText(280));
+        box->SetMaxLength(AnnotationLimits().Text);
         drawable->SetPropertyPages(ppGeneral | ppFormat | ppExtended | ppText);
     }
 }

@@ -17,6 +17,8 @@ class TChildFormHost {
 public:
     virtual ~TChildFormHost() = default;
 
+    // Only the active project window writes the status bar and the commands' states.
+    virtual bool IsActive(const TChildForm&) const { return true; }
     // Panel 0 pointer readouts and animation progress, 1 results out of date, 2 unit system.
     virtual void SetStatusText(int panel, const QString& text) = 0;
     // Commands by name ("DataFloor", "DrawHand", "ViewVertical", ...); unknown names are ignored.

@@ -192,6 +192,25 @@ TEST_F(ChildFormTest, DeleteWhileTypingIntoATextBoxKeepsTheBox) {
     EXPECT_EQ(StoredRows(), 0);
 }
 
+TEST_F(ChildFormTest, TypingStopsAtWhatTheTextColumnHoldsAndTheTextIsStored) {
+    Goto(100);
+    auto* box = dynamic_cast<TDrawableTextBox*>(Draw(dmTextBox, 30, 30, 160, 80));
+    ASSERT_NE(box, nullptr);
+    Form->Manager()->SetAllSelected(false, false, nullptr);
+    box->SetSelected(true);
+    Form->FormKeyDown(ui::VK_F2, 0);
+    ASSERT_TRUE(box->IsEditing());
+    for (int i = 0; i < 300; ++i)
+        Form->FormKeyPress(QChar(u'a' + i % 26));
+    Form->FormKeyPress(QChar(13));
+    EXPECT_EQ(box->GetText().size(), 255);
+    TConnection c;
+    c.Open(File);
+    TStatement st(c, QStringLiteral("SELECT length([User Text]) FROM [DRAW_TEXTBOX]"));
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.Column(0).toInt(), 255);
+}
+
 TEST_F(ChildFormTest, DoubleClickShowsThePropertyDialogAndNeverHidesIt) {
     Goto(100);
     TDynamicDrawable* line = Draw(dmLine, 20, 20, 120, 60);
