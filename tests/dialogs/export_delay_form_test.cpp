@@ -1,3 +1,4 @@
+#include "dialogs/export_csv.h"
 #include "dialogs/export_delay_form.h"
 
 #include "data/all_data.h"
@@ -6,6 +7,8 @@
 #include "data/string_table.h"
 #include "platform/ui/dialog_runner.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
@@ -142,6 +145,38 @@ TEST_F(ExportDelayFormTest, TheUserCannotCloseIt) {
     EXPECT_TRUE(Form.isVisible());
     Form.hide();
     EXPECT_FALSE(Form.StartTimer.isActive());
+}
+
+} // namespace
+} // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+TEST(ExportCellsCsv, WritesTheCellsOfTheSetsModelAndReportsAFailure) {
+    TAllData data;
+    data.CalculationSetData->ModelOption = 1;
+    data.CalculatedStressData->Items.resize(2);
+    data.CalculatedStressData->Items[1].x = 1.5f;
+    data.CalculatedStressData->Items[1].Gas = true;
+    data.CalculatedFractureData->Items.resize(5); // of an earlier roof run: not this set's
+    QTemporaryDir dir;
+    QString target = dir.filePath(QStringLiteral("cells"));
+    ui::TScopedAnswerer answers([](const ui::TMessageRequest&) { return ui::mrOk; },
+                                [&](QDialog& d) {
+                                    static_cast<QFileDialog&>(d).selectFile(target);
+                                    return ui::mrOk;
+                                });
+    ASSERT_TRUE(ExportCellsCsv(nullptr, data));
+    QFile file(target + QStringLiteral(".csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("x,z,Stress,Shear,Gas\n0,0,0,0,0\n1.5,0,0,0,1\n"));
+    EXPECT_TRUE(answers.Messages().empty());
+
+    target = dir.filePath(QStringLiteral("missing/folder/cells.csv"));
+    EXPECT_FALSE(ExportCellsCsv(nullptr, data));
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_TRUE(answers.Messages()[0].Text.contains(QStringLiteral("missing/folder")));
 }
 
 } // namespace
