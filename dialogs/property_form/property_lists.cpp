@@ -55,6 +55,9 @@ QIcon Sample(TSampleKind kind, int value) {
     return QIcon(QPixmap::fromImage(bitmap.Image()));
 }
 
+// Samples are shown at their own size, not scaled to the style's icon size.
+void ShowSamplesUnscaled(QComboBox& combo) { combo.setIconSize(QSize(kSampleWidth, kSampleHeight)); }
+
 void AddEntry(QComboBox& combo, const QString& text, const QVariant& value, bool other = false) {
     combo.addItem(text, value);
     combo.setItemData(combo.count() - 1, other, OtherRole);
@@ -86,6 +89,7 @@ void BuildColourList(QComboBox& combo) {
     }};
     const QSignalBlocker block(combo);
     combo.clear();
+    ShowSamplesUnscaled(combo);
     for (const auto& [text, colour] : kColours)
         AddEntry(combo, GetStringTableText(text), colour);
     AddEntry(combo, GetStringTableText(kOtherText), clBlack, true);
@@ -96,6 +100,7 @@ void BuildColourList(QComboBox& combo) {
 void CopyEntries(const QComboBox& from, QComboBox& to) {
     const QSignalBlocker block(to);
     to.clear();
+    ShowSamplesUnscaled(to);
     for (int i = 0; i < from.count(); ++i) {
         AddEntry(to, from.itemText(i), from.itemData(i, ValueRole), from.itemData(i, OtherRole).toBool());
         to.setItemIcon(i, from.itemIcon(i));
@@ -108,6 +113,7 @@ void BuildLineList(QComboBox& combo) {
         {{6040, 0}, {6060, 1}, {6061, 2}, {6062, 3}, {6041, 5}, {6063, 6}}};
     const QSignalBlocker block(combo);
     combo.clear();
+    ShowSamplesUnscaled(combo);
     for (const auto& [text, code] : kLines) {
         AddEntry(combo, GetStringTableText(text), code);
         combo.setItemIcon(combo.count() - 1, Sample(TSampleKind::Line, code));
@@ -119,6 +125,7 @@ void BuildPatternList(QComboBox& combo) {
         {{6040, 0}, {6041, 1}, {6042, 5}, {6043, 4}, {6044, 6}, {6045, 7}, {6046, 2}, {6047, 3}}};
     const QSignalBlocker block(combo);
     combo.clear();
+    ShowSamplesUnscaled(combo);
     for (const auto& [text, code] : kPatterns) {
         AddEntry(combo, GetStringTableText(text), code);
         combo.setItemIcon(combo.count() - 1, Sample(TSampleKind::Pattern, code));
