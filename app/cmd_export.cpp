@@ -5,8 +5,6 @@
 #include "app/model_commands.h"
 #include "app/project_session.h"
 #include "data/results_csv.h"
-#include "model/floor_model.h"
-#include "model/model.h"
 
 #include <memory>
 
@@ -41,23 +39,8 @@ int CmdExport(const QStringList& args) {
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
     TAllData& data = *session->AllData;
-    CheckDistance(kind, data, distance);
-
-    const std::unique_ptr<TModel> model = CreateModel(kind, *session);
-    const float code = model->CheckData();
-    if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel export: %1").arg(CheckMessage(code)));
-        return 3;
-    }
-    try {
-        model->Initialise(distance);
-        model->CalculateSonicVelocity();
-        if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
-        model->Calculate();
-    } catch (const EModelError& e) {
-        PrintLine(stderr, QStringLiteral("ostrel export: %1").arg(QString::fromStdString(e.what())));
-        return 3;
-    }
+    if (const int status = ComputeSection(kind, *session, distance, QStringLiteral("export")); status != 0)
+        return status;
 
     data.SaveResults();
     const bool floor = kind == EModelKind::Floor;

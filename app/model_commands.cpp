@@ -65,3 +65,23 @@ void CheckDistance(EModelKind kind, const TAllData& data, int distance) {
                 .arg(lowest)
                 .arg(highest));
 }
+
+int ComputeSection(EModelKind kind, TProjectSession& session, int distance, const QString& command) {
+    CheckDistance(kind, *session.AllData, distance);
+    const std::unique_ptr<TModel> model = CreateModel(kind, session);
+    const float code = model->CheckData();
+    if (code != 0) {
+        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, CheckMessage(code)));
+        return 3;
+    }
+    try {
+        model->Initialise(distance);
+        model->CalculateSonicVelocity();
+        if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
+        model->Calculate();
+    } catch (const EModelError& e) {
+        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, QString::fromStdString(e.what())));
+        return 3;
+    }
+    return 0;
+}

@@ -27,3 +27,7 @@ void RejectPositional(const TCommandArgs& a);
 int WholeNumber(const QString& option, const QString& text, const char* what);
 // The range of the Goto dialog: -50 (floor) or 5 (roofs) up to the panel length.
 void CheckDistance(EModelKind kind, const TAllData& data, int distance);
+// Checks the distance, then runs the model's data check and computes the section at distance as Goto
+// does (the profile, the floor's load, the cells). Returns 0, or 3 after writing the check's message or
+// the model's error as one line "ostrel COMMAND: ..." on standard error.
+int ComputeSection(EModelKind kind, TProjectSession& session, int distance, const QString& command);
