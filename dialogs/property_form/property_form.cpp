@@ -122,7 +122,6 @@ void TPropertyForm::SetView(int view) {
         break;
     }
     if (view == vwHorizontal || view == vwVertical || view == vwYZ) {
-        View = view;
         for (QLabel* label : {SeamHdgLbl, SeamLbl, SurfaceHdgLbl, SurfaceLbl})
             label->setVisible(vertical);
     }

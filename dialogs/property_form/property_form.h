@@ -144,7 +144,6 @@ private:
 
     TDynamicDrawable* Drawable = nullptr;
     TDrawableManager* Manager = nullptr;
-    int View = 0;
     QString LoadedDeviation;
     int LoadedWidth = 1;
     int LoadedFontSize = 8;
