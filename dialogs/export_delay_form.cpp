@@ -24,7 +24,6 @@ TExportDelayForm::TExportDelayForm(QWidget* parent) : QDialog(parent) {
 void TExportDelayForm::TntFormCreate() {
     // No close box and no system menu: only the end of the export closes the dialog.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(281, 113);
     setWindowTitle(GetStringTableText(5400));
     DescriptionLbl = new QLabel(GetStringTableText(5401), this);
     DescriptionLbl->setWordWrap(true);
@@ -36,6 +35,11 @@ void TExportDelayForm::TntFormCreate() {
     layout->addWidget(DescriptionLbl);
     layout->addWidget(InfoLbl);
     layout->addWidget(ProgressBar);
+    // The labels wrap: the window is as wide as its layout asks and as high as the wrapped texts need,
+    // whatever the font.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    adjustSize();
+    resize(std::max(width(), 281), height());
     StartTimer.setInterval(100);
     StartTimer.setSingleShot(true);
     connect(&StartTimer, &QTimer::timeout, this, [this] { StartTimerTimer(); });
