@@ -36,38 +36,38 @@ const char* const kComputeUsage =
     "profile (z,SonicVelocity,UCS) or load (floor only; x,Load).\n"
     "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
 
-enum class EWhat { Cells, Profile, Load };
+enum class TWhat { Cells, Profile, Load };
 
 // Appends the rows of one computed section in the snapshot's order.
-void AppendRows(std::string& out, const TAllData& data, EModelKind kind, EWhat what,
+void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat what,
                 const std::string& prefix) {
     using ostrel::FloatToCsv;
     switch (what) {
-    case EWhat::Profile:
+    case TWhat::Profile:
         for (const TCalculatedSVDataItem& r : data.CalculatedSVData->Items)
             out += prefix + FloatToCsv(r.z) + ',' + std::to_string(r.SonicVelocity) + ',' +
                    std::to_string(r.UCS) + '\n';
         break;
-    case EWhat::Load:
+    case TWhat::Load:
         for (const TCalculatedLoadDataItem& r : data.CalculatedLoadData->Items)
             out += prefix + FloatToCsv(r.x) + ',' + FloatToCsv(r.Load) + '\n';
         break;
-    case EWhat::Cells:
-        AppendCellsCsv(out, data, kind == EModelKind::Floor, prefix);
+    case TWhat::Cells:
+        AppendCellsCsv(out, data, kind == TModelKind::Floor, prefix);
         break;
     }
 }
 
-std::string Header(EModelKind kind, EWhat what) {
+std::string Header(TModelKind kind, TWhat what) {
     switch (what) {
-    case EWhat::Profile:
+    case TWhat::Profile:
         return "z,SonicVelocity,UCS";
-    case EWhat::Load:
+    case TWhat::Load:
         return "x,Load";
-    case EWhat::Cells:
+    case TWhat::Cells:
         break;
     }
-    return CellsCsvHeader(kind == EModelKind::Floor);
+    return CellsCsvHeader(kind == TModelKind::Floor);
 }
 
 void WriteOutput(const QString& file, const std::string& text) {
@@ -92,15 +92,15 @@ int CmdCheck(const QStringList& args) {
     }
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
-    const float code = CreateModel(kind, *session)->CheckData();
+    const float code = CreateModel(kind, session->AllData.get(), session->Conversion.get())->CheckData();
     if (code == 0) {
         PrintLine(stdout, QStringLiteral("0"));
         return 0;
     }
-    PrintLine(stdout, CheckMessage(code));
+    PrintLine(stdout, DataCheckMessage(code));
     return 3;
 }
 
@@ -116,7 +116,7 @@ int CmdCompute(const QStringList& args) {
     }
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const int start =
         WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
     const bool animate = a.Has(QStringLiteral("--to"));
@@ -128,16 +128,16 @@ int CmdCompute(const QStringList& args) {
     if (step <= 0) throw ECommandError(QStringLiteral("--step must be greater than 0"));
 
     const QString whatText = a.Value(QStringLiteral("--what"), QStringLiteral("cells"));
-    EWhat what;
+    TWhat what;
     if (whatText == QLatin1String("cells"))
-        what = EWhat::Cells;
+        what = TWhat::Cells;
     else if (whatText == QLatin1String("profile"))
-        what = EWhat::Profile;
+        what = TWhat::Profile;
     else if (whatText == QLatin1String("load"))
-        what = EWhat::Load;
+        what = TWhat::Load;
     else
         throw ECommandError(QStringLiteral("unknown --what '%1' (cells, profile or load)").arg(whatText));
-    if (what == EWhat::Load && kind != EModelKind::Floor)
+    if (what == TWhat::Load && kind != TModelKind::Floor)
         throw ECommandError(QStringLiteral("--what load needs the floor model"));
 
     const std::unique_ptr<TProjectSession> session =
@@ -147,10 +147,10 @@ int CmdCompute(const QStringList& args) {
     for (const int d : {start, end})
         CheckDistance(kind, data, d);
 
-    const std::unique_ptr<TModel> model = CreateModel(kind, *session);
+    const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(CheckMessage(code)));
+        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(DataCheckMessage(code)));
         return 3;
     }
 

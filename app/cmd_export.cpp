@@ -33,7 +33,7 @@ int CmdExport(const QStringList& args) {
     }
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const int distance =
         WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
     const std::unique_ptr<TProjectSession> session =
@@ -43,7 +43,7 @@ int CmdExport(const QStringList& args) {
         return status;
 
     data.SaveResults();
-    const bool floor = kind == EModelKind::Floor;
+    const bool floor = kind == TModelKind::Floor;
     const std::size_t cells =
         floor ? data.CalculatedStressData->Items.size() : data.CalculatedFractureData->Items.size();
     if (a.Has(QStringLiteral("--csv"))) {

@@ -62,7 +62,7 @@ int CmdRender(const QStringList& args) {
     }
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const int distance =
         WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
     const QString view = a.Value(QStringLiteral("--view"), QStringLiteral("vertical"));

@@ -5,7 +5,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
-#include <QCoreApplication>
 
 namespace {
 
@@ -68,7 +67,7 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
                     } catch (const EDatabaseError&) {
                         failed = true;
                     }
-                    many.Reset();
+                    many.Rewind();
                     if (!failed) {
                         done += kRowsPerInsert;
                         continue;
@@ -76,12 +75,12 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
                     for (std::size_t r = 0; r < kRowsPerInsert; ++r, ++done) {
                         bind(single, 0, items[done]);
                         single.Step();
-                        single.Reset();
+                        single.Rewind();
                     }
                 } else {
                     bind(single, 0, items[done]);
                     single.Step();
-                    single.Reset();
+                    single.Rewind();
                     ++done;
                 }
             }
@@ -90,13 +89,13 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
             throw;
         }
         tx.Commit();
-        // Between batches the user interface handles what is pending, so a long export stays live.
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        // The caller decides what happens between batches (a progress bar); the data layer never runs
+        // the event loop, so nothing can change the items while they are written.
         if (progress) progress(done);
     }
 }
 
-QVariant F(float v) { return QVariant(static_cast<double>(v)); }
+void BindFloat(TStatement& st, int index, float v) { st.BindDouble(index, static_cast<double>(v)); }
 
 } // namespace
 
@@ -227,16 +226,20 @@ void TCalculationSetData::Clear() {
 void TCalculationSetData::Save(std::int32_t projectID) {
     if (!Table) throw EDatabaseError(QStringLiteral("The calculation set has no table to be saved in."));
     TTransaction tx(*Table->Connection());
-    if (Table->RecordCount() > 0) Table->Delete();
-    Table->Append();
-    Table->FieldByName(QStringLiteral("Project ID"))->SetAsInteger(projectID);
-    Table->FieldByName(QStringLiteral("Model Option"))->SetAsInteger(ModelOption);
-    Table->FieldByName(QStringLiteral("Distance"))->SetAsInteger(Distance);
-    Table->FieldByName(QStringLiteral("Resolution"))->SetAsInteger(Resolution);
     try {
+        if (Table->RecordCount() > 0) Table->Delete();
+        Table->Append();
+        Table->FieldByName(QStringLiteral("Project ID"))->SetAsInteger(projectID);
+        Table->FieldByName(QStringLiteral("Model Option"))->SetAsInteger(ModelOption);
+        Table->FieldByName(QStringLiteral("Distance"))->SetAsInteger(Distance);
+        Table->FieldByName(QStringLiteral("Resolution"))->SetAsInteger(Resolution);
         Table->Post();
     } catch (...) {
+        // The file goes back to its old set row; the dataset, which removed it already, reads it
+        // back, so that the next export replaces it instead of leaving two.
         Table->Cancel();
+        tx.Rollback();
+        Table->Refresh();
         throw;
     }
     tx.Commit();
@@ -250,13 +253,13 @@ void TCalculatedFractureData::Save(std::int32_t setID, const TProgressHook& prog
                QStringLiteral("Block"), QStringLiteral("Smooth"), QStringLiteral("x"), QStringLiteral("z")},
               Items,
               [setID](TStatement& st, int at, const TCalculatedFractureDataItem& it) {
-                  st.Bind(at + 1, QVariant(setID));
-                  st.Bind(at + 2, F(it.Fracture));
-                  st.Bind(at + 3, F(it.RawFracture));
-                  st.Bind(at + 4, QVariant(it.Block));
-                  st.Bind(at + 5, F(it.Smooth));
-                  st.Bind(at + 6, F(it.x));
-                  st.Bind(at + 7, F(it.z));
+                  st.BindInt(at + 1, setID);
+                  BindFloat(st, at + 2, it.Fracture);
+                  BindFloat(st, at + 3, it.RawFracture);
+                  st.BindInt(at + 4, it.Block ? 1 : 0);
+                  BindFloat(st, at + 5, it.Smooth);
+                  BindFloat(st, at + 6, it.x);
+                  BindFloat(st, at + 7, it.z);
               },
               progress);
 }
@@ -268,12 +271,12 @@ void TCalculatedStressData::Save(std::int32_t setID, const TProgressHook& progre
                QStringLiteral("Gas"), QStringLiteral("x"), QStringLiteral("z")},
               Items,
               [setID](TStatement& st, int at, const TCalculatedStressDataItem& it) {
-                  st.Bind(at + 1, QVariant(setID));
-                  st.Bind(at + 2, F(it.Stress));
-                  st.Bind(at + 3, QVariant(it.Shear));
-                  st.Bind(at + 4, QVariant(it.Gas));
-                  st.Bind(at + 5, F(it.x));
-                  st.Bind(at + 6, F(it.z));
+                  st.BindInt(at + 1, setID);
+                  BindFloat(st, at + 2, it.Stress);
+                  st.BindInt(at + 3, it.Shear ? 1 : 0);
+                  st.BindInt(at + 4, it.Gas ? 1 : 0);
+                  BindFloat(st, at + 5, it.x);
+                  BindFloat(st, at + 6, it.z);
               },
               progress);
 }
@@ -286,34 +289,22 @@ TDataSet* Tbl(TChildData* c, T member) {
 } // namespace
 
 TAllData::TAllData(TChildData* childData)
-    : ProjectData(new TProjectData(Tbl(childData, &TChildData::PROJECTTbl))),
-      WorkingSeamData(new TWorkingSeamData(Tbl(childData, &TChildData::WORKING_SEAMTbl))),
-      FloorData(new TFloorData(Tbl(childData, &TChildData::FLOORTbl))),
-      LongwallData(new TLongwallData(Tbl(childData, &TChildData::LONGWALLTbl))),
-      LithologyData(new TLithologyData(Tbl(childData, &TChildData::LITHOLOGYTbl))),
-      SeamData(new TSeamData(Tbl(childData, &TChildData::SEAMTbl))),
-      OptionsData(new TOptionsData(Tbl(childData, &TChildData::OPTIONSTbl))),
-      CalculationSetData(new TCalculationSetData(Tbl(childData, &TChildData::CALCULATION_SETTbl))),
-      CalculatedSVData(new TCalculatedSVData(Tbl(childData, &TChildData::CALCULATED_SVTbl))),
-      CalculatedLoadData(new TCalculatedLoadData(Tbl(childData, &TChildData::CALCULATED_LOADTbl))),
-      CalculatedFractureData(new TCalculatedFractureData(Tbl(childData, &TChildData::CALCULATED_FRACTURETbl))),
-      CalculatedStressData(new TCalculatedStressData(Tbl(childData, &TChildData::CALCULATED_STRESSTbl))),
+    : ProjectData(std::make_unique<TProjectData>(Tbl(childData, &TChildData::PROJECTTbl))),
+      WorkingSeamData(std::make_unique<TWorkingSeamData>(Tbl(childData, &TChildData::WORKING_SEAMTbl))),
+      FloorData(std::make_unique<TFloorData>(Tbl(childData, &TChildData::FLOORTbl))),
+      LongwallData(std::make_unique<TLongwallData>(Tbl(childData, &TChildData::LONGWALLTbl))),
+      LithologyData(std::make_unique<TLithologyData>(Tbl(childData, &TChildData::LITHOLOGYTbl))),
+      SeamData(std::make_unique<TSeamData>(Tbl(childData, &TChildData::SEAMTbl))),
+      OptionsData(std::make_unique<TOptionsData>(Tbl(childData, &TChildData::OPTIONSTbl))),
+      CalculationSetData(std::make_unique<TCalculationSetData>(Tbl(childData, &TChildData::CALCULATION_SETTbl))),
+      CalculatedSVData(std::make_unique<TCalculatedSVData>(Tbl(childData, &TChildData::CALCULATED_SVTbl))),
+      CalculatedLoadData(std::make_unique<TCalculatedLoadData>(Tbl(childData, &TChildData::CALCULATED_LOADTbl))),
+      CalculatedFractureData(
+          std::make_unique<TCalculatedFractureData>(Tbl(childData, &TChildData::CALCULATED_FRACTURETbl))),
+      CalculatedStressData(std::make_unique<TCalculatedStressData>(Tbl(childData, &TChildData::CALCULATED_STRESSTbl))),
       ChildData(childData) {}
 
-TAllData::~TAllData() {
-    delete ProjectData;
-    delete WorkingSeamData;
-    delete FloorData;
-    delete LongwallData;
-    delete LithologyData;
-    delete SeamData;
-    delete OptionsData;
-    delete CalculationSetData;
-    delete CalculatedSVData;
-    delete CalculatedLoadData;
-    delete CalculatedFractureData;
-    delete CalculatedStressData;
-}
+TAllData::~TAllData() = default;
 
 void TAllData::Load() {
     ProjectData->Load();

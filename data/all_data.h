@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -243,7 +244,8 @@ public:
     using TVectorData::TVectorData;
 };
 
-// Called between batches of an export so that the user interface stays responsive; may be empty.
+// Called after each committed batch of an export with the rows written so far, so that the caller can
+// show progress; may be empty. The data layer itself never runs the event loop.
 using TProgressHook = std::function<void(std::size_t rowsDone)>;
 
 class TCalculatedFractureData : public TVectorData<TCalculatedFractureDataItem> {
@@ -270,17 +272,18 @@ public:
     virtual void Load();
     virtual void SaveResults(const TProgressHook& progress = {});
 
-    TProjectData* ProjectData;
-    TWorkingSeamData* WorkingSeamData;
-    TFloorData* FloorData;
-    TLongwallData* LongwallData;
-    TLithologyData* LithologyData;
-    TSeamData* SeamData;
-    TOptionsData* OptionsData;
-    TCalculationSetData* CalculationSetData;
-    TCalculatedSVData* CalculatedSVData;
-    TCalculatedLoadData* CalculatedLoadData;
-    TCalculatedFractureData* CalculatedFractureData;
-    TCalculatedStressData* CalculatedStressData;
+    // Owned; made in the constructor, so a throw half way frees those already made.
+    std::unique_ptr<TProjectData> ProjectData;
+    std::unique_ptr<TWorkingSeamData> WorkingSeamData;
+    std::unique_ptr<TFloorData> FloorData;
+    std::unique_ptr<TLongwallData> LongwallData;
+    std::unique_ptr<TLithologyData> LithologyData;
+    std::unique_ptr<TSeamData> SeamData;
+    std::unique_ptr<TOptionsData> OptionsData;
+    std::unique_ptr<TCalculationSetData> CalculationSetData;
+    std::unique_ptr<TCalculatedSVData> CalculatedSVData;
+    std::unique_ptr<TCalculatedLoadData> CalculatedLoadData;
+    std::unique_ptr<TCalculatedFractureData> CalculatedFractureData;
+    std::unique_ptr<TCalculatedStressData> CalculatedStressData;
     TChildData* ChildData;
 };

@@ -1,13 +1,13 @@
 #include "data/child_data.h"
 
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 
 using schema::Link;
 using schema::Table;
 
 TChildData::TChildData(const QString& fileName) {
-    Connection.Open(fileName);
-    schema::CheckTables(Connection);
+    Access = schema::OpenDatabase(Connection, fileName);
 
     PROJECTTbl = Table(Connection, "PROJECT");
     WORKING_SEAMTbl = Table(Connection, "WORKING_SEAM");
@@ -26,6 +26,7 @@ TChildData::TChildData(const QString& fileName) {
     CALCULATED_LOADTbl = Table(Connection, "CALCULATED_LOAD");
     DRAW_OBJECTTbl = Table(Connection, "DRAW_OBJECT");
     DRAW_TEXTBOXTbl = Table(Connection, "DRAW_TEXTBOX");
+    GEOLOGY_SETTbl = Table(Connection, "GEOLOGY_SET");
     GEOLOGYTbl = Table(Connection, "GEOLOGY");
     CONVERSION_FORMULATbl = Table(Connection, "CONVERSION_FORMULA");
     SV_CONVERSIONTbl = Table(Connection, "SV_CONVERSION");
@@ -38,6 +39,9 @@ TChildData::TChildData(const QString& fileName) {
     Link(*CALCULATED_FRACTURETbl, *CALCULATION_SETTbl, "Calculation Set ID");
     Link(*CALCULATED_STRESSTbl, *CALCULATION_SETTbl, "Calculation Set ID");
     Link(*DRAW_TEXTBOXTbl, *DRAW_OBJECTTbl, "Draw Object ID");
+    Link(*GEOLOGYTbl, *GEOLOGY_SETTbl, "Geology Set ID");
+    GEOLOGY_SETTbl->SetReadOnly(true);
+    GEOLOGYTbl->SetReadOnly(true);
     Link(*SV_CONVERSIONTbl, *CONVERSION_FORMULATbl, "Conversion Formula ID");
     Link(*UCS_CONVERSIONTbl, *CONVERSION_FORMULATbl, "Conversion Formula ID");
 
@@ -48,12 +52,22 @@ TChildData::TChildData(const QString& fileName) {
     depthInd.DisplayFormat = QStringLiteral("0.00");
     LITHOLOGYTbl->AddCalculatedField(depthInd);
 
+    // A file of a newer program is only read: its rules may go beyond what this program knows.
+    if (Access == schema::TFileAccess::ReadOnlyNewer)
+        for (TDataSet* d : {PROJECTTbl.get(), WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(),
+                            static_cast<TDataSet*>(LITHOLOGYTbl.get()), static_cast<TDataSet*>(SEAMTbl.get()),
+                            OPTIONSTbl.get(), CALCULATION_SETTbl.get(), CALCULATED_FRACTURETbl.get(),
+                            CALCULATED_STRESSTbl.get(), CALCULATED_SVTbl.get(), CALCULATED_LOADTbl.get(),
+                            DRAW_OBJECTTbl.get(), DRAW_TEXTBOXTbl.get(), CONVERSION_FORMULATbl.get(),
+                            SV_CONVERSIONTbl.get(), UCS_CONVERSIONTbl.get()})
+            d->SetReadOnly(true);
+
     // Masters first, so that every detail opens on its master's row.
     for (TDataSet* d :
          {PROJECTTbl.get(), WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(), static_cast<TDataSet*>(LITHOLOGYTbl.get()),
           static_cast<TDataSet*>(SEAMTbl.get()), OPTIONSTbl.get(), CALCULATION_SETTbl.get(), CALCULATED_FRACTURETbl.get(),
           CALCULATED_STRESSTbl.get(), CALCULATED_SVTbl.get(), CALCULATED_LOADTbl.get(), DRAW_OBJECTTbl.get(),
-          DRAW_TEXTBOXTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
+          DRAW_TEXTBOXTbl.get(), GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
           UCS_CONVERSIONTbl.get()})
         d->Open();
 }
@@ -64,6 +78,7 @@ TChildData::~TChildData() {
     SV_CONVERSIONTbl.reset();
     CONVERSION_FORMULATbl.reset();
     GEOLOGYTbl.reset();
+    GEOLOGY_SETTbl.reset();
     DRAW_TEXTBOXTbl.reset();
     DRAW_OBJECTTbl.reset();
     CALCULATED_LOADTbl.reset();
@@ -82,6 +97,10 @@ TChildData::~TChildData() {
 
 bool TChildData::LocateProject(int projectID) {
     return PROJECTTbl->Locate(QStringLiteral("Project ID"), QVariant(projectID));
+}
+
+bool TChildData::LocateGeologySet(int geologySetID) {
+    return GEOLOGY_SETTbl->Locate(QStringLiteral("Geology Set ID"), QVariant(geologySetID));
 }
 
 bool TChildData::LocateConversionFormula(int formulaID) {

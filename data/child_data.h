@@ -4,6 +4,7 @@
 // master-detail to the window's PROJECT row.
 
 #include "platform/db/connection.h"
+#include "data/schema_upgrade.h"
 #include "platform/db/dataset.h"
 
 #include <QString>
@@ -24,8 +25,12 @@ public:
     bool LocateProject(int projectID);
     // Positions CONVERSION_FORMULATbl on the formula; its term tables follow.
     bool LocateConversionFormula(int formulaID);
+    // Positions GEOLOGY_SETTbl on the set; GEOLOGYTbl follows with that set's rocks.
+    bool LocateGeologySet(int geologySetID);
 
     TConnection Connection;
+    // ReadOnlyNewer: the file was written by a newer program; every dataset is read-only.
+    schema::TFileAccess Access = schema::TFileAccess::ReadWrite;
 
     std::unique_ptr<TDataSet> PROJECTTbl;
     std::unique_ptr<TDataSet> WORKING_SEAMTbl;
@@ -41,7 +46,9 @@ public:
     std::unique_ptr<TDataSet> CALCULATED_LOADTbl;
     std::unique_ptr<TDataSet> DRAW_OBJECTTbl;
     std::unique_ptr<TDataSet> DRAW_TEXTBOXTbl;
-    std::unique_ptr<TDataSet> GEOLOGYTbl;
+    // Read-only here: the geology sets are edited through the application's data module.
+    std::unique_ptr<TDataSet> GEOLOGY_SETTbl;
+    std::unique_ptr<TDataSet> GEOLOGYTbl; // detail of GEOLOGY_SETTbl
     std::unique_ptr<TDataSet> CONVERSION_FORMULATbl;
     std::unique_ptr<TDataSet> SV_CONVERSIONTbl;
     std::unique_ptr<TDataSet> UCS_CONVERSIONTbl;

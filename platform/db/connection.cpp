@@ -3,12 +3,47 @@
 #include "platform/db/errors.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
 namespace {
 
 QString EngineMessage(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+
+// The engine's text for a broken rule of the file ("CHECK constraint failed: [x] >= 0") is meant for
+// developers; users get what went wrong, naming the column where the engine names it.
+QString ReadableMessage(sqlite3* db) {
+    const QString engine = EngineMessage(db);
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\]"));
+    static const QRegularExpression dotted(QStringLiteral("\\.([^.,]+)$"));
+    switch (code) {
+    case SQLITE_CONSTRAINT_CHECK: {
+        // A column's own rule is reported by the column's name, a table rule by its expression.
+        static const QRegularExpression plainName(QStringLiteral("^[\\w ]+$"));
+        const QString rule = engine.section(QLatin1Char(':'), 1).trimmed();
+        const auto m = bracketed.match(rule);
+        const QString column = m.hasMatch() ? m.captured(1) : (plainName.match(rule).hasMatch() ? rule : QString());
+        return column.isEmpty() ? QStringLiteral("a value is outside what the file allows")
+                                : QStringLiteral("the value of '%1' is outside what the file allows").arg(column);
+    }
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        const auto m = dotted.match(engine);
+        return m.hasMatch() ? QStringLiteral("'%1' must have a value").arg(m.captured(1))
+                            : QStringLiteral("a required value is missing");
+    }
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return QStringLiteral("the row refers to a row that does not exist, or other rows refer to it");
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("a row with the same key exists already");
+    case SQLITE_READONLY:
+        return QStringLiteral("the file is open read-only");
+    default:
+        return engine;
+    }
+}
 
 } // namespace
 
@@ -21,7 +56,10 @@ void TConnection::Open(const QString& fileName, TOpenMode mode) {
         throw EDatabaseError(QStringLiteral("Database file %1 does not exist.").arg(fileName));
     if (mode == TOpenMode::Existing && !info.isFile())
         throw EDatabaseError(QStringLiteral("Database file %1 is not a file.").arg(fileName));
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    const bool readOnly = mode == TOpenMode::ReadOnly;
+    if (readOnly && !info.exists())
+        throw EDatabaseError(QStringLiteral("Database file %1 does not exist.").arg(fileName));
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == TOpenMode::CreateNew) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     const QByteArray path = QFile::encodeName(fileName);
@@ -33,6 +71,7 @@ void TConnection::Open(const QString& fileName, TOpenMode mode) {
     }
     Db = db;
     File = fileName;
+    ReadOnlyFile = readOnly;
     sqlite3_extended_result_codes(Db, 1);
     sqlite3_busy_timeout(Db, 5000);
     try {
@@ -50,7 +89,10 @@ void TConnection::Open(const QString& fileName, TOpenMode mode) {
         }
         if (check != QLatin1String("ok"))
             throw EDatabaseError(QStringLiteral("Database file %1 is damaged: %2.").arg(fileName, check.left(200)));
-        ExecuteScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF;"));
+        if (readOnly)
+            ExecuteScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF; PRAGMA query_only=ON;"));
+        else
+            ExecuteScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF;"));
     } catch (...) {
         Close();
         throw;
@@ -66,7 +108,7 @@ void TConnection::Fail(const QString& context) const {
     throw EDatabaseError(QStringLiteral("%1: %2 (%3)").arg(context, EngineMessage(Db), File));
 }
 
-void TConnection::ExecuteScript(const QString& sql) {
+void TConnection::ExecuteScript(const QString& sql) const {
     if (!Db) throw EDatabaseError(QStringLiteral("The database connection is not open."));
     char* err = nullptr;
     if (sqlite3_exec(Db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -74,6 +116,24 @@ void TConnection::ExecuteScript(const QString& sql) {
         sqlite3_free(err);
         throw EDatabaseError(QStringLiteral("%1 (%2)").arg(msg, File));
     }
+}
+
+QStringList TConnection::TableColumns(const QString& table) const {
+    QStringList columns;
+    TStatement st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    st.Bind(1, table);
+    while (st.Step()) columns << st.Column(0).toString();
+    return columns;
+}
+
+int TConnection::UserVersion() const {
+    TStatement st(*this, QStringLiteral("PRAGMA user_version"));
+    return st.Step() ? st.Column(0).toInt() : 0;
+}
+
+void TConnection::SetUserVersion(int version) const {
+    // A pragma takes no parameters; the value is a number formatted here, never outside text.
+    ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 bool TConnection::TableExists(const QString& table) const {
@@ -93,7 +153,7 @@ std::int64_t TConnection::LastInsertRowId() const { return Db ? sqlite3_last_ins
 
 bool TConnection::InTransaction() const { return Db && sqlite3_get_autocommit(Db) == 0; }
 
-TStatement::TStatement(TConnection& connection, const QString& sql) : Conn(connection), Sql(sql) {
+TStatement::TStatement(const TConnection& connection, const QString& sql) : Conn(connection), Sql(sql) {
     if (!Conn.Connected()) throw EDatabaseError(QStringLiteral("The database connection is not open."));
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(Conn.Handle(), text.constData(), static_cast<int>(text.size()), &Stmt, nullptr) != SQLITE_OK)
@@ -143,6 +203,18 @@ void TStatement::Bind(int index, const QVariant& value) {
     if (rc != SQLITE_OK) Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
 }
 
+void TStatement::BindInt(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(Stmt, index, value) != SQLITE_OK) Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+}
+
+void TStatement::BindDouble(int index, double value) {
+    if (sqlite3_bind_double(Stmt, index, value) != SQLITE_OK) Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+}
+
+void TStatement::BindNull(int index) {
+    if (sqlite3_bind_null(Stmt, index) != SQLITE_OK) Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+}
+
 void TStatement::BindAll(const std::vector<QVariant>& values) {
     for (size_t i = 0; i < values.size(); ++i) Bind(static_cast<int>(i) + 1, values[i]);
 }
@@ -151,7 +223,7 @@ bool TStatement::Step() {
     const int rc = sqlite3_step(Stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const QString msg = EngineMessage(Conn.Handle());
+    const QString msg = ReadableMessage(Conn.Handle());
     sqlite3_reset(Stmt);
     throw EDatabaseError(QStringLiteral("%1 (%2)").arg(msg, Conn.FileName()));
 }
@@ -160,6 +232,8 @@ void TStatement::Reset() {
     sqlite3_reset(Stmt);
     sqlite3_clear_bindings(Stmt);
 }
+
+void TStatement::Rewind() { sqlite3_reset(Stmt); }
 
 int TStatement::ColumnCount() const { return sqlite3_column_count(Stmt); }
 
@@ -184,13 +258,16 @@ QVariant TStatement::Column(int column) const {
 
 int TStatement::Changes() const { return sqlite3_changes(Conn.Handle()); }
 
-TTransaction::TTransaction(TConnection& connection) : Conn(connection) {
+TTransaction::TTransaction(const TConnection& connection) : Conn(connection) {
     Nested = Conn.InTransaction();
     Conn.ExecuteScript(Nested ? QStringLiteral("SAVEPOINT ostrel_nested") : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-TTransaction::~TTransaction() {
+TTransaction::~TTransaction() { Rollback(); }
+
+void TTransaction::Rollback() {
     if (Done || !Conn.Connected()) return;
+    Done = true;
     char* err = nullptr;
     if (Nested)
         sqlite3_exec(Conn.Handle(), "ROLLBACK TO ostrel_nested; RELEASE ostrel_nested", nullptr, nullptr, &err);

@@ -3,8 +3,10 @@
 // One connection to the database file, with the settings every connection of the program uses.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,7 +15,8 @@ struct sqlite3_stmt;
 
 class TConnection {
 public:
-    enum class TOpenMode { Existing, CreateNew };
+    // ReadOnly: an existing file, opened so that nothing can change it (no journal-mode switch).
+    enum class TOpenMode { Existing, CreateNew, ReadOnly };
 
     TConnection() = default;
     ~TConnection();
@@ -25,11 +28,17 @@ public:
     void Open(const QString& fileName, TOpenMode mode = TOpenMode::Existing);
     void Close();
     bool Connected() const { return Db != nullptr; }
+    bool IsReadOnly() const { return ReadOnlyFile; }
     const QString& FileName() const { return File; }
     sqlite3* Handle() const { return Db; }
 
     // Runs SQL text without parameters (schema scripts); several statements are allowed.
-    void ExecuteScript(const QString& sql);
+    void ExecuteScript(const QString& sql) const;
+    // The names of a table's columns in the file; empty when the table does not exist.
+    QStringList TableColumns(const QString& table) const;
+    // PRAGMA user_version: the schema version the file says it has.
+    int UserVersion() const;
+    void SetUserVersion(int version) const;
     bool TableExists(const QString& table) const;
     std::int64_t LastInsertRowId() const;
     bool InTransaction() const;
@@ -40,28 +49,36 @@ public:
 private:
     sqlite3* Db = nullptr;
     QString File;
+    bool ReadOnlyFile = false;
 };
 
 // A prepared statement, finalised by its owner. Parameters are bound by position (1-based).
 class TStatement {
 public:
-    TStatement(TConnection& connection, const QString& sql);
+    TStatement(const TConnection& connection, const QString& sql);
     ~TStatement();
     TStatement(const TStatement&) = delete;
     TStatement& operator=(const TStatement&) = delete;
 
     void Bind(int index, const QVariant& value);
     void BindAll(const std::vector<QVariant>& values);
+    // Typed binds without a QVariant, for bulk writes.
+    void BindInt(int index, std::int64_t value);
+    void BindDouble(int index, double value);
+    void BindNull(int index);
     // Steps once; true while a row is available.
     bool Step();
+    // Makes the statement ready to run again and clears its parameters.
     void Reset();
+    // Ready to run again with the same parameters, for loops that bind every one anew.
+    void Rewind();
     int ColumnCount() const;
     QString ColumnName(int column) const;
     QVariant Column(int column) const;
     int Changes() const;
 
 private:
-    TConnection& Conn;
+    const TConnection& Conn;
     sqlite3_stmt* Stmt = nullptr;
     QString Sql;
 };
@@ -70,14 +87,16 @@ private:
 // it becomes a savepoint, so helpers can nest.
 class TTransaction {
 public:
-    explicit TTransaction(TConnection& connection);
+    explicit TTransaction(const TConnection& connection);
     ~TTransaction();
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
     void Commit();
+    // Undoes the work now (the destructor then does nothing); for callers that must re-read after.
+    void Rollback();
 
 private:
-    TConnection& Conn;
+    const TConnection& Conn;
     bool Nested = false;
     bool Done = false;
 };

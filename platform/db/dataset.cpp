@@ -19,22 +19,55 @@ bool SameValue(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     return a.toDouble() == b.toDouble();
 }
 
+// SQLite's order of values: null, then numbers, then text (byte order of UTF-8).
+int CompareForOrder(const QVariant& a, const QVariant& b) {
+    const auto rank = [](const QVariant& v) {
+        if (!v.isValid() || v.isNull()) return 0;
+        return v.typeId() == QMetaType::QString ? 2 : 1;
+    };
+    const int ra = rank(a);
+    const int rb = rank(b);
+    if (ra != rb || ra == 0) return ra < rb ? -1 : (ra > rb ? 1 : 0);
+    if (ra == 2) {
+        const QByteArray x = a.toString().toUtf8();
+        const QByteArray y = b.toString().toUtf8();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+        const qlonglong x = a.toLongLong();
+        const qlonglong y = b.toLongLong();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+const QString& ChangedElsewhere() {
+    static const QString text = QStringLiteral("The row was changed or deleted elsewhere; refresh and try again.");
+    return text;
+}
+
+// Reads one row of a dataset through its fields' handlers without moving the cursor.
+class TPeekGuard {
+public:
+    TPeekGuard(int& peek, int row) : Peek(peek), Old(peek) { Peek = row; }
+    ~TPeekGuard() { Peek = Old; }
+    TPeekGuard(const TPeekGuard&) = delete;
+    TPeekGuard& operator=(const TPeekGuard&) = delete;
+
+private:
+    int& Peek;
+    int Old;
+};
+
 } // namespace
 
-int TDataSource::AddListener(TListener listener) {
-    Listeners.emplace_back(NextId, std::move(listener));
-    return NextId++;
-}
+int TDataSource::AddListener(TListener listener) { return Listeners.Add(std::move(listener)); }
 
-void TDataSource::RemoveListener(int id) {
-    std::erase_if(Listeners, [id](const auto& p) { return p.first == id; });
-}
+void TDataSource::RemoveListener(int id) { Listeners.Remove(id); }
 
-void TDataSource::NotifyDataChange() {
-    // A listener may add or remove listeners; work on a copy.
-    const auto copy = Listeners;
-    for (const auto& [id, listener] : copy) listener(*this);
-}
+void TDataSource::NotifyDataChange() { Listeners.Call(*this); }
 
 TDataSet::TDataSet(TConnection* connection, const TTableDef* def) : Conn(connection), Def(def), OwnSource(this) {
     if (!Def) throw EDatabaseError(QStringLiteral("A dataset needs a table definition."));
@@ -95,25 +128,20 @@ void TDataSet::ReadRow(TStatement& st, TRow& row) const {
 
 void TDataSet::Query() {
     Rows.clear();
+    TStatement st(*Conn, SelectSql(false));
     if (Master) {
         bool ok = false;
         const QVariant link = MasterValue(&ok);
         if (!ok) return;
-        TStatement st(*Conn, SelectSql(false));
         st.Bind(1, link);
-        while (st.Step()) {
-            TRow row;
-            ReadRow(st, row);
-            Rows.push_back(std::move(row));
-        }
-        return;
     }
-    TStatement st(*Conn, SelectSql(false));
     while (st.Step()) {
         TRow row;
         ReadRow(st, row);
         Rows.push_back(std::move(row));
     }
+    // Every row carries its calculated values, so that a grid can show any row without a move.
+    for (TRow& row : Rows) CalculateRow(row);
 }
 
 void TDataSet::Open() {
@@ -128,14 +156,31 @@ void TDataSet::Open() {
         StoredFieldCount = index;
         for (const TFieldDef& f : CalcDefs) FieldList.push_back(std::make_unique<TField>(this, f, index++));
     }
+    OrderKeys.clear();
+    for (QString column : OrderBy) {
+        bool descending = false;
+        column = column.trimmed();
+        if (column.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+            descending = true;
+            column.chop(5);
+        } else if (column.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+            column.chop(4);
+        }
+        column = column.trimmed();
+        if (column.startsWith(QLatin1Char('[')) && column.endsWith(QLatin1Char(']'))) column = column.mid(1, column.size() - 2);
+        const TField* f = FindField(column);
+        if (!f || f->Calculated())
+            throw EDatabaseError(QStringLiteral("%1 cannot be ordered by %2.").arg(TableName(), column));
+        OrderKeys.emplace_back(f->Index(), descending);
+    }
     Query();
     State = TDataSetState::Browse;
     Current = Rows.empty() ? -1 : 0;
     AtBof = true;
     AtEof = Rows.empty();
-    CalculateFields();
     if (AfterOpen) AfterOpen(*this);
     OwnSource.NotifyDataChange();
+    Notify(TDataSetChange::TKind::Opened);
 }
 
 void TDataSet::Close() {
@@ -148,6 +193,7 @@ void TDataSet::Close() {
     State = TDataSetState::Inactive;
     if (AfterClose) AfterClose(*this);
     OwnSource.NotifyDataChange();
+    Notify(TDataSetChange::TKind::Closed);
 }
 
 void TDataSet::Refresh() {
@@ -161,6 +207,7 @@ void TDataSet::Refresh() {
     if (Current < 0 && !Rows.empty()) Current = std::min(std::max(oldIndex, 0), RecordCount() - 1);
     AtBof = Current <= 0;
     AtEof = Rows.empty();
+    Notify(TDataSetChange::TKind::Refreshed);
     AfterMove();
 }
 
@@ -178,15 +225,39 @@ void TDataSet::AfterMove() {
     CalculateFields();
     if (AfterScroll) AfterScroll(*this);
     OwnSource.NotifyDataChange();
+    Notify(TDataSetChange::TKind::CurrentChanged, Current, Current);
 }
 
 void TDataSet::CalculateFields() {
-    if (CalcDefs.empty() || Current < 0) return;
-    TRow& row = Rows[static_cast<size_t>(Current)];
+    if (Current >= 0) CalculateRow(Rows[static_cast<size_t>(Current)]);
+}
+
+void TDataSet::CalculateRow(TRow& row) {
+    if (CalcDefs.empty()) return;
     for (size_t i = static_cast<size_t>(StoredFieldCount); i < row.Values.size(); ++i) row.Values[i] = QVariant();
     if (!OnCalcFields) return;
+    // The handler reads and writes through the fields, which see Buffer in the calc-fields state.
     const TDataSetState old = State;
+    TRow pending = std::move(Buffer);
     Buffer = row;
+    State = TDataSetState::CalcFields;
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        State = old;
+        Buffer = std::move(pending);
+        throw;
+    }
+    State = old;
+    for (size_t i = static_cast<size_t>(StoredFieldCount); i < row.Values.size(); ++i) row.Values[i] = Buffer.Values[i];
+    Buffer = std::move(pending);
+}
+
+void TDataSet::CalculateBuffer() {
+    if (CalcDefs.empty()) return;
+    for (size_t i = static_cast<size_t>(StoredFieldCount); i < Buffer.Values.size(); ++i) Buffer.Values[i] = QVariant();
+    if (!OnCalcFields) return;
+    const TDataSetState old = State;
     State = TDataSetState::CalcFields;
     try {
         OnCalcFields(*this);
@@ -195,7 +266,6 @@ void TDataSet::CalculateFields() {
         throw;
     }
     State = old;
-    for (size_t i = static_cast<size_t>(StoredFieldCount); i < row.Values.size(); ++i) row.Values[i] = Buffer.Values[i];
 }
 
 void TDataSet::First() {
@@ -264,6 +334,7 @@ bool TDataSet::Locate(const QString& fieldName, const QVariant& value, bool case
 void TDataSet::Edit() {
     if (!Active()) throw EDatabaseError(QStringLiteral("Cannot edit the closed dataset %1.").arg(TableName()));
     if (State == TDataSetState::Edit || State == TDataSetState::Insert) return;
+    RequireWritable("edited");
     if (Rows.empty()) {
         Append();
         return;
@@ -271,13 +342,14 @@ void TDataSet::Edit() {
     if (BeforeEdit) BeforeEdit(*this);
     Buffer = Rows[static_cast<size_t>(Current)];
     Saved = Buffer;
-    State = TDataSetState::Edit;
+    SetState(TDataSetState::Edit);
     if (AfterEdit) AfterEdit(*this);
     OwnSource.NotifyDataChange();
 }
 
 void TDataSet::Append() {
     if (!Active()) throw EDatabaseError(QStringLiteral("Cannot append to the closed dataset %1.").arg(TableName()));
+    RequireWritable("appended to");
     CheckBrowseMode();
     if (BeforeInsert) BeforeInsert(*this);
     Buffer = TRow{};
@@ -288,7 +360,8 @@ void TDataSet::Append() {
         if (ok) Buffer.Values[static_cast<size_t>(FieldByName(DetailField)->Index())] = link;
     }
     InsertAt = RecordCount();
-    State = TDataSetState::Insert;
+    SetState(TDataSetState::Insert);
+    CalculateBuffer();
     if (OnNewRecord) OnNewRecord(*this);
     if (AfterInsert) AfterInsert(*this);
     OwnSource.NotifyDataChange();
@@ -297,7 +370,7 @@ void TDataSet::Append() {
 void TDataSet::Insert() {
     const int at = std::max(Current, 0);
     Append();
-    InsertAt = std::min(at, RecordCount());
+    if (OrderKeys.empty()) InsertAt = std::min(at, RecordCount());
 }
 
 void TDataSet::Post() {
@@ -324,20 +397,20 @@ void TDataSet::Post() {
                                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(Def->Name))
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(Quoted(Def->Name), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        {
-            TStatement st(*Conn, sql);
-            st.BindAll(values);
-            st.Step();
-        }
+        StepRefused(sql, values);
         const std::int64_t rowid = Conn->LastInsertRowId();
         TRow row;
         TStatement read(*Conn, SelectSql(true));
         read.Bind(1, QVariant(static_cast<qlonglong>(rowid)));
         if (read.Step()) ReadRow(read, row);
         row.Values.resize(FieldList.size());
-        const int at = std::clamp(InsertAt, 0, RecordCount());
+        CalculateRow(row);
+        // An ordered dataset shows the new row where the order puts it, not where it was entered.
+        const int at = OrderKeys.empty() ? std::clamp(InsertAt, 0, RecordCount()) : OrderedPosition(row, -1);
         Rows.insert(Rows.begin() + at, std::move(row));
         Current = at;
+        SetState(TDataSetState::Browse);
+        Notify(TDataSetChange::TKind::RowsInserted, at, at);
     } else {
         QStringList sets;
         for (int i = 0; i < names.size(); ++i) sets << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);
@@ -345,24 +418,67 @@ void TDataSet::Post() {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                 .arg(Quoted(Def->Name), sets.join(QStringLiteral(", ")))
                                 .arg(values.size());
+        // No row changed: another connection deleted it. The edit stays, so nothing typed is lost.
+        if (StepRefused(sql, values) == 0) throw EDatabaseError(ChangedElsewhere());
+        const int old = Current;
+        TRow row = Buffer;
+        CalculateRow(row);
+        const int at = OrderKeys.empty() ? old : OrderedPosition(row, old);
+        if (at == old) {
+            Rows[static_cast<size_t>(old)] = std::move(row);
+        } else {
+            Rows.erase(Rows.begin() + old);
+            Rows.insert(Rows.begin() + at, std::move(row));
+        }
+        Current = at;
+        SetState(TDataSetState::Browse);
+        if (at == old) {
+            Notify(TDataSetChange::TKind::RowChanged, at, at);
+        } else {
+            Notify(TDataSetChange::TKind::RowsRemoved, old, old);
+            Notify(TDataSetChange::TKind::RowsInserted, at, at);
+        }
+    }
+    AtBof = AtEof = false;
+    if (AfterPost) AfterPost(*this);
+    OwnSource.NotifyDataChange();
+    Notify(TDataSetChange::TKind::CurrentChanged, Current, Current);
+}
+
+int TDataSet::StepRefused(const QString& sql, const std::vector<QVariant>& values) {
+    try {
         TStatement st(*Conn, sql);
         st.BindAll(values);
         st.Step();
-        Rows[static_cast<size_t>(Current)] = Buffer;
+        return st.Changes();
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(QStringLiteral("The row cannot be stored in %1: %2").arg(TableName(), e.Message));
     }
-    State = TDataSetState::Browse;
-    AtBof = AtEof = false;
-    CalculateFields();
-    if (AfterPost) AfterPost(*this);
-    OwnSource.NotifyDataChange();
+}
+
+bool TDataSet::RowBefore(const TRow& a, const TRow& b) const {
+    for (const auto& [index, descending] : OrderKeys) {
+        const int c = CompareForOrder(a.Values[static_cast<size_t>(index)], b.Values[static_cast<size_t>(index)]);
+        if (c != 0) return descending ? c > 0 : c < 0;
+    }
+    return a.RowId < b.RowId;
+}
+
+int TDataSet::OrderedPosition(const TRow& row, int skip) const {
+    int before = 0;
+    for (int i = 0; i < RecordCount(); ++i)
+        if (i != skip && RowBefore(Rows[static_cast<size_t>(i)], row)) ++before;
+    return before;
 }
 
 void TDataSet::Cancel() {
     if (State != TDataSetState::Edit && State != TDataSetState::Insert) return;
-    State = TDataSetState::Browse;
+    const bool edited = State == TDataSetState::Edit;
+    SetState(TDataSetState::Browse);
     Buffer = TRow{};
     if (AfterCancel) AfterCancel(*this);
     OwnSource.NotifyDataChange();
+    if (edited) Notify(TDataSetChange::TKind::RowChanged, Current, Current);
 }
 
 void TDataSet::Delete() {
@@ -371,17 +487,21 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
-    if (State == TDataSetState::Edit) Cancel();
+    RequireWritable("deleted from");
     if (Rows.empty())
         throw EDatabaseError(QStringLiteral("Cannot delete from the empty dataset %1.").arg(TableName()));
     if (BeforeDelete) BeforeDelete(*this);
-    TStatement st(*Conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(Quoted(Def->Name)));
-    st.Bind(1, QVariant(static_cast<qlonglong>(Rows[static_cast<size_t>(Current)].RowId)));
-    st.Step();
+    const std::vector<QVariant> key{QVariant(static_cast<qlonglong>(Rows[static_cast<size_t>(Current)].RowId))};
+    // A pending edit is dropped only once the row is gone, so a refused delete keeps it.
+    if (StepRefused(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(Quoted(Def->Name)), key) == 0)
+        throw EDatabaseError(ChangedElsewhere());
+    if (State == TDataSetState::Edit) Cancel();
+    const int removed = Current;
     Rows.erase(Rows.begin() + Current);
     if (Current >= RecordCount()) Current = RecordCount() - 1;
     AtBof = Current <= 0;
     AtEof = Rows.empty();
+    Notify(TDataSetChange::TKind::RowsRemoved, removed, removed);
     if (AfterDelete) AfterDelete(*this);
     AfterMove();
 }
@@ -400,6 +520,11 @@ TField* TDataSet::FieldByName(const QString& name) const {
 
 const QVariant& TDataSet::ValueAt(int index) const {
     const size_t i = static_cast<size_t>(index);
+    if (Peek >= 0 && !(Peek == Current && State == TDataSetState::Edit)) {
+        if (Peek >= RecordCount()) return NullValue;
+        const TRow& row = Rows[static_cast<size_t>(Peek)];
+        return i < row.Values.size() ? row.Values[i] : NullValue;
+    }
     if (State == TDataSetState::Edit || State == TDataSetState::Insert || State == TDataSetState::CalcFields)
         return i < Buffer.Values.size() ? Buffer.Values[i] : NullValue;
     if (Current < 0 || Current >= RecordCount()) return NullValue;
@@ -411,7 +536,78 @@ void TDataSet::StoreValue(int index, const QVariant& value) {
     const size_t i = static_cast<size_t>(index);
     if (i >= Buffer.Values.size()) Buffer.Values.resize(FieldList.size());
     Buffer.Values[i] = value;
-    if (State != TDataSetState::CalcFields) OwnSource.NotifyDataChange();
+    if (State == TDataSetState::CalcFields) return;
+    if (index < StoredFieldCount) CalculateBuffer();
+    OwnSource.NotifyDataChange();
+    if (State == TDataSetState::Edit) Notify(TDataSetChange::TKind::RowChanged, Current, Current);
+}
+
+QVariant TDataSet::RowValue(int row, int fieldIndex) const {
+    if (row < 0 || row >= RecordCount() || fieldIndex < 0 || fieldIndex >= static_cast<int>(FieldList.size())) return {};
+    const TRow& r = row == Current && State == TDataSetState::Edit ? Buffer : Rows[static_cast<size_t>(row)];
+    const size_t i = static_cast<size_t>(fieldIndex);
+    return i < r.Values.size() ? r.Values[i] : QVariant();
+}
+
+QString TDataSet::FieldTextAt(int row, int fieldIndex, bool displayText) const {
+    if (row < 0 || row >= RecordCount() || fieldIndex < 0 || fieldIndex >= static_cast<int>(FieldList.size())) return {};
+    const TPeekGuard guard(Peek, row);
+    const TField& f = *FieldList[static_cast<size_t>(fieldIndex)];
+    return displayText ? f.DisplayText() : f.Text();
+}
+
+QString TDataSet::RowDisplayText(int row, int fieldIndex) const { return FieldTextAt(row, fieldIndex, true); }
+
+QString TDataSet::RowEditText(int row, int fieldIndex) const { return FieldTextAt(row, fieldIndex, false); }
+
+TBookmark TDataSet::BookmarkAt(int row) const {
+    return row >= 0 && row < RecordCount() ? Rows[static_cast<size_t>(row)].RowId : 0;
+}
+
+int TDataSet::RowOfBookmark(TBookmark bookmark) const {
+    if (bookmark == 0) return -1;
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (Rows[i].RowId == bookmark) return static_cast<int>(i);
+    return -1;
+}
+
+bool TDataSet::GotoBookmark(TBookmark bookmark) {
+    RequireBrowse("GotoBookmark");
+    const int row = RowOfBookmark(bookmark);
+    if (row < 0) return false;
+    MoveTo(row);
+    return true;
+}
+
+int TDataSet::AddObserver(TObserver observer) { return Observers.Add(std::move(observer)); }
+
+void TDataSet::RemoveObserver(int id) { Observers.Remove(id); }
+
+void TDataSet::EnableControls() {
+    if (Suspended == 0) return;
+    if (--Suspended == 0 && MissedChange) {
+        MissedChange = false;
+        Notify(TDataSetChange::TKind::Refreshed);
+    }
+}
+
+void TDataSet::Notify(TDataSetChange::TKind kind, int first, int last) {
+    if (Suspended > 0) {
+        MissedChange = true;
+        return;
+    }
+    Observers.Call(TDataSetChange{kind, first, last});
+}
+
+void TDataSet::SetState(TDataSetState state) {
+    if (State == state) return;
+    State = state;
+    Notify(TDataSetChange::TKind::StateChanged);
+}
+
+void TDataSet::RequireWritable(const char* operation) const {
+    if (ReadOnlyFlag)
+        throw EDatabaseError(QStringLiteral("%1 is read-only and cannot be %2.").arg(TableName(), QLatin1String(operation)));
 }
 
 void TDataSet::MasterChanged() {
@@ -435,6 +631,7 @@ void TDataSet::MasterChanged() {
     Current = Rows.empty() ? -1 : 0;
     AtBof = true;
     AtEof = Rows.empty();
+    Notify(TDataSetChange::TKind::Refreshed);
     AfterMove();
 }
 

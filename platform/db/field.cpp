@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 const TFieldDef* TTableDef::Field(const QString& name) const {
@@ -135,6 +136,7 @@ void TField::SetValue(const QVariant& value) {
     if (!Owner->CanModify())
         throw EDatabaseError(QStringLiteral("Dataset %1 is not in edit or insert mode.").arg(Owner->TableName()));
     const QVariant coerced = Coerce(value);
+    CheckFits(coerced);
     const QVariant old = Owner->ValueAt(Position);
     Owner->StoreValue(Position, coerced);
     if (OnValidate && Owner->GetState() != TDataSetState::CalcFields) {
@@ -145,6 +147,45 @@ void TField::SetValue(const QVariant& value) {
             throw;
         }
     }
+}
+
+void TField::CheckFits(const QVariant& coerced) const {
+    if (!coerced.isValid() || coerced.isNull()) return;
+    qlonglong lowest = 0;
+    qlonglong highest = 0;
+    switch (Def.Type) {
+    case TFieldType::Int32:
+        lowest = std::numeric_limits<std::int32_t>::min();
+        highest = std::numeric_limits<std::int32_t>::max();
+        break;
+    case TFieldType::Int16:
+        lowest = std::numeric_limits<std::int16_t>::min();
+        highest = std::numeric_limits<std::int16_t>::max();
+        break;
+    case TFieldType::Byte:
+        highest = 255;
+        break;
+    case TFieldType::Text: {
+        // The file counts characters, not UTF-16 units.
+        const QString text = coerced.toString();
+        qsizetype length = 0;
+        for (const QChar c : text)
+            if (!c.isLowSurrogate()) ++length;
+        if (Def.Size > 0 && length > Def.Size)
+            throw EDatabaseError(
+                QStringLiteral("The text for field '%1' is too long: at most %2 characters.").arg(Def.Name).arg(Def.Size));
+        return;
+    }
+    default:
+        return;
+    }
+    const qlonglong v = coerced.toLongLong();
+    if (v < lowest || v > highest)
+        throw EDatabaseError(QStringLiteral("Value %1 is out of range for field '%2': the allowed range is %3 to %4.")
+                                 .arg(v)
+                                 .arg(Def.Name)
+                                 .arg(lowest)
+                                 .arg(highest));
 }
 
 void TField::SetAsString(const QString& text) {

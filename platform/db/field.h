@@ -67,6 +67,8 @@ public:
     QString DisplayValues;
     bool Required;
     bool ReadOnly = false;
+    // Hidden fields are left out of what a grid shows and of what a paste fills.
+    bool Visible = true;
     TGetTextHandler OnGetText;
     TSetTextHandler OnSetText;
     TValidateHandler OnValidate;
@@ -78,8 +80,9 @@ public:
     bool AsBoolean() const;
     QString AsString() const;
 
-    // Assignments convert to the field's type (a float is held as a 32-bit float), run the validator
-    // and leave the value unchanged when it throws. The dataset must be in edit or insert mode.
+    // Assignments convert to the field's type (a float is held as a 32-bit float), refuse a value
+    // outside the column's range or text length (EDatabaseError naming the field), run the validator
+    // and leave the value unchanged when anything throws. The dataset must be in edit or insert mode.
     void SetValue(const QVariant& value);
     void SetAsInteger(int value) { SetValue(QVariant(value)); }
     void SetAsFloat(double value) { SetValue(QVariant(value)); }
@@ -99,6 +102,8 @@ public:
 
     // Converts a value to what this field holds (used by the dataset when rows are read).
     QVariant Coerce(const QVariant& value) const;
+    // Throws EDatabaseError naming the field when a coerced value does not fit the column.
+    void CheckFits(const QVariant& coerced) const;
 
 private:
     TDataSet* Owner;

@@ -3,6 +3,8 @@
 #include "data/results_csv.h"
 #include "model/floor_model.h"
 #include "model/model.h"
+#include "platform/db/connection.h"
+#include "tests/support/process_runner.h"
 
 #ifdef OSTREL_WITH_GUI
 #include "dialogs/export_delay_form.h"
@@ -12,7 +14,6 @@
 #endif
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST(ExportCommand, WritesTheSameRowsAsTheDialog) {
               0);
     {
         const auto session = OpenProjectSession(byDialog, QStringLiteral("#1"));
-        const auto model = CreateModel(EModelKind::Floor, *session);
+        const auto model = CreateModel(TModelKind::Floor, session->AllData.get(), session->Conversion.get());
         ASSERT_EQ(model->CheckData(), 0);
         model->Initialise(40);
         model->CalculateSonicVelocity();

@@ -3,7 +3,10 @@
 #include "data/seed.h"
 #include "platform/db/errors.h"
 
-#include <QTemporaryDir>
+#include <QCoreApplication>
+#include "tests/support/demo_database.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -12,10 +15,7 @@ namespace {
 class SnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        TCreateOptions o;
-        o.Demo = true;
-        CreateDatabase(File, o);
+        File = Db.File();
         Child = std::make_unique<TChildData>(File);
         ASSERT_TRUE(Child->LocateProject(1));
         All = std::make_unique<TAllData>(Child.get());
@@ -50,7 +50,7 @@ protected:
         for (int i = 0; i < stress; ++i) All->CalculatedStressData->Items[static_cast<size_t>(i)].x = static_cast<float>(i);
     }
 
-    QTemporaryDir Dir;
+    TDemoDatabase Db;
     QString File;
     std::unique_ptr<TChildData> Child;
     std::unique_ptr<TAllData> All;
@@ -172,6 +172,58 @@ TEST_F(SnapshotTest, ExportReportsProgressAndReloadKeepsResults) {
     All->Load();
     EXPECT_EQ(All->OptionsData->Units, 2);
     EXPECT_EQ(All->CalculatedFractureData->Items.size(), 10000u);
+}
+
+TEST_F(SnapshotTest, AFailedExportLeavesTheSetAsTheFileHasIt) {
+    FillCells(3, 0);
+    All->SaveResults();
+    const int kept = All->CalculationSetData->CalculationSetID;
+    const struct {
+        const char* how;
+        int distance;
+        const char* trigger;
+    } failures[] = {
+        {"a distance outside the column", 40000, ""},
+        {"a row the file refuses", 10,
+         "CREATE TRIGGER refuse BEFORE INSERT ON CALCULATION_SET BEGIN SELECT RAISE(ABORT, 'refused'); END;"},
+    };
+    for (const auto& f : failures) {
+        Child->Connection.ExecuteScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse;") + QString::fromUtf8(f.trigger));
+        All->CalculationSetData->Distance = f.distance;
+        EXPECT_THROW(All->SaveResults(), EDatabaseError) << f.how;
+        EXPECT_EQ(Count(QStringLiteral("SELECT [Calculation Set ID] FROM CALCULATION_SET WHERE [Project ID] = 1")), kept) << f.how;
+        EXPECT_EQ(Child->CALCULATION_SETTbl->RecordCount(), 1) << f.how << ": the dataset matches the file";
+        EXPECT_FALSE(Child->Connection.InTransaction());
+    }
+    Child->Connection.ExecuteScript(QStringLiteral("DROP TRIGGER refuse;"));
+    All->CalculationSetData->Distance = 100;
+    All->SaveResults();
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATION_SET WHERE [Project ID] = 1")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT Distance FROM CALCULATION_SET WHERE [Project ID] = 1")), 100);
+    EXPECT_EQ(Child->CALCULATION_SETTbl->RecordCount(), 1);
+}
+
+TEST_F(SnapshotTest, ExportRunsNoEventsWhileItWrites) {
+    // Pending events (a timer, a queued click) must wait until the export is over: they could change
+    // the results being written.
+    std::unique_ptr<QCoreApplication> app;
+    static int argc = 1;
+    static char name[] = "test_data";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    FillCells(20000, 0);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        All->CalculatedFractureData->Items.clear();
+    });
+    std::vector<size_t> progress;
+    All->SaveResults([&](size_t done) { progress.push_back(done); });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(progress.back(), 20000u);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE")), 20000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST(Snapshot, WithoutTablesReadsNothingAndKeepsDefaults) {

@@ -3,9 +3,9 @@
 
 #include "data/all_data.h"
 #include "data/child_data.h"
-#include "data/seed.h"
 #include "data/string_table.h"
 #include "platform/ui/dialog_runner.h"
+#include "tests/support/demo_database.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -23,11 +23,7 @@ namespace {
 class ExportDelayFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        TCreateOptions o;
-        o.Demo = true;
-        CreateDatabase(File, o);
-        Child = std::make_unique<TChildData>(File);
+        Child = std::make_unique<TChildData>(Demo.File());
         ASSERT_TRUE(Child->LocateProject(1));
         All = std::make_unique<TAllData>(Child.get());
         All->Load();
@@ -66,8 +62,7 @@ protected:
         return Form.Execute();
     }
 
-    QTemporaryDir Dir;
-    QString File;
+    TDemoDatabase Demo;
     std::unique_ptr<TChildData> Child;
     std::unique_ptr<TAllData> All;
     TExportDelayForm Form;

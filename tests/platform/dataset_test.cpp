@@ -25,7 +25,7 @@ protected:
         Conn.ExecuteScript(QStringLiteral(
             "CREATE TABLE [MASTER] ([Master ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Name] TEXT CHECK(length([Name]) <= 10)) STRICT;"
             "CREATE TABLE [DETAIL] ([Detail ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Master ID] INTEGER,"
-            " [Depth] REAL, [Count] INTEGER, [Flag] INTEGER NOT NULL) STRICT;"));
+            " [Depth] REAL CHECK([Depth] IS NULL OR [Depth] < 1000), [Count] INTEGER, [Flag] INTEGER NOT NULL) STRICT;"));
         MasterDef = {QStringLiteral("MASTER"), {Def("Master ID", TFieldType::Counter), Def("Name", TFieldType::Text, 10)}, {}, {}, {}};
         DetailDef = {QStringLiteral("DETAIL"),
                      {Def("Detail ID", TFieldType::Counter), Def("Master ID", TFieldType::Int32), Def("Depth", TFieldType::Float),
@@ -44,6 +44,16 @@ protected:
         d.FieldByName(QStringLiteral("Depth"))->SetAsFloat(depth);
         d.FieldByName(QStringLiteral("Flag"))->SetAsBoolean(flag);
         d.Post();
+    }
+
+    // A calculated field "Twice" holding twice the depth.
+    static void AddTwice(TDataSet& d, const char* format) {
+        TFieldDef twice = Def("Twice", TFieldType::Float);
+        twice.DisplayFormat = QString::fromUtf8(format);
+        d.AddCalculatedField(twice);
+        d.OnCalcFields = [](TDataSet& ds) {
+            ds.FieldByName(QStringLiteral("Twice"))->SetAsFloat(2 * ds.FieldByName(QStringLiteral("Depth"))->AsFloat());
+        };
     }
 
     QTemporaryDir Dir;
@@ -173,11 +183,30 @@ TEST_F(DataSetTest, RequiredFieldAndDatabaseRefusalsKeepTheRowPending) {
     EXPECT_EQ(d.GetState(), TDataSetState::Insert);
     d.Cancel();
     m.Append();
-    m.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("far too long a name"));
-    EXPECT_THROW(m.Post(), EDatabaseError); // the file's own CHECK refuses it
+    // Too long for the column: refused as it is typed, naming the field.
+    try {
+        m.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("far too long a name"));
+        ADD_FAILURE() << "a text longer than the column was accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message.contains(QLatin1String("'Name'"))) << e.Message.toStdString();
+    }
     EXPECT_EQ(m.GetState(), TDataSetState::Insert);
     m.Cancel();
     EXPECT_EQ(m.RecordCount(), 0);
+    // A rule only the file knows still refuses the row, in words a user can read.
+    d.Append();
+    d.FieldByName(QStringLiteral("Flag"))->SetAsBoolean(true);
+    d.FieldByName(QStringLiteral("Depth"))->SetAsFloat(5000);
+    try {
+        d.Post();
+        ADD_FAILURE() << "the file's own CHECK did not refuse the row";
+    } catch (const EDatabaseError& e) {
+        EXPECT_FALSE(e.Message.contains(QLatin1String("constraint failed"))) << e.Message.toStdString();
+        EXPECT_TRUE(e.Message.contains(QLatin1String("'Depth'"))) << e.Message.toStdString();
+        EXPECT_TRUE(e.Message.contains(QLatin1String("DETAIL"))) << e.Message.toStdString();
+    }
+    EXPECT_EQ(d.GetState(), TDataSetState::Insert);
+    d.Cancel();
 }
 
 TEST_F(DataSetTest, SilentAbortInEventsLeavesDataUnchanged) {
@@ -198,12 +227,7 @@ TEST_F(DataSetTest, SilentAbortInEventsLeavesDataUnchanged) {
 
 TEST_F(DataSetTest, CursorEventsAndDisplayTexts) {
     TDataSet d(&Conn, &DetailDef);
-    TFieldDef twice = Def("Twice", TFieldType::Float);
-    twice.DisplayFormat = QStringLiteral("0.00");
-    d.AddCalculatedField(twice);
-    d.OnCalcFields = [](TDataSet& ds) {
-        ds.FieldByName(QStringLiteral("Twice"))->SetAsFloat(2 * ds.FieldByName(QStringLiteral("Depth"))->AsFloat());
-    };
+    AddTwice(d, "0.00");
     d.Open();
     EXPECT_TRUE(d.Eof());
     EXPECT_TRUE(d.IsEmpty());
@@ -222,4 +246,231 @@ TEST_F(DataSetTest, CursorEventsAndDisplayTexts) {
     EXPECT_FALSE(d.Locate(QStringLiteral("Depth"), 9.0));
     EXPECT_EQ(d.RecNo(), 1);
     EXPECT_THROW(d.FieldByName(QStringLiteral("Nope")), EDatabaseError);
+}
+
+TEST_F(DataSetTest, ValuesOutsideTheColumnAreRefusedWhenAssigned) {
+    Conn.ExecuteScript(QStringLiteral("CREATE TABLE [RANGE] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [Wide] INTEGER,"
+                                      " [Small] INTEGER, [Tiny] INTEGER, [Code] TEXT) STRICT;"));
+    const TTableDef def{QStringLiteral("RANGE"),
+                        {Def("Id", TFieldType::Counter), Def("Wide", TFieldType::Int32), Def("Small", TFieldType::Int16),
+                         Def("Tiny", TFieldType::Byte), Def("Code", TFieldType::Text, 3)},
+                        {}, {}, {}};
+    TDataSet t(&Conn, &def);
+    t.Open();
+    t.Append();
+    const struct {
+        const char* field;
+        QVariant value;
+        bool accepted;
+    } cases[] = {
+        {"Small", 32767, true},       {"Small", 40000, false},       {"Small", -32769, false},
+        {"Tiny", 255, true},          {"Tiny", 256, false},          {"Tiny", -1, false},
+        {"Wide", 2147483647.0, true}, {"Wide", 3.0e9, false},        {"Code", QStringLiteral("abc"), true},
+        {"Code", QStringLiteral("abcd"), false}, {"Code", QString::fromUtf8("\xF0\x9F\x98\x80" "ab"), true},
+    };
+    for (const auto& c : cases) {
+        TField* f = t.FieldByName(QString::fromUtf8(c.field));
+        f->Clear();
+        try {
+            f->SetValue(c.value);
+            EXPECT_TRUE(c.accepted) << c.field << " took " << c.value.toString().toStdString();
+            EXPECT_FALSE(f->IsNull());
+        } catch (const EDatabaseError& e) {
+            EXPECT_FALSE(c.accepted) << e.Message.toStdString();
+            EXPECT_TRUE(e.Message.contains(QStringLiteral("'%1'").arg(QString::fromUtf8(c.field)))) << e.Message.toStdString();
+            EXPECT_TRUE(f->IsNull()) << "a refused value must leave the field as it was";
+        }
+    }
+    // Typed text goes the same way.
+    EXPECT_THROW(t.FieldByName(QStringLiteral("Small"))->SetText(QStringLiteral("99999")), EDatabaseError);
+    t.Cancel();
+}
+
+TEST_F(DataSetTest, PostAndDeleteOfARowDeletedElsewhereRaiseAndKeepTheEdit) {
+    TDataSet mine(&Conn, &MasterDef);
+    mine.Open();
+    AddMaster(mine, "a");
+    AddMaster(mine, "b");
+    TConnection other;
+    other.Open(Conn.FileName());
+    TDataSet theirs(&other, &MasterDef);
+    theirs.Open();
+
+    mine.First();
+    mine.Edit();
+    mine.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("typed"));
+    theirs.First();
+    theirs.Delete();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            attempt == 0 ? mine.Post() : mine.Delete();
+            ADD_FAILURE() << "a write that changed no row was reported as done";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message.contains(QLatin1String("changed or deleted elsewhere"))) << e.Message.toStdString();
+        }
+        EXPECT_EQ(mine.GetState(), TDataSetState::Edit);
+        EXPECT_EQ(mine.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("typed"));
+    }
+    mine.Cancel();
+    // Browsing, the same refusal for a delete; a refresh then shows what the file holds.
+    EXPECT_THROW(mine.Delete(), EDatabaseError);
+    EXPECT_EQ(mine.RecordCount(), 2);
+    mine.Refresh();
+    EXPECT_EQ(mine.RecordCount(), 1);
+    EXPECT_EQ(mine.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("b"));
+}
+
+TEST_F(DataSetTest, OrderedDatasetKeepsItsOrderAfterEveryPost) {
+    const std::vector<const TTableDef*> schema{&MasterDef, &DetailDef};
+    TQuery q(&Conn, QStringLiteral("SELECT * FROM DETAIL ORDER BY [Depth]"), schema);
+    q.Open();
+    const auto depths = [&] {
+        std::vector<double> v;
+        for (int r = 0; r < q.RowCount(); ++r) v.push_back(q.RowValue(r, q.FieldByName(QStringLiteral("Depth"))->Index()).toDouble());
+        return v;
+    };
+    for (double depth : {560.0, 540.0, 520.0, 580.0, 550.0}) {
+        AddDetail(q, depth);
+        EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Depth"))->AsFloat(), depth) << "the cursor stays on the posted row";
+    }
+    EXPECT_EQ(depths(), (std::vector<double>{520, 540, 550, 560, 580}));
+    // An edit that changes the order key moves the row; the cursor goes with it.
+    ASSERT_TRUE(q.Locate(QStringLiteral("Depth"), 520.0));
+    q.Edit();
+    q.FieldByName(QStringLiteral("Depth"))->SetAsFloat(570);
+    std::vector<std::pair<TDataSetChange::TKind, int>> moves;
+    q.AddObserver([&](const TDataSetChange& c) {
+        if (c.Kind == TDataSetChange::TKind::RowsRemoved || c.Kind == TDataSetChange::TKind::RowsInserted)
+            moves.emplace_back(c.Kind, c.First);
+    });
+    q.Post();
+    EXPECT_EQ(depths(), (std::vector<double>{540, 550, 560, 570, 580}));
+    EXPECT_EQ(q.RecNo(), 3);
+    // A view sees the move as the row leaving its old place and arriving at its new one.
+    EXPECT_EQ(moves, (std::vector<std::pair<TDataSetChange::TKind, int>>{{TDataSetChange::TKind::RowsRemoved, 0},
+                                                                          {TDataSetChange::TKind::RowsInserted, 3}}));
+    // A null key sorts first, as the file sorts it.
+    q.Append();
+    q.FieldByName(QStringLiteral("Flag"))->SetAsBoolean(false);
+    q.Post();
+    EXPECT_EQ(q.RecNo(), 0);
+    const auto before = depths();
+    q.Refresh();
+    EXPECT_EQ(depths(), before) << "memory order and file order agree";
+}
+
+TEST_F(DataSetTest, RowsAreReadByIndexWithoutMovingTheCursor) {
+    TDataSet d(&Conn, &DetailDef);
+    AddTwice(d, "0.0");
+    d.Open();
+    for (double depth : {1.5, 2.5, 3.5}) AddDetail(d, depth, depth > 2);
+    TField* flag = d.FieldByName(QStringLiteral("Flag"));
+    flag->DisplayValues = QStringLiteral("Yes;No");
+    TField* depth = d.FieldByName(QStringLiteral("Depth"));
+    depth->OnGetText = [](TField& f, QString& text, bool display) {
+        text = (display ? QStringLiteral("d=") : QString()) + QString::number(f.AsFloat());
+    };
+    const int twiceIndex = d.FieldByName(QStringLiteral("Twice"))->Index();
+    d.First();
+    int scrolls = 0;
+    d.AfterScroll = [&](TDataSet&) { ++scrolls; };
+    EXPECT_EQ(d.RowDisplayText(2, flag->Index()), QStringLiteral("Yes"));
+    EXPECT_EQ(d.RowDisplayText(0, flag->Index()), QStringLiteral("No"));
+    EXPECT_EQ(d.RowDisplayText(1, depth->Index()), QStringLiteral("d=2.5"));
+    EXPECT_EQ(d.RowEditText(1, depth->Index()), QStringLiteral("2.5"));
+    EXPECT_EQ(d.RowDisplayText(2, twiceIndex), QStringLiteral("7.0")) << "calculated values exist for every row";
+    EXPECT_EQ(d.RowDisplayText(7, depth->Index()), QString());
+    EXPECT_FALSE(d.RowValue(0, 99).isValid());
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(d.RecNo(), 0);
+
+    // In edit state the edited row shows its edited values, and calculated fields follow at once.
+    d.MoveTo(1);
+    d.Edit();
+    depth->SetAsFloat(10);
+    EXPECT_DOUBLE_EQ(d.RowValue(1, twiceIndex).toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("Twice"))->AsFloat(), 20.0);
+    EXPECT_EQ(d.RowDisplayText(0, depth->Index()), QStringLiteral("d=1.5"));
+    EXPECT_EQ(d.GetState(), TDataSetState::Edit) << "reading other rows posts nothing";
+    d.Cancel();
+    EXPECT_DOUBLE_EQ(d.RowValue(1, twiceIndex).toDouble(), 5.0);
+
+    // Bookmarks survive a refresh and a re-sort.
+    const TBookmark third = d.BookmarkAt(2);
+    const TBookmark gone = d.BookmarkAt(0);
+    d.First();
+    d.Delete();
+    d.Refresh();
+    EXPECT_EQ(d.RowOfBookmark(third), 1);
+    EXPECT_EQ(d.RowOfBookmark(gone), -1);
+    EXPECT_FALSE(d.GotoBookmark(gone));
+    EXPECT_TRUE(d.GotoBookmark(third));
+    EXPECT_DOUBLE_EQ(depth->AsFloat(), 3.5);
+}
+
+TEST_F(DataSetTest, ChangesReachObserversOnceEachAndNotWhileSuspended) {
+    using K = TDataSetChange::TKind;
+    TDataSet d(&Conn, &DetailDef);
+    std::vector<TDataSetChange> seen;
+    const int id = d.AddObserver([&](const TDataSetChange& c) {
+        if (c.Kind != K::CurrentChanged && c.Kind != K::StateChanged) seen.push_back(c);
+    });
+    const auto kinds = [&] {
+        std::vector<std::pair<K, int>> v;
+        for (const TDataSetChange& c : seen) v.emplace_back(c.Kind, c.First);
+        seen.clear();
+        return v;
+    };
+    d.Open();
+    EXPECT_EQ(kinds(), (std::vector<std::pair<K, int>>{{K::Opened, -1}}));
+    AddDetail(d, 1);
+    AddDetail(d, 2);
+    EXPECT_EQ(kinds(), (std::vector<std::pair<K, int>>{{K::RowsInserted, 0}, {K::RowsInserted, 1}}));
+    d.First();
+    d.Edit();
+    d.FieldByName(QStringLiteral("Count"))->SetAsInteger(3);
+    d.Post();
+    // One change for the typed value, one for the post.
+    EXPECT_EQ(kinds(), (std::vector<std::pair<K, int>>{{K::RowChanged, 0}, {K::RowChanged, 0}}));
+    d.Delete();
+    EXPECT_EQ(kinds(), (std::vector<std::pair<K, int>>{{K::RowsRemoved, 0}}));
+    d.Refresh();
+    EXPECT_EQ(kinds(), (std::vector<std::pair<K, int>>{{K::Refreshed, -1}}));
+
+    d.DisableControls();
+    d.DisableControls();
+    AddDetail(d, 3);
+    d.First();
+    d.Delete();
+    d.Refresh();
+    d.EnableControls();
+    EXPECT_TRUE(kinds().empty()) << "nothing while suspended";
+    d.EnableControls();
+    EXPECT_EQ(kinds(), (std::vector<std::pair<K, int>>{{K::Refreshed, -1}})) << "one reset when resumed";
+    d.DisableControls();
+    d.EnableControls();
+    EXPECT_TRUE(kinds().empty()) << "no reset when nothing happened";
+
+    d.RemoveObserver(id);
+    AddDetail(d, 4);
+    d.Close();
+    EXPECT_TRUE(kinds().empty());
+}
+
+TEST_F(DataSetTest, ReadOnlyDatasetAndFlags) {
+    TDataSet d(&Conn, &DetailDef);
+    d.Open();
+    AddDetail(d, 1);
+    d.SetReadOnly(true);
+    for (auto op : {&TDataSet::Edit, &TDataSet::Append, &TDataSet::Insert, &TDataSet::Delete})
+        EXPECT_THROW((d.*op)(), EDatabaseError);
+    EXPECT_EQ(d.GetState(), TDataSetState::Browse);
+    EXPECT_EQ(d.RecordCount(), 1);
+    d.SetReadOnly(false);
+    TField* count = d.FieldByName(QStringLiteral("Count"));
+    count->ReadOnly = true;
+    d.Edit();
+    EXPECT_THROW(count->SetAsInteger(1), EDatabaseError);
+    d.Cancel();
+    EXPECT_TRUE(count->Visible);
 }
