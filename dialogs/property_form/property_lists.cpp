@@ -10,6 +10,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <span>
 #include <utility>
 
 namespace ostrel::property_lists {
@@ -56,7 +57,9 @@ QIcon Sample(TSampleKind kind, int value) {
 }
 
 // Samples are shown at their own size, not scaled to the style's icon size.
-void ShowSamplesUnscaled(QComboBox& combo) { combo.setIconSize(QSize(kSampleWidth, kSampleHeight)); }
+void ShowSamplesUnscaled(QComboBox& combo) {
+    combo.setIconSize(QSize(kSampleWidth, kSampleHeight));
+}
 
 void AddEntry(QComboBox& combo, const QString& text, const QVariant& value, bool other = false) {
     combo.addItem(text, value);
@@ -107,29 +110,28 @@ void CopyEntries(const QComboBox& from, QComboBox& to) {
     }
 }
 
+// A list of (text, code) entries, each with a sample of its style.
+static void BuildStyleList(QComboBox& combo, std::span<const std::pair<int, int>> entries, TSampleKind kind) {
+    const QSignalBlocker block(combo);
+    combo.clear();
+    ShowSamplesUnscaled(combo);
+    for (const auto& [text, code] : entries) {
+        AddEntry(combo, GetStringTableText(text), code);
+        combo.setItemIcon(combo.count() - 1, Sample(kind, code));
+    }
+}
+
 void BuildLineList(QComboBox& combo) {
     // Dash-dot-dot (4) is not offered.
     static constexpr std::array<std::pair<int, int>, 6> kLines{
         {{6040, 0}, {6060, 1}, {6061, 2}, {6062, 3}, {6041, 5}, {6063, 6}}};
-    const QSignalBlocker block(combo);
-    combo.clear();
-    ShowSamplesUnscaled(combo);
-    for (const auto& [text, code] : kLines) {
-        AddEntry(combo, GetStringTableText(text), code);
-        combo.setItemIcon(combo.count() - 1, Sample(TSampleKind::Line, code));
-    }
+    BuildStyleList(combo, kLines, TSampleKind::Line);
 }
 
 void BuildPatternList(QComboBox& combo) {
     static constexpr std::array<std::pair<int, int>, 8> kPatterns{
         {{6040, 0}, {6041, 1}, {6042, 5}, {6043, 4}, {6044, 6}, {6045, 7}, {6046, 2}, {6047, 3}}};
-    const QSignalBlocker block(combo);
-    combo.clear();
-    ShowSamplesUnscaled(combo);
-    for (const auto& [text, code] : kPatterns) {
-        AddEntry(combo, GetStringTableText(text), code);
-        combo.setItemIcon(combo.count() - 1, Sample(TSampleKind::Pattern, code));
-    }
+    BuildStyleList(combo, kPatterns, TSampleKind::Pattern);
 }
 
 void BuildAlignmentList(QComboBox& combo) {
