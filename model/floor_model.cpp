@@ -18,13 +18,21 @@
 TFloorModel::TFloorModel(TAllData* allData, TSVUCSConversion* conversion, int threads)
     : TModel(allData, conversion), Threads(threads) {}
 
+namespace {
+std::atomic<bool> vectorSums{true};
+} // namespace
+
+void TFloorModel::SetVectorSums(bool enabled) {
+    vectorSums = enabled;
+}
+
 void TFloorModel::SetThreadCount(int threads) {
     Threads = threads;
 }
 
 int TFloorModel::ThreadCount() const {
     if (Threads > 0) return Threads;
-    return ostrel::HardwareThreads();
+    return ostrel::DefaultThreads();
 }
 
 float TFloorModel::GetTopDepth() {
@@ -350,7 +358,8 @@ void RowSumsPlain(const TFloorGrid& g, double zc, const double* tables, float* s
 // (dx^2 + zc^2)^2 is taken as a product: the square of these quarter-integers is exact in double, so it
 // equals the power. Returns false when a stress is not finite.
 bool FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, double* tables, TCalculatedStressDataItem* out) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = hasAvx2 && vectorSums.load(std::memory_order_relaxed);
     const double zc = j + 0.5;
     SharedTerms(g, zc, tables);
     if (avx2)

@@ -4,6 +4,7 @@
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,7 +28,18 @@ tbb::task_arena& Arena(int threads) {
     return *arena;
 }
 
+std::atomic<int> defaultThreads{0};
+
 } // namespace
+
+void SetDefaultThreads(int threads) {
+    defaultThreads = threads < 0 ? 0 : threads;
+}
+
+int DefaultThreads() {
+    const int threads = defaultThreads;
+    return threads > 0 ? threads : HardwareThreads();
+}
 
 int HardwareThreads() {
     const unsigned n = std::thread::hardware_concurrency();
@@ -38,7 +50,8 @@ void ParallelRanges(std::size_t count, int threads,
                     const std::function<void(std::size_t, std::size_t)>& body) {
     if (count == 0) return;
     // More threads than the machine has would only wait for each other.
-    if (threads <= 0 || threads > HardwareThreads()) threads = HardwareThreads();
+    if (threads <= 0) threads = DefaultThreads();
+    if (threads > HardwareThreads()) threads = HardwareThreads();
     if (threads == 1 || count == 1) {
         body(0, count);
         return;

@@ -1,6 +1,7 @@
 // Floor model: load profile, goaf load, roof strength, cells, thresholds, threads.
 
 #include "model/floor_model.h"
+#include "model/worker_threads.h"
 
 #include "tests/model/model_fixture.h"
 
@@ -252,18 +253,34 @@ TEST(FloorModel, CellsAreThoseOfThePlainArithmetic) {
     }
 }
 
-TEST(FloorModel, ResultsDoNotDependOnTheThreadCount) {
+TEST(FloorModel, ResultsDoNotDependOnTheThreadCountNorOnTheVectorSums) {
     TFloorProject p;
     p.Data.FloorData->StressRatio = 1.2f;
     p.Data.FloorData->Direction = 45;
+    p.Data.LongwallData->PillarWidth = 25;
     TFloorModel model(&p.Data, &p.Conversion, 1);
     RunFloor(model, 120);
-    const auto single = p.Data.CalculatedStressData->Items;
-    for (int threads : {2, 7, 16, 64}) {
-        model.SetThreadCount(threads);
-        RunFloor(model, 120, false);
-        EXPECT_TRUE(SameCells(p.Data.CalculatedStressData->Items, single)) << threads << " threads";
+    const auto plain = PlainCells(model, p.Data);
+    ASSERT_TRUE(SameCells(p.Data.CalculatedStressData->Items, plain));
+    for (bool vector : {true, false}) {
+        TFloorModel::SetVectorSums(vector);
+        for (int threads : {1, 2, 7, 16, 64}) {
+            model.SetThreadCount(threads);
+            RunFloor(model, 120, false);
+            EXPECT_TRUE(SameCells(p.Data.CalculatedStressData->Items, plain))
+                << threads << " threads, vector sums " << vector;
+        }
+        // The program-wide default drives a model that does not choose.
+        for (int threads : {1, 7}) {
+            ostrel::SetDefaultThreads(threads);
+            model.SetThreadCount(0);
+            EXPECT_EQ(model.ThreadCount(), threads);
+            RunFloor(model, 120, false);
+            EXPECT_TRUE(SameCells(p.Data.CalculatedStressData->Items, plain)) << "default of " << threads;
+        }
+        ostrel::SetDefaultThreads(0);
     }
+    TFloorModel::SetVectorSums(true);
 }
 
 TEST(FloorModel, DirectionBelow30ActsAs30AndNeedsAStressRatio) {
