@@ -11,13 +11,12 @@
 #include "model/worker_threads.h"
 
 #include "bench/bench_ratios.h"
+#include "tests/model/plain_floor_cells.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstring>
 #include <immintrin.h>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -124,52 +123,13 @@ BENCHMARK(BM_FloorSection)
 // innermost, the outer square as a power.
 void BM_FloorPlainCells(benchmark::State& state) {
     TFloorSection f;
-    const TAllData& data = f.Project.Data;
-    const int R = f.Rows();
-    const float W = data.LongwallData->LWWidth;
-    const float K = data.FloorData->StressRatio;
-    const int theta = data.FloorData->Direction;
-    const bool horizontal = K != 0;
-    const float top = f.Model.GetTopDepth();
-    std::vector<TCalculatedStressDataItem> cells;
+    std::size_t cells = 0;
     for (auto _ : state) {
-        cells.clear();
-        for (int j = 0; j < R; ++j) {
-            const int sv = data.CalculatedSVData->Items[static_cast<std::size_t>(j)].SonicVelocity;
-            for (int i = 0; i <= (W + 5) * 0.5 + 50; ++i) {
-                const double zc = j + 0.5;
-                float sx = 0, sz = 0;
-                for (int n = -50; n <= W; ++n) {
-                    const float q = f.Model.LoadProfile[n + 50];
-                    const int dx = std::abs(i - n);
-                    const double t = q * zc / std::pow(dx * dx + zc * zc, 2.0);
-                    sx += dx * dx * t;
-                    sz += zc * zc * t;
-                }
-                sx = sx * 0.6366197723675814;
-                sz = sz * 0.6366197723675814 + zc * 0.025;
-                if (horizontal) {
-                    const double h = 0.025 * data.WorkingSeamData->SeamDepth * K *
-                                     std::sin(std::max(theta, 30) * std::numbers::pi / 180);
-                    sx = (sx + h) * 0.7518796992481203;
-                    sz = sz - sx * 0.09090909090909091;
-                }
-                TCalculatedStressDataItem cell;
-                cell.Stress = std::fabs(sz) * std::sqrt(1.5 * sv / f.Model.MeanSV15);
-                const double U = 0.0033333333333333335 * sv;
-                const double c = horizontal ? std::min(0.5 * U + 0.25 * zc, U) : U / 9 + 0.5 * zc;
-                const double phi = 0.017857142857142856 * sv / R;
-                const double limit = std::tan(phi) * (sx + sz) / 2 + c;
-                cell.Shear = std::fabs(sz - sx) >= limit;
-                cell.Gas = cell.Stress < data.FloorData->GasReleaseZone;
-                cell.x = static_cast<float>(i - 55);
-                cell.z = j + top;
-                cells.push_back(cell);
-            }
-        }
-        benchmark::DoNotOptimize(cells.data());
+        const std::vector<TCalculatedStressDataItem> plain = PlainCells(f.Model, f.Project.Data);
+        cells = plain.size();
+        benchmark::DoNotOptimize(plain.data());
     }
-    state.counters["cells"] = static_cast<double>(cells.size());
+    state.counters["cells"] = static_cast<double>(cells);
 }
 BENCHMARK(BM_FloorPlainCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
