@@ -135,7 +135,8 @@ BENCHMARK(BM_FloorPlainCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Two float-rounded double sums per term of the section, in blocks of columns whose sums stay in
 // registers, on the same kept threads: the work the section cannot avoid.
-__attribute__((target("avx2"))) void FloatSumsRow(const double* values, int positions, int columns, float* out) {
+__attribute__((target("avx2"))) void FloatSumsRow(const double* values, int positions, int columns,
+                                                  float* out) {
     for (int c0 = 0; c0 < columns; c0 += 16) {
         __m128 sx[4], sz[4];
         for (int v = 0; v < 4; ++v)
@@ -165,10 +166,11 @@ void BM_FloatSums(benchmark::State& state) {
     std::vector<float> out(static_cast<std::size_t>(rows) * padded);
     if (!__builtin_cpu_supports("avx2")) state.SkipWithError("the limit is written for AVX2");
     for (auto _ : state) {
-        ostrel::ParallelRanges(static_cast<std::size_t>(rows), threads, [&](std::size_t from, std::size_t to) {
-            for (std::size_t j = from; j < to; ++j)
-                FloatSumsRow(values.data(), positions, columns, &out[j * padded]);
-        });
+        ostrel::ParallelRanges(static_cast<std::size_t>(rows), threads,
+                               [&](std::size_t from, std::size_t to) {
+                                   for (std::size_t j = from; j < to; ++j)
+                                       FloatSumsRow(values.data(), positions, columns, &out[j * padded]);
+                               });
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["sums"] = 2.0 * rows * columns * positions;

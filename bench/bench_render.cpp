@@ -127,7 +127,8 @@ void RepaintPage(benchmark::State& state, int modelOption) {
 void Fill(benchmark::State& state, int modelOption, bool page) {
     TBenchSection s(modelOption);
     const TPoint e = s.Statics->Map->GetDeviceExtent();
-    QImage image = page ? QImage(s.Page.size(), QImage::Format_RGB32) : QImage(e.X, e.Y, QImage::Format_RGB32);
+    QImage image =
+        page ? QImage(s.Page.size(), QImage::Format_RGB32) : QImage(e.X, e.Y, QImage::Format_RGB32);
     QRgb colour = 0xff102030;
     for (auto _ : state) {
         image.fill(colour);

@@ -266,7 +266,8 @@ struct TFloorScratch {
 constexpr int kBlock = 16;
 
 // The terms of the shared load values for every offset of row zc.
-__attribute__((target_clones("avx2", "default"))) void SharedTerms(const TFloorGrid& g, double zc, double* tables) {
+__attribute__((target_clones("avx2", "default"))) void SharedTerms(const TFloorGrid& g, double zc,
+                                                                   double* tables) {
     const double zc2 = zc * zc;
     for (std::size_t k = 0; k < g.sharedLoads.size(); ++k) {
         const double qz = g.sharedLoads[k] * zc;
@@ -282,8 +283,8 @@ __attribute__((target_clones("avx2", "default"))) void SharedTerms(const TFloorG
 
 // The float sums of the columns of row zc, for every column block: each cell adds its terms in
 // increasing n. A float sum is s = (float)((double)s + term), which is what the conversions do.
-__attribute__((target("avx2"))) void RowSumsAvx2(const TFloorGrid& g, double zc, const double* tables, float* sumX,
-                                                 float* sumZ) {
+__attribute__((target("avx2"))) void RowSumsAvx2(const TFloorGrid& g, double zc, const double* tables,
+                                                 float* sumX, float* sumZ) {
     const double zc2 = zc * zc;
     const __m256d zc2v = _mm256_set1_pd(zc2);
     for (int c0 = 0; c0 < g.columns; c0 += kBlock) {
@@ -357,7 +358,8 @@ void RowSumsPlain(const TFloorGrid& g, double zc, const double* tables, float* s
 // out once per offset and reused: the same operands give the same quotient. The square
 // (dx^2 + zc^2)^2 is taken as a product: the square of these quarter-integers is exact in double, so it
 // equals the power. Returns false when a stress is not finite.
-bool FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, double* tables, TCalculatedStressDataItem* out) {
+bool FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, double* tables,
+              TCalculatedStressDataItem* out) {
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
     const bool avx2 = hasAvx2 && vectorSums.load(std::memory_order_relaxed);
     const double zc = j + 0.5;
@@ -457,20 +459,22 @@ void TFloorModel::Calculate() {
     std::atomic<int> firstBadRow{R};
     if (columns > 0) {
         const std::size_t padded = (columns + kBlock - 1) / kBlock * kBlock;
-        ostrel::ParallelRanges(static_cast<std::size_t>(R), ThreadCount(), [&](std::size_t from, std::size_t to) {
-            static thread_local TFloorScratch scratch;
-            scratch.tables.resize(g.sharedLoads.size() * kOffsets);
-            scratch.sumX.resize(padded);
-            scratch.sumZ.resize(padded);
-            for (std::size_t j = from; j < to; ++j) {
-                if (FloorRow(g, static_cast<int>(j), scratch.sumX.data(), scratch.sumZ.data(),
-                             scratch.tables.data(), &out[base + j * columns]))
-                    continue;
-                int seen = firstBadRow.load();
-                while (static_cast<int>(j) < seen && !firstBadRow.compare_exchange_weak(seen, static_cast<int>(j))) {
+        ostrel::ParallelRanges(
+            static_cast<std::size_t>(R), ThreadCount(), [&](std::size_t from, std::size_t to) {
+                static thread_local TFloorScratch scratch;
+                scratch.tables.resize(g.sharedLoads.size() * kOffsets);
+                scratch.sumX.resize(padded);
+                scratch.sumZ.resize(padded);
+                for (std::size_t j = from; j < to; ++j) {
+                    if (FloorRow(g, static_cast<int>(j), scratch.sumX.data(), scratch.sumZ.data(),
+                                 scratch.tables.data(), &out[base + j * columns]))
+                        continue;
+                    int seen = firstBadRow.load();
+                    while (static_cast<int>(j) < seen &&
+                           !firstBadRow.compare_exchange_weak(seen, static_cast<int>(j))) {
+                    }
                 }
-            }
-        });
+            });
     }
 
     if (firstBadRow < R) {

@@ -68,7 +68,8 @@ void TStaticFloorMap::DrawCells(int w, double a, double b) {
         const float z = cells[k].z;
         const int zRow = TruncToInt(z);
         if (k > 0)
-            ordered = ordered && zRow >= previousRow && trunc((zRow - top) * b) >= trunc((previousRow - top + 1) * b);
+            ordered = ordered && zRow >= previousRow &&
+                      trunc((zRow - top) * b) >= trunc((previousRow - top + 1) * b);
         previousRow = zRow;
         std::size_t end = k + 1;
         while (end < cells.size() && (cells[end].z == z || TruncToInt(cells[end].z) == zRow))
@@ -91,8 +92,8 @@ void TStaticFloorMap::DrawCells(int w, double a, double b) {
         int X0, X1, Xm, M0, M1, Mm;
     };
     auto edges = [&](int c) {
-        return TColumn{trunc(c * a),           trunc((c + 1) * a),     trunc((c + 0.5) * a),
-                       trunc(w - (c + 1) * a), trunc(w - c * a),       trunc(w - (c + 0.5) * a)};
+        return TColumn{trunc(c * a),           trunc((c + 1) * a), trunc((c + 0.5) * a),
+                       trunc(w - (c + 1) * a), trunc(w - c * a),   trunc(w - (c + 0.5) * a)};
     };
     // Rows of cells normally share their columns: those of the first row are kept.
     int lastColumn = -1;

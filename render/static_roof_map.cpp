@@ -65,7 +65,8 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
     const std::vector<TCalculatedFractureDataItem>& cells = AllData->CalculatedFractureData->Items;
     auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
     auto edges = [&](float x) {
-        return TColumn{round((x + 55) * a), round((x + 56) * a), round(w - (x + 56) * a), round(w - (x + 55) * a)};
+        return TColumn{round((x + 55) * a), round((x + 56) * a), round(w - (x + 56) * a),
+                       round(w - (x + 55) * a)};
     };
 
     // Runs of cells with the same pixel rows form one band. The edges of the columns at whole metres
@@ -101,7 +102,8 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
         columns[static_cast<std::size_t>(i)] = edges(static_cast<float>(i));
     auto column = [&](float x) {
         const int i = TruncToInt(x);
-        if (static_cast<float>(i) == x && i >= 0 && i <= lastColumn) return columns[static_cast<std::size_t>(i)];
+        if (static_cast<float>(i) == x && i >= 0 && i <= lastColumn)
+            return columns[static_cast<std::size_t>(i)];
         return edges(x);
     };
 
@@ -129,7 +131,8 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
                 if (w / 2 > xL && !(left == TPoint{xL, top})) segments.push_back({left, {xL, top}, k});
                 const TPoint right{w - xR, y0};
                 xR = smoothX;
-                if (w / 2 > xR && !(right == TPoint{w - xR, top})) segments.push_back({right, {w - xR, top}, k});
+                if (w / 2 > xR && !(right == TPoint{w - xR, top}))
+                    segments.push_back({right, {w - xR, top}, k});
                 previousTop = top;
                 havePrevious = true;
             }
@@ -152,7 +155,8 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
     int done = 0; // rows above hold their final background
     for (std::size_t k = 0; k < bands.size(); ++k) {
         // Neighbouring bands differ in their rows: the same top means overlapping rows.
-        if (k > 0) ordered = ordered && bands[k].Top != bands[k - 1].Top && bands[k].Top >= bands[k - 1].Bottom;
+        if (k > 0)
+            ordered = ordered && bands[k].Top != bands[k - 1].Top && bands[k].Top >= bands[k - 1].Bottom;
         bands[k].GapFrom = done;
         done = std::max(done, bands[k].Bottom);
     }
