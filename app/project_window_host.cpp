@@ -1,5 +1,8 @@
 #include "app/project_window_host.h"
 
+#include "dialogs/export_delay_form.h"
+#include "dialogs/property_form/property_form.h"
+#include "window/annotation_storage.h"
 #include "window/child_form.h"
 #include "window/goto_form.h"
 #include "window/project_window.h"
@@ -7,12 +10,24 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 TProjectWindowHost::TProjectWindowHost(TCommandStates& states, const QMdiArea& area, QWidget* dialogParent)
     : States(states), Area(area), Goto(std::make_unique<ostrel::TGotoForm>(dialogParent)),
-      Zoom(std::make_unique<ostrel::TZoomForm>(dialogParent)) {}
+      Zoom(std::make_unique<ostrel::TZoomForm>(dialogParent)),
+      Export(std::make_unique<ostrel::TExportDelayForm>(dialogParent)),
+      Property(std::make_unique<ostrel::TPropertyForm>(dialogParent)) {
+    // What the stored columns hold, so that storing an edited name or text never fails on its length.
+    Property->NameEdit->setMaxLength(ostrel::AnnotationLimits().Name);
+    Property->TextEdit->setMaxLength(ostrel::AnnotationLimits().Text);
+    // After the dialog's own handler has applied the change: the drawing is stored at once.
+    QObject::connect(Property->ApplyButton, &QPushButton::clicked, Property.get(), [this] {
+        if (PropertyOwner) PropertyOwner->PropertiesApplied();
+    });
+}
 
 TProjectWindowHost::~TProjectWindowHost() = default;
 
@@ -36,4 +51,39 @@ void TProjectWindowHost::SetActionChecked(const QString& name, bool checked) {
 
 void TProjectWindowHost::SetActionEnabled(const QString& name, bool enabled) {
     if (QAction* action = States.Action(name)) action->setEnabled(enabled);
+}
+
+void TProjectWindowHost::RunExportForm(ostrel::TChildForm& form) {
+    Export->SetAllData(form.Snapshot());
+    Export->SetResultsOutOfDate(!form.IsResultsCurrent());
+    Export->Execute();
+}
+
+bool TProjectWindowHost::PropertyFormVisible() const {
+    return Property->isVisible();
+}
+
+void TProjectWindowHost::ShowPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable,
+                                          int view) {
+    RefreshPropertyForm(form, drawable, view);
+    Property->show();
+    Property->raise();
+}
+
+void TProjectWindowHost::HidePropertyForm() {
+    Property->hide();
+}
+
+void TProjectWindowHost::RefreshPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable,
+                                             int view) {
+    PropertyOwner = &form;
+    Property->BindDrawable(drawable, form.Manager());
+    Property->SetView(view);
+}
+
+void TProjectWindowHost::WindowClosing(ostrel::TChildForm& form) {
+    if (PropertyOwner != &form) return;
+    Property->UnbindManager(form.Manager());
+    Property->hide();
+    PropertyOwner = nullptr;
 }

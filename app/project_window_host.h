@@ -13,7 +13,9 @@ class QWidget;
 class TCommandStates;
 
 namespace ostrel {
+class TExportDelayForm;
 class TGotoForm;
+class TPropertyForm;
 class TZoomForm;
 } // namespace ostrel
 
@@ -30,10 +32,21 @@ public:
     void SetActionEnabled(const QString& name, bool enabled) override;
     ostrel::TGotoForm& GotoForm() override { return *Goto; }
     ostrel::TZoomForm& ZoomForm() override { return *Zoom; }
+    void RunExportForm(ostrel::TChildForm& form) override;
+    bool PropertyFormVisible() const override;
+    void ShowPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable, int view) override;
+    void HidePropertyForm() override;
+    void RefreshPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable, int view) override;
+    void WindowClosing(ostrel::TChildForm& form) override;
+
+    ostrel::TPropertyForm& PropertyForm() { return *Property; }
 
 private:
     TCommandStates& States;
     const QMdiArea& Area;
     std::unique_ptr<ostrel::TGotoForm> Goto;
     std::unique_ptr<ostrel::TZoomForm> Zoom;
+    std::unique_ptr<ostrel::TExportDelayForm> Export;
+    std::unique_ptr<ostrel::TPropertyForm> Property;
+    ostrel::TChildForm* PropertyOwner = nullptr; // the window whose drawable the dialog shows
 };

@@ -94,6 +94,7 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
 }
 
 TChildForm::~TChildForm() {
+    if (!Closed) Host.WindowClosing(*this);
     // The drawables go before the snapshot they paint from.
     StaticDrawables.reset();
     DrawableManager.reset();
@@ -347,7 +348,7 @@ bool TChildForm::FormClose() {
     }
     SetStatus(1, QString());
     SetStatus(2, QString());
-    Host.HidePropertyForm();
+    Host.WindowClosing(*this);
     AnimateForm->hide();
     Closed = true;
     return true;

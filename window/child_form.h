@@ -71,6 +71,8 @@ public:
     // Used by the manager, the property dialog and storage.
     void InitNewDrawable(TDynamicDrawable* drawable);
     void RefreshPropertyForm();
+    // The property dialog changed a drawable: stores the annotations.
+    void PropertiesApplied() { StoreAnnotations(); }
     int GetUnits() const;
     int GetSeamDepthInUnits() const;
     // Annotations to and from the database; SaveDrawables throws EDatabaseError and then leaves the

@@ -41,6 +41,8 @@ public:
     virtual void ShowPropertyForm(TChildForm&, TDynamicDrawable*, int /*view*/) {}
     virtual void HidePropertyForm() {}
     virtual void RefreshPropertyForm(TChildForm&, TDynamicDrawable*, int /*view*/) {}
+    // The window is closing: nothing may refer to its manager any more.
+    virtual void WindowClosing(TChildForm&) {}
 };
 
 } // namespace ostrel

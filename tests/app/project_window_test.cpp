@@ -4,6 +4,7 @@
 #include "app/project_manager.h"
 #include "data/all_data.h"
 #include "desktop_fixture.h"
+#include "dialogs/property_form/property_form.h"
 #include "drawables/drawable_grid.h"
 #include "drawables/drawable_manager.h"
 #include "drawables/drawable_user_frame.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -120,6 +122,37 @@ TEST_F(ProjectWindowTest, SelectionEnablesDeleteAndTheCloseCommandStoresTheDrawi
     QApplication::processEvents();
     EXPECT_EQ(MainForm->ProjectWindowCount(), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM DRAW_OBJECT WHERE [Project ID] = ?1"), DemoID()), 1);
+}
+
+TEST_F(ProjectWindowTest, ThePropertyDialogEditsTheSelectedDrawableAndTheChangeIsStored) {
+    Goto(100);
+    Trigger("DrawLine");
+    TChildForm* w = Window();
+    const TPoint o = w->Statics()->Map->GetDeviceOrigin();
+    w->OutputAreaMouseDown(TMouseButton::Left, ssLeft, o.X + 20, o.Y + 20);
+    w->OutputAreaMouseMove(ssLeft, o.X + 60, o.Y + 50);
+    w->OutputAreaMouseMove(ssLeft, o.X + 100, o.Y + 80);
+    w->OutputAreaMouseUp(TMouseButton::Left, 0, o.X + 100, o.Y + 80);
+    Trigger("DrawSelect");
+    auto* dialog = MainForm->findChild<TPropertyForm*>();
+    ASSERT_NE(dialog, nullptr);
+    Trigger("DrawProperties");
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_NE(dialog->GetDrawable(), nullptr);
+    EXPECT_EQ(dialog->GetDrawable(), w->Manager()->GetSelected());
+    EXPECT_EQ(dialog->NameEdit->maxLength(), 255);
+    dialog->NameEdit->setText(QStringLiteral("Fault trace"));
+    dialog->ApplyButton->click();
+    EXPECT_EQ(w->Manager()->GetSelected()->GetName(), QStringLiteral("Fault trace"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM DRAW_OBJECT WHERE [Project ID] = ?1 AND "
+                                   "Name = 'Fault trace'"),
+                    DemoID()),
+              1);
+    // Closing the window leaves the dialog with nothing of it.
+    Trigger("WindowClose");
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetManager(), nullptr);
 }
 
 } // namespace
