@@ -43,24 +43,36 @@ private:
 
 namespace {
 
-// The results of the shown section, put back when a model fails half way so that it stays shown.
+// The results of the shown section, put back when a model fails half way so that it stays shown. The
+// model clears the cells it computes before it writes them, so those are moved aside rather than
+// copied (an animation step of a large project holds hundreds of thousands); the profile, which a
+// step reuses, is copied.
 class TResultsBackup {
 public:
-    explicit TResultsBackup(TAllData& data)
-        : Data(data), SV(data.CalculatedSVData->Items), Load(data.CalculatedLoadData->Items),
-          Fracture(data.CalculatedFractureData->Items), Stress(data.CalculatedStressData->Items) {}
+    TResultsBackup(TAllData& data, bool floor) : Data(data), Floor(floor), SV(data.CalculatedSVData->Items) {
+        if (Floor) {
+            Load = std::move(data.CalculatedLoadData->Items);
+            Stress = std::move(data.CalculatedStressData->Items);
+        } else {
+            Fracture = std::move(data.CalculatedFractureData->Items);
+        }
+    }
     void Restore() {
         Data.CalculationSetData->ModelOption = Set.ModelOption;
         Data.CalculationSetData->Distance = Set.Distance;
         Data.CalculationSetData->Resolution = Set.Resolution;
         Data.CalculatedSVData->Items = std::move(SV);
-        Data.CalculatedLoadData->Items = std::move(Load);
-        Data.CalculatedFractureData->Items = std::move(Fracture);
-        Data.CalculatedStressData->Items = std::move(Stress);
+        if (Floor) {
+            Data.CalculatedLoadData->Items = std::move(Load);
+            Data.CalculatedStressData->Items = std::move(Stress);
+        } else {
+            Data.CalculatedFractureData->Items = std::move(Fracture);
+        }
     }
 
 private:
     TAllData& Data;
+    bool Floor;
     struct {
         std::uint8_t ModelOption;
         std::int32_t Distance;
@@ -123,7 +135,7 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
                        (dynamic_cast<TStaticFloorMap*>(statics.Map) && !floor) || !ResultsCurrent;
         if (modelChanged) SaveDrawables();
     }
-    TResultsBackup backup(*AllData);
+    TResultsBackup backup(*AllData, floor != nullptr);
     try {
         model.Initialise(distance);
         if (first) model.CalculateSonicVelocity();
