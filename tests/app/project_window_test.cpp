@@ -46,6 +46,15 @@ protected:
         TScopedAnswerer answer([](const TMessageRequest&) { return int(mrOk); }, dialog);
         Action(name)->trigger();
     }
+    // A drag with the left button from (20, 20) to (100, 80) of the map's corner.
+    void DragOverMap() {
+        TChildForm* w = Window();
+        const TPoint o = w->Statics()->Map->GetDeviceOrigin();
+        w->OutputAreaMouseDown(TMouseButton::Left, ssLeft, o.X + 20, o.Y + 20);
+        w->OutputAreaMouseMove(ssLeft, o.X + 60, o.Y + 50);
+        w->OutputAreaMouseMove(ssLeft, o.X + 100, o.Y + 80);
+        w->OutputAreaMouseUp(TMouseButton::Left, 0, o.X + 100, o.Y + 80);
+    }
     void Goto(int distance) {
         Trigger("ViewGoto", [distance](QDialog& d) {
             auto& form = dynamic_cast<TGotoForm&>(d);
@@ -111,11 +120,7 @@ TEST_F(ProjectWindowTest, SelectionEnablesDeleteAndTheCloseCommandStoresTheDrawi
     Goto(100);
     Trigger("DrawRectangle");
     TChildForm* w = Window();
-    const TPoint o = w->Statics()->Map->GetDeviceOrigin();
-    w->OutputAreaMouseDown(TMouseButton::Left, ssLeft, o.X + 20, o.Y + 20);
-    w->OutputAreaMouseMove(ssLeft, o.X + 60, o.Y + 50);
-    w->OutputAreaMouseMove(ssLeft, o.X + 100, o.Y + 80);
-    w->OutputAreaMouseUp(TMouseButton::Left, 0, o.X + 100, o.Y + 80);
+    DragOverMap();
     EXPECT_TRUE(Action("EditDelete")->isEnabled());
     EXPECT_TRUE(Action("DrawForward")->isEnabled());
     Trigger("WindowClose");
@@ -128,11 +133,7 @@ TEST_F(ProjectWindowTest, ThePropertyDialogEditsTheSelectedDrawableAndTheChangeI
     Goto(100);
     Trigger("DrawLine");
     TChildForm* w = Window();
-    const TPoint o = w->Statics()->Map->GetDeviceOrigin();
-    w->OutputAreaMouseDown(TMouseButton::Left, ssLeft, o.X + 20, o.Y + 20);
-    w->OutputAreaMouseMove(ssLeft, o.X + 60, o.Y + 50);
-    w->OutputAreaMouseMove(ssLeft, o.X + 100, o.Y + 80);
-    w->OutputAreaMouseUp(TMouseButton::Left, 0, o.X + 100, o.Y + 80);
+    DragOverMap();
     Trigger("DrawSelect");
     auto* dialog = MainForm->findChild<TPropertyForm*>();
     ASSERT_NE(dialog, nullptr);
