@@ -1,10 +1,10 @@
 #include "data/las_intervals.h"
 
 #include "common/rounding.h"
-#include "data/sv_ucs_conversion.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -166,11 +166,4 @@ std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples, c
             result.push_back(interval);
         }
     return result;
-}
-
-void CompleteUCS(std::vector<TLasInterval>& intervals, const TSVUCSConversion* conversion) {
-    for (TLasInterval& i : intervals) {
-        const int ucs = conversion ? conversion->SVToUCS(i.SonicVelocity) : 0;
-        i.UCS = std::clamp(ucs, 0, static_cast<int>(std::numeric_limits<std::int16_t>::max()));
-    }
 }

@@ -12,8 +12,6 @@
 #include <optional>
 #include <vector>
 
-class TSVUCSConversion;
-
 struct TLasSample {
     double Depth = 0;    // metres
     double Velocity = 0; // m/s
@@ -52,7 +50,3 @@ struct TLasInterval {
 // Contiguous intervals from the samples, from the first to the last sample within the range. Depths
 // are rounded to centimetres, but the seam's roof and floor are taken exactly as stored.
 std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples, const TLasIntervalSettings& s);
-
-// Each interval's UCS from the project's conversion formula, as the lithology rule derives a missing
-// UCS (0 without a conversion).
-void CompleteUCS(std::vector<TLasInterval>& intervals, const TSVUCSConversion* conversion);

@@ -1,6 +1,18 @@
 #include "data/lithology_replace.h"
 
+#include "data/sv_ucs_conversion.h"
 #include "platform/db/connection.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+void CompleteUCS(std::vector<TLasInterval>& intervals, const TSVUCSConversion* conversion) {
+    for (TLasInterval& i : intervals) {
+        const int ucs = conversion ? conversion->SVToUCS(i.SonicVelocity) : 0;
+        i.UCS = std::clamp(ucs, 0, static_cast<int>(std::numeric_limits<std::int16_t>::max()));
+    }
+}
 
 int ReplaceLithology(const TConnection& connection, int projectId, const std::vector<TLasInterval>& intervals) {
     TTransaction transaction(connection);

@@ -2,6 +2,7 @@
 
 #include "data/las_intervals.h"
 #include "data/las_reader.h"
+#include "data/lithology_replace.h"
 #include "data/sv_ucs_conversion.h"
 
 #include <QFile>
