@@ -32,8 +32,9 @@ double Number(const QString& option, const QString& text, bool positive) {
     bool ok = false;
     const double v = text.toDouble(&ok);
     if (!ok || !std::isfinite(v) || v < 0 || (positive && v == 0))
-        throw ECommandError(QStringLiteral("%1 must be a %2 number, not '%3'")
-                                .arg(option, positive ? QStringLiteral("positive") : QStringLiteral("non-negative"), text));
+        throw ECommandError(
+            QStringLiteral("%1 must be a %2 number, not '%3'")
+                .arg(option, positive ? QStringLiteral("positive") : QStringLiteral("non-negative"), text));
     return v;
 }
 
@@ -42,8 +43,9 @@ double Number(const QString& option, const QString& text, bool positive) {
 int CmdImportLas(const QStringList& args) {
     const TCommandArgs a(args,
                          {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--file"),
-                          QStringLiteral("--curve"), QStringLiteral("--tolerance"), QStringLiteral("--min-thickness"),
-                          QStringLiteral("--from"), QStringLiteral("--to")},
+                          QStringLiteral("--curve"), QStringLiteral("--tolerance"),
+                          QStringLiteral("--min-thickness"), QStringLiteral("--from"),
+                          QStringLiteral("--to")},
                          {QStringLiteral("--help"), QStringLiteral("--dry-run")});
     if (a.Has(QStringLiteral("--help"))) {
         PrintLine(stdout, QString::fromLatin1(kImportUsage));
@@ -54,7 +56,8 @@ int CmdImportLas(const QStringList& args) {
     const QString file = RequiredOption(a, QStringLiteral("--file"));
     TLasIntervalSettings settings;
     if (a.Has(QStringLiteral("--tolerance")))
-        settings.Tolerance = Number(QStringLiteral("--tolerance"), a.Value(QStringLiteral("--tolerance")), false);
+        settings.Tolerance =
+            Number(QStringLiteral("--tolerance"), a.Value(QStringLiteral("--tolerance")), false);
     if (a.Has(QStringLiteral("--min-thickness")))
         settings.MinThickness =
             Number(QStringLiteral("--min-thickness"), a.Value(QStringLiteral("--min-thickness")), false);
@@ -67,7 +70,8 @@ int CmdImportLas(const QStringList& args) {
     const bool dryRun = a.Has(QStringLiteral("--dry-run"));
 
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) throw ECommandError(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
+    if (!in.open(QIODevice::ReadOnly))
+        throw ECommandError(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
     const QByteArray bytes = in.readAll();
 
     const std::unique_ptr<TProjectSession> session =
@@ -84,7 +88,8 @@ int CmdImportLas(const QStringList& args) {
     } catch (const ELasError& e) {
         throw ECommandError(QStringLiteral("%1: %2").arg(file, e.Message));
     }
-    if (intervals.empty()) throw ECommandError(QStringLiteral("%1: the log gives no interval in the depth range").arg(file));
+    if (intervals.empty())
+        throw ECommandError(QStringLiteral("%1: the log gives no interval in the depth range").arg(file));
     CompleteUCS(intervals, session->Conversion.get());
 
     PrintLine(stdout, QStringLiteral("Depth From,Depth To,Sonic Velocity,UCS"));

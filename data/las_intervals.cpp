@@ -34,7 +34,8 @@ std::vector<TPiece> MergeZone(const std::vector<TPiece>& cells, const TLasInterv
     for (const TPiece& c : cells) {
         if (!out.empty()) {
             TPiece& last = out.back();
-            const double spread = std::max(last.MaxVelocity, c.MaxVelocity) - std::min(last.MinVelocity, c.MinVelocity);
+            const double spread =
+                std::max(last.MaxVelocity, c.MaxVelocity) - std::min(last.MinVelocity, c.MinVelocity);
             if (whole || spread <= s.Tolerance) {
                 Join(last, c);
                 continue;
@@ -103,8 +104,9 @@ TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic) {
     curve.Unit = c.Unit;
     curve.Kind = LasSonicUnit(c.Unit);
     if (curve.Kind == TLasSonicUnit::None)
-        throw ELasError(c.Line, QStringLiteral("the unit '%1' of curve %2 is neither a slowness nor a velocity")
-                                    .arg(c.Unit, c.Mnemonic));
+        throw ELasError(c.Line,
+                        QStringLiteral("the unit '%1' of curve %2 is neither a slowness nor a velocity")
+                            .arg(c.Unit, c.Mnemonic));
     const TLasCurve& index = log.Curves.front();
     double factor = LasDepthFactor(index.Unit);
     int unitLine = index.Line;
@@ -114,7 +116,8 @@ TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic) {
             unitLine = strt->Line;
         }
     if (factor == 0)
-        throw ELasError(unitLine, QStringLiteral("the depth unit '%1' is neither metres nor feet").arg(index.Unit));
+        throw ELasError(unitLine,
+                        QStringLiteral("the depth unit '%1' is neither metres nor feet").arg(index.Unit));
     for (const std::vector<double>& step : log.Values) {
         const double depth = step.front();
         const double value = step[static_cast<std::size_t>(curve.Curve)];
@@ -126,11 +129,13 @@ TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic) {
     std::stable_sort(curve.Samples.begin(), curve.Samples.end(),
                      [](const TLasSample& a, const TLasSample& b) { return a.Depth < b.Depth; });
     if (curve.Samples.empty())
-        throw ELasError(c.Line, QStringLiteral("curve %1 has no value other than the null value").arg(c.Mnemonic));
+        throw ELasError(c.Line,
+                        QStringLiteral("curve %1 has no value other than the null value").arg(c.Mnemonic));
     return curve;
 }
 
-std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples, const TLasIntervalSettings& s) {
+std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples,
+                                       const TLasIntervalSettings& s) {
     // Each sample stands for the log halfway to its neighbours; the first and the last for the log
     // from and to their own depth.
     const double roof = s.SeamDepth;
@@ -140,7 +145,8 @@ std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples, c
     std::vector<TPiece> zones[3];
     for (std::size_t i = 0; i < samples.size(); ++i) {
         double from = i == 0 ? samples[i].Depth : (samples[i - 1].Depth + samples[i].Depth) / 2;
-        double to = i + 1 == samples.size() ? samples[i].Depth : (samples[i].Depth + samples[i + 1].Depth) / 2;
+        double to =
+            i + 1 == samples.size() ? samples[i].Depth : (samples[i].Depth + samples[i + 1].Depth) / 2;
         from = std::max(from, lowest);
         to = std::min(to, highest);
         // Split at the seam's roof and floor, so that no piece crosses them.

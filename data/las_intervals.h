@@ -33,8 +33,8 @@ std::vector<int> LasSonicCurves(const TLasLog& log);
 TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic);
 
 struct TLasIntervalSettings {
-    double Tolerance = 150;    // m/s: the largest spread of velocities merged into one interval
-    double MinThickness = 1.0; // m
+    double Tolerance = 150;         // m/s: the largest spread of velocities merged into one interval
+    double MinThickness = 1.0;      // m
     std::optional<double> From, To; // depth range, metres
     float SeamDepth = 0;            // the working seam's roof
     float SeamThickness = 0;        // its floor lies this far below

@@ -102,7 +102,8 @@ TLasLog ReadLas(const QByteArray& bytes) {
             if (section == 'A') {
                 for (char required : {'V', 'W', 'C'})
                     if (!seen[static_cast<int>(required)])
-                        Fail(line, QStringLiteral("the ~%1 section is missing before the data").arg(QChar(required)));
+                        Fail(line, QStringLiteral("the ~%1 section is missing before the data")
+                                       .arg(QChar(required)));
                 if (log.Curves.empty()) Fail(line, QStringLiteral("the ~C section lists no curves"));
                 log.DataLine = line;
             }
@@ -146,8 +147,8 @@ TLasLog ReadLas(const QByteArray& bytes) {
             log.Parameters.push_back(ParseHeaderLine(text, line));
             break;
         case 'A': {
-            const QStringList tokens = trimmed.split(QRegularExpression(QStringLiteral("[\\s,]+")),
-                                                     Qt::SkipEmptyParts);
+            const QStringList tokens =
+                trimmed.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
             if (!log.Wrapped && tokens.size() != curves())
                 Fail(line, QStringLiteral("%1 values where the ~C section lists %2 curves")
                                .arg(tokens.size())
@@ -179,7 +180,8 @@ TLasLog ReadLas(const QByteArray& bytes) {
         Fail(stepLine, QStringLiteral("the last step has %1 of %2 values").arg(step.size()).arg(curves()));
     for (char required : {'V', 'W', 'C', 'A'})
         if (!seen[static_cast<int>(required)])
-            Fail(static_cast<int>(lines.size()), QStringLiteral("the ~%1 section is missing").arg(QChar(required)));
+            Fail(static_cast<int>(lines.size()),
+                 QStringLiteral("the ~%1 section is missing").arg(QChar(required)));
     if (log.Version.isEmpty()) Fail(versionLine, QStringLiteral("the ~V section has no VERS line"));
     return log;
 }

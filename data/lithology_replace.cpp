@@ -14,7 +14,8 @@ void CompleteUCS(std::vector<TLasInterval>& intervals, const TSVUCSConversion* c
     }
 }
 
-int ReplaceLithology(const TConnection& connection, int projectId, const std::vector<TLasInterval>& intervals) {
+int ReplaceLithology(const TConnection& connection, int projectId,
+                     const std::vector<TLasInterval>& intervals) {
     TTransaction transaction(connection);
     TStatement remove(connection, QStringLiteral("DELETE FROM LITHOLOGY WHERE [Project ID] = ?"));
     remove.BindInt(1, projectId);

@@ -16,4 +16,5 @@ void CompleteUCS(std::vector<TLasInterval>& intervals, const TSVUCSConversion* c
 
 // Deletes the project's LITHOLOGY rows and inserts the intervals; returns the number inserted.
 // Throws EDatabaseError (the transaction rolled back) when the file refuses a statement.
-int ReplaceLithology(const TConnection& connection, int projectId, const std::vector<TLasInterval>& intervals);
+int ReplaceLithology(const TConnection& connection, int projectId,
+                     const std::vector<TLasInterval>& intervals);

@@ -47,8 +47,8 @@ TLasImportForm::TLasImportForm(QWidget* parent) : QDialog(parent) {
     SummaryLbl = new QLabel(this);
     SummaryLbl->setWordWrap(true);
     IntervalGrid = new QTableWidget(0, 4, this);
-    IntervalGrid->setHorizontalHeaderLabels(
-        {GetStringTableText(7430), GetStringTableText(7431), GetStringTableText(7432), GetStringTableText(7433)});
+    IntervalGrid->setHorizontalHeaderLabels({GetStringTableText(7430), GetStringTableText(7431),
+                                             GetStringTableText(7432), GetStringTableText(7433)});
     IntervalGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     IntervalGrid->verticalHeader()->hide();
     IntervalGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -85,7 +85,8 @@ TLasImportForm::TLasImportForm(QWidget* parent) : QDialog(parent) {
     Recompute();
 }
 
-void TLasImportForm::Bind(float seamDepth, float seamThickness, const TSVUCSConversion* conversion, int presentRows) {
+void TLasImportForm::Bind(float seamDepth, float seamThickness, const TSVUCSConversion* conversion,
+                          int presentRows) {
     SeamDepth = seamDepth;
     SeamThickness = seamThickness;
     Conversion = conversion;
@@ -157,9 +158,10 @@ void TLasImportForm::Recompute() {
         return;
     }
     const int index = CurveCombo->currentIndex();
-    const QString mnemonic = index >= 0 && index < static_cast<int>(SonicCurves.size())
-                                 ? Log->Curves[static_cast<std::size_t>(SonicCurves[static_cast<std::size_t>(index)])].Mnemonic
-                                 : QString();
+    const QString mnemonic =
+        index >= 0 && index < static_cast<int>(SonicCurves.size())
+            ? Log->Curves[static_cast<std::size_t>(SonicCurves[static_cast<std::size_t>(index)])].Mnemonic
+            : QString();
     TLasSonicCurve curve;
     try {
         curve = LasSonicSamples(*Log, mnemonic);
@@ -199,8 +201,9 @@ void TLasImportForm::Recompute() {
 
 void TLasImportForm::accept() {
     if (Result.empty()) return;
-    const int answer = ui::ShowMessageBox(this, GetStringTableText(7421).arg(PresentRows).arg(Result.size()),
-                                          windowTitle(), ui::TMessageButtons::YesNo, ui::TMessageIcon::Question);
+    const int answer =
+        ui::ShowMessageBox(this, GetStringTableText(7421).arg(PresentRows).arg(Result.size()), windowTitle(),
+                           ui::TMessageButtons::YesNo, ui::TMessageIcon::Question);
     if (answer != ui::mrYes) return;
     QDialog::accept();
 }

@@ -16,8 +16,8 @@ TLasPreview::TLasPreview(QWidget* parent) : QWidget(parent) {
     setMinimumSize(300, 260);
 }
 
-void TLasPreview::SetLog(std::vector<TLasSample> samples, std::vector<TLasInterval> intervals, double seamRoof,
-                         double seamFloor) {
+void TLasPreview::SetLog(std::vector<TLasSample> samples, std::vector<TLasInterval> intervals,
+                         double seamRoof, double seamFloor) {
     Samples = std::move(samples);
     Intervals = std::move(intervals);
     SeamRoof = seamRoof;
@@ -37,7 +37,8 @@ void TLasPreview::paintEvent(QPaintEvent*) {
     const QRect intervalArea(left + panel + gap, top, panel, bottom - top);
     p.setPen(palette().color(QPalette::Text));
     p.drawText(QRect(0, 0, width(), fm.height()), Qt::AlignHCenter, GetStringTableText(7422));
-    p.drawText(QRect(curveArea.left(), fm.height() + 2, panel, fm.height()), Qt::AlignHCenter, GetStringTableText(7424));
+    p.drawText(QRect(curveArea.left(), fm.height() + 2, panel, fm.height()), Qt::AlignHCenter,
+               GetStringTableText(7424));
     p.drawText(QRect(intervalArea.left(), fm.height() + 2, panel, fm.height()), Qt::AlignHCenter,
                GetStringTableText(7425));
     p.drawRect(curveArea.adjusted(0, 0, -1, -1));
@@ -59,7 +60,9 @@ void TLasPreview::paintEvent(QPaintEvent*) {
     vMax = std::max(vMin + 500, std::ceil(vMax / 500) * 500);
     if (dMax <= dMin) dMax = dMin + 1;
     auto y = [&](double d) { return top + (d - dMin) / (dMax - dMin) * (bottom - top); };
-    auto x = [&](const QRect& area, double v) { return area.left() + (v - vMin) / (vMax - vMin) * (area.width() - 1); };
+    auto x = [&](const QRect& area, double v) {
+        return area.left() + (v - vMin) / (vMax - vMin) * (area.width() - 1);
+    };
 
     // Depth labels down the left edge, velocity labels under the panels.
     for (int k = 0; k <= 4; ++k) {
@@ -68,8 +71,10 @@ void TLasPreview::paintEvent(QPaintEvent*) {
                    Qt::AlignRight | Qt::AlignVCenter, QString::number(d, 'f', 0));
     }
     for (const QRect& area : {curveArea, intervalArea}) {
-        p.drawText(QRect(area.left(), bottom + 2, area.width(), fm.height()), Qt::AlignLeft, QString::number(vMin, 'f', 0));
-        p.drawText(QRect(area.left(), bottom + 2, area.width(), fm.height()), Qt::AlignRight, QString::number(vMax, 'f', 0));
+        p.drawText(QRect(area.left(), bottom + 2, area.width(), fm.height()), Qt::AlignLeft,
+                   QString::number(vMin, 'f', 0));
+        p.drawText(QRect(area.left(), bottom + 2, area.width(), fm.height()), Qt::AlignRight,
+                   QString::number(vMax, 'f', 0));
     }
 
     // The working seam across both panels.
@@ -79,7 +84,8 @@ void TLasPreview::paintEvent(QPaintEvent*) {
             p.fillRect(QRectF(area.left() + 1, y(std::max(SeamRoof, dMin)), area.width() - 2,
                               std::max(1.0, y(std::min(SeamFloor, dMax)) - y(std::max(SeamRoof, dMin)))),
                        seam);
-        p.drawText(QRect(intervalArea.left() + 4, static_cast<int>(y(SeamRoof)) - fm.height(), panel - 8, fm.height()),
+        p.drawText(QRect(intervalArea.left() + 4, static_cast<int>(y(SeamRoof)) - fm.height(), panel - 8,
+                         fm.height()),
                    Qt::AlignRight, GetStringTableText(7426));
     }
 
@@ -98,7 +104,8 @@ void TLasPreview::paintEvent(QPaintEvent*) {
     // Each interval as a bar of its velocity, boundaries as lines across both panels.
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const TLasInterval& i : Intervals) {
-        const QRectF bar(intervalArea.left() + 1, y(i.DepthFrom), x(intervalArea, i.SonicVelocity) - intervalArea.left(),
+        const QRectF bar(intervalArea.left() + 1, y(i.DepthFrom),
+                         x(intervalArea, i.SonicVelocity) - intervalArea.left(),
                          y(i.DepthTo) - y(i.DepthFrom));
         p.fillRect(bar, QColor(220, 120, 40, 160));
         p.setPen(QPen(QColor(160, 60, 0), 1));

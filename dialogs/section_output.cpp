@@ -13,8 +13,8 @@
 
 namespace ostrel {
 
-QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TSize size, const QString& title,
-                             const QString& proposedName) {
+QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
+                             const QString& title, const QString& proposedName) {
     QFileDialog dialog(parent, GetStringTableText(7400));
     // Qt's own dialog, so that the modal-dialog runner (and the tests) can answer it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -22,11 +22,12 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
     const QStringList filters{GetStringTableText(7401), GetStringTableText(7402), GetStringTableText(7403)};
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
-        static const char* const suffixes[] = {"png", "svg", "pdf"};
-        const qsizetype i = filters.indexOf(filter);
-        if (i >= 0) dialog.setDefaultSuffix(QString::fromLatin1(suffixes[i]));
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters](const QString& filter) {
+                         static const char* const suffixes[] = {"png", "svg", "pdf"};
+                         const qsizetype i = filters.indexOf(filter);
+                         if (i >= 0) dialog.setDefaultSuffix(QString::fromLatin1(suffixes[i]));
+                     });
     if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
     if (ui::RunModalDialog(dialog) != ui::mrOk || dialog.selectedFiles().isEmpty()) return {};
     QString file = dialog.selectedFiles().front();
@@ -46,13 +47,15 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
     return file;
 }
 
-void PaintSectionOnPrinter(QPrinter& printer, TDrawableManager& manager, gfx::TSize size, const QString& footer) {
+void PaintSectionOnPrinter(QPrinter& printer, TDrawableManager& manager, gfx::TSize size,
+                           const QString& footer) {
     QPainter painter(&printer);
     if (!painter.isActive()) return;
     PrintSectionPage(manager, size, painter, printer, footer);
 }
 
-int PrintSectionWithPreview(QWidget* parent, TDrawableManager& manager, gfx::TSize size, const QString& footer) {
+int PrintSectionWithPreview(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
+                            const QString& footer) {
     QPrinter printer(QPrinter::HighResolution);
     // A section is wider than high.
     printer.setPageOrientation(size.cx > size.cy ? QPageLayout::Landscape : QPageLayout::Portrait);

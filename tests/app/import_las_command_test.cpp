@@ -27,8 +27,9 @@ TProcessResult Ostrel(const QStringList& args) {
 QStringList Lithology(const QString& db) {
     TConnection connection;
     connection.Open(db, TConnection::TOpenMode::ReadOnly);
-    TStatement st(connection, QStringLiteral("SELECT [Depth From], [Depth To], [Sonic Velocity], UCS FROM LITHOLOGY "
-                                             "WHERE [Project ID] = 1 ORDER BY [Depth From]"));
+    TStatement st(connection,
+                  QStringLiteral("SELECT [Depth From], [Depth To], [Sonic Velocity], UCS FROM LITHOLOGY "
+                                 "WHERE [Project ID] = 1 ORDER BY [Depth From]"));
     QStringList rows;
     while (st.Step())
         rows << QStringLiteral("%1-%2:%3/%4")
@@ -40,8 +41,13 @@ QStringList Lithology(const QString& db) {
 }
 
 QStringList Import(const TDemoDatabase& db, const QString& file, const QStringList& more = {}) {
-    return QStringList{QStringLiteral("import-las"), QStringLiteral("--db"), db.File(), QStringLiteral("--project"),
-                       kProject, QStringLiteral("--file"), file} +
+    return QStringList{QStringLiteral("import-las"),
+                       QStringLiteral("--db"),
+                       db.File(),
+                       QStringLiteral("--project"),
+                       kProject,
+                       QStringLiteral("--file"),
+                       file} +
            more;
 }
 
@@ -65,14 +71,15 @@ TEST(ImportLasCommand, ReplacesTheLithologySoThatTheModelsRun) {
     for (int time = 0; time < 2; ++time) {
         const TProcessResult r = Ostrel(Import(db, kLog));
         ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
-        EXPECT_EQ(Lithology(db.File()), (QStringList{"150-219.5:3000/73", "219.5-299.5:4300/119", "299.5-350:2596/59",
-                                                     "350-353:2467/54", "353-460:3800/101"}))
+        EXPECT_EQ(Lithology(db.File()),
+                  (QStringList{"150-219.5:3000/73", "219.5-299.5:4300/119", "299.5-350:2596/59",
+                               "350-353:2467/54", "353-460:3800/101"}))
             << time;
     }
     for (const char* model : {"floor", "roof-medium", "roof-large"}) {
-        const TProcessResult check = Ostrel({QStringLiteral("check"), QStringLiteral("--db"), db.File(),
-                                             QStringLiteral("--project"), kProject, QStringLiteral("--model"),
-                                             QString::fromLatin1(model)});
+        const TProcessResult check =
+            Ostrel({QStringLiteral("check"), QStringLiteral("--db"), db.File(), QStringLiteral("--project"),
+                    kProject, QStringLiteral("--model"), QString::fromLatin1(model)});
         EXPECT_EQ(check.Status, 0) << model << check.Out.toStdString() << check.Err.toStdString();
     }
 }
@@ -96,10 +103,12 @@ TEST(ImportLasCommand, MalformedFilesAndBadOptionsStoreNothing) {
         const char* Says;
     } cases[] = {
         {Import(db, bad), "bad.las: line 16: '1O1.6000' is not a number"},
-        {Import(db, kLog, {QStringLiteral("--curve"), QStringLiteral("GR")}), "line 12: the unit 'GAPI' of curve GR"},
+        {Import(db, kLog, {QStringLiteral("--curve"), QStringLiteral("GR")}),
+         "line 12: the unit 'GAPI' of curve GR"},
         {Import(db, kLog, {QStringLiteral("--curve"), QStringLiteral("RHOB")}), "no curve 'RHOB'"},
         {Import(db, kLog, {QStringLiteral("--tolerance"), QStringLiteral("-5")}), "--tolerance must be"},
-        {Import(db, kLog, {QStringLiteral("--from"), QStringLiteral("600")}), "no interval in the depth range"},
+        {Import(db, kLog, {QStringLiteral("--from"), QStringLiteral("600")}),
+         "no interval in the depth range"},
         {Import(db, db.FilePath(QStringLiteral("none.las"))), "cannot read"},
     };
     for (const auto& c : cases) {

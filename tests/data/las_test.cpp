@@ -69,10 +69,10 @@ TEST(LasReader, ConvertsEveryUnitExactly) {
         const char* Unit;
         double Value, Velocity;
     } cases[] = {
-        {"US/F", 101.6, 3000.0},    {"us/ft", 80.0, 3810.0},      {"USEC/FT", 76.2, 4000.0},
-        {"\xC2\xB5s/ft", 100.0, 3048.0}, {"US/M", 250.0, 4000.0}, {"uS/m", 400.0, 2500.0},
-        {"M/S", 3210.0, 3210.0},    {"m/sec", 2500.0, 2500.0},    {"FT/S", 10000.0, 3048.0},
-        {"F/S", 12500.0, 3810.0},   {"US/F", 0.0, 0.0},           {"US/M", -5.0, 0.0},
+        {"US/F", 101.6, 3000.0},         {"us/ft", 80.0, 3810.0},   {"USEC/FT", 76.2, 4000.0},
+        {"\xC2\xB5s/ft", 100.0, 3048.0}, {"US/M", 250.0, 4000.0},   {"uS/m", 400.0, 2500.0},
+        {"M/S", 3210.0, 3210.0},         {"m/sec", 2500.0, 2500.0}, {"FT/S", 10000.0, 3048.0},
+        {"F/S", 12500.0, 3810.0},        {"US/F", 0.0, 0.0},        {"US/M", -5.0, 0.0},
     };
     for (const auto& c : cases) {
         const TLasSonicUnit unit = LasSonicUnit(QString::fromUtf8(c.Unit));
@@ -98,7 +98,8 @@ TEST(LasIntervals, FeetDepthsAndSlownessInMicrosecondsPerFoot) {
     TLasIntervalSettings s;
     s.MinThickness = 0;
     // 1000 ft = 304.8 m; 304800 / 101.6 = 3000 m/s and 304800 / 76.2 = 4000 m/s; boundaries in cm.
-    ExpectIntervals(Intervals("wrapped_feet.las", QString(), s), {{304.8, 305.26, 3000}, {305.26, 305.71, 4000}});
+    ExpectIntervals(Intervals("wrapped_feet.las", QString(), s),
+                    {{304.8, 305.26, 3000}, {305.26, 305.71, 4000}});
     // The velocity curve gives the same log.
     ExpectIntervals(Intervals("wrapped_feet.las", QStringLiteral("vel"), s),
                     {{304.8, 305.26, 3000}, {305.26, 305.71, 4000}});
@@ -174,7 +175,8 @@ TEST(LasReader, MalformedFilesNameTheirLine) {
         }
     }
     // Curve and unit faults name the curve's line.
-    const TLasLog log = ReadLas(v + w + "~C\nDEPT.YD : depth\nDT.G/CC : density\nAC.US/F : sonic\n~A\n1 2 3\n");
+    const TLasLog log =
+        ReadLas(v + w + "~C\nDEPT.YD : depth\nDT.G/CC : density\nAC.US/F : sonic\n~A\n1 2 3\n");
     const struct {
         const char* Curve;
         int Line;

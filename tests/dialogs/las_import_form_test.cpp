@@ -48,7 +48,8 @@ TEST(LasImportForm, MalformedFileNamesItsLineAndCannotBeConfirmed) {
     const QString file = dir.filePath(QStringLiteral("bad.las"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("~V\nVERS. 2.0 : v\nWRAP. NO : w\n~W\nNULL. -999.25 : n\n~C\nDEPT.M : d\nDT.US/M : s\n~A\n100 250\n101\n");
+    f.write("~V\nVERS. 2.0 : v\nWRAP. NO : w\n~W\nNULL. -999.25 : n\n~C\nDEPT.M : d\nDT.US/M : s\n~A\n100 "
+            "250\n101\n");
     f.close();
     TLasImportForm form;
     form.LoadFile(file);

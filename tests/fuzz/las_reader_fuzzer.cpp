@@ -18,12 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         size -= 4;
     }
     try {
-        const TLasLog log = ReadLas(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        const TLasLog log =
+            ReadLas(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
         for (const int curve : LasSonicCurves(log)) {
-            const TLasSonicCurve sonic = LasSonicSamples(log, log.Curves[static_cast<std::size_t>(curve)].Mnemonic);
+            const TLasSonicCurve sonic =
+                LasSonicSamples(log, log.Curves[static_cast<std::size_t>(curve)].Mnemonic);
             TLasIntervalSettings s;
             if (std::isfinite(seam) && !sonic.Samples.empty())
-                s.SeamDepth = static_cast<float>(sonic.Samples.front().Depth + std::abs(std::fmod(seam, 50.0f)));
+                s.SeamDepth =
+                    static_cast<float>(sonic.Samples.front().Depth + std::abs(std::fmod(seam, 50.0f)));
             s.SeamThickness = 3;
             const std::vector<TLasInterval> intervals = LasIntervals(sonic.Samples, s);
             for (std::size_t i = 0; i < intervals.size(); ++i) {

@@ -62,8 +62,8 @@ QImage PdfPage(const QString& file, const QString& dir) {
     if (tool.isEmpty()) return {};
     const QString stem = dir + QStringLiteral("/page");
     QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                   file, stem});
+    p.start(tool, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), file, stem});
     EXPECT_TRUE(p.waitForFinished(60000));
     return QImage(stem + QStringLiteral(".png"));
 }
@@ -78,7 +78,8 @@ std::vector<QPoint> FlatPoints(TSection& s) {
     };
     at(s.Statics->Map, s.Statics->Map->GetDeviceExtent().X / 2, 3);
     at(s.Statics->Legend, 95 + 9, 17);
-    at(s.Statics->Headings, s.Statics->Headings->GetDeviceExtent().X / 2, s.Statics->Headings->GetDeviceExtent().Y / 2);
+    at(s.Statics->Headings, s.Statics->Headings->GetDeviceExtent().X / 2,
+       s.Statics->Headings->GetDeviceExtent().Y / 2);
     return points;
 }
 
@@ -175,7 +176,8 @@ TEST(VectorPicture, PrintedPageFitsThePaperAndHasTheFooter) {
     bool found = false;
     for (int dy = -12; dy <= 12 && !found; ++dy)
         for (int dx = -12; dx <= 12 && !found; ++dx) {
-            const QPoint p(static_cast<int>(legend.x() * scale) + dx, static_cast<int>(legend.y() * scale) + dy);
+            const QPoint p(static_cast<int>(legend.x() * scale) + dx,
+                           static_cast<int>(legend.y() * scale) + dy);
             found = page.valid(p) && page.pixel(p) == screen.pixel(legend);
         }
     EXPECT_TRUE(found);
@@ -190,7 +192,8 @@ TEST(VectorPicture, FormatFollowsTheExtension) {
     TSection s(EModel::Floor);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("floor.bmp"));
-    EXPECT_THROW(SaveSectionPicture(s.Manager, s.Statics->PaintAreas().Vertical, file, kTitle), std::runtime_error);
+    EXPECT_THROW(SaveSectionPicture(s.Manager, s.Statics->PaintAreas().Vertical, file, kTitle),
+                 std::runtime_error);
     EXPECT_FALSE(QFile::exists(file));
 }
 
