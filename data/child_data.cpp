@@ -1,5 +1,6 @@
 #include "data/child_data.h"
 
+#include "data/field_rules.h"
 #include "data/schema.h"
 
 using schema::Link;
@@ -60,6 +61,7 @@ TChildData::TChildData(const QString& fileName) {
           DRAW_TEXTBOXTbl.get(), GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
           UCS_CONVERSIONTbl.get()})
         d->Open();
+    AttachFieldRules(*this);
 }
 
 TChildData::~TChildData() {

@@ -15,6 +15,8 @@ const TSeedText kEnglishTexts[] = {
     {226, "The value must be greater than %g.", "Field validation message; formatted with one argument, the lower limit"},
     {230, "The value must be between %g and %g.", "Field validation message; formatted with two arguments, the lower and the upper limit (both allowed)"},
     {233, "The value must be greater than %g and not more than %g.", "Field validation message; formatted with two arguments, the lower and the upper limit"},
+    {234, "\"%s\" is not a number.", "Field entry message when the typed text cannot be read as a number; %s is the text"},
+    {235, "A value is needed.", "Message before a model runs, after the label of a field that holds no value"},
     {250, "The lithology log must cover at least 100 m of strata for this analysis.", "Goto/animate: data check failed, the lithology log is too short"},
     {251, "The lithology log has no boundary at the working seam: for the roof an interval must end at the seam roof, for the floor one must start at the seam floor.", "Goto/animate: data check failed, no lithology boundary at the working seam"},
     {252, "The lithology log does not cover the strata of this analysis: for the roof it must start above the working seam, for the floor it must end below it.", "Goto/animate: data check failed, empty depth range"},
