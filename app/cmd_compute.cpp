@@ -44,7 +44,7 @@ std::string Bool(bool b) {
 }
 
 // Appends the rows of one computed section in the snapshot's order.
-void AppendRows(std::string& out, const TAllData& data, EModelKind kind, EWhat what,
+void AppendRows(std::string& out, const TAllData& data, TModelKind kind, EWhat what,
                 const std::string& prefix) {
     using ostrel::FloatToCsv;
     switch (what) {
@@ -58,7 +58,7 @@ void AppendRows(std::string& out, const TAllData& data, EModelKind kind, EWhat w
             out += prefix + FloatToCsv(r.x) + ',' + FloatToCsv(r.Load) + '\n';
         break;
     case EWhat::Cells:
-        if (kind == EModelKind::Floor) {
+        if (kind == TModelKind::Floor) {
             for (const TCalculatedStressDataItem& c : data.CalculatedStressData->Items)
                 out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Stress) + ',' +
                        Bool(c.Shear) + ',' + Bool(c.Gas) + '\n';
@@ -71,7 +71,7 @@ void AppendRows(std::string& out, const TAllData& data, EModelKind kind, EWhat w
     }
 }
 
-std::string Header(EModelKind kind, EWhat what) {
+std::string Header(TModelKind kind, EWhat what) {
     switch (what) {
     case EWhat::Profile:
         return "z,SonicVelocity,UCS";
@@ -80,7 +80,7 @@ std::string Header(EModelKind kind, EWhat what) {
     case EWhat::Cells:
         break;
     }
-    return kind == EModelKind::Floor ? "x,z,Stress,Shear,Gas" : "x,z,Fracture,RawFracture,Block,Smooth";
+    return kind == TModelKind::Floor ? "x,z,Stress,Shear,Gas" : "x,z,Fracture,RawFracture,Block,Smooth";
 }
 
 void WriteOutput(const QString& file, const std::string& text) {
@@ -109,15 +109,15 @@ int CmdCheck(const QStringList& args) {
     }
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
-    const float code = CreateModel(kind, *session)->CheckData();
+    const float code = CreateModel(kind, session->AllData.get(), session->Conversion.get())->CheckData();
     if (code == 0) {
         PrintLine(stdout, QStringLiteral("0"));
         return 0;
     }
-    PrintLine(stdout, CheckMessage(code));
+    PrintLine(stdout, DataCheckMessage(code));
     return 3;
 }
 
@@ -133,7 +133,7 @@ int CmdCompute(const QStringList& args) {
     }
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const int start =
         WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
     const bool animate = a.Has(QStringLiteral("--to"));
@@ -154,7 +154,7 @@ int CmdCompute(const QStringList& args) {
         what = EWhat::Load;
     else
         throw ECommandError(QStringLiteral("unknown --what '%1' (cells, profile or load)").arg(whatText));
-    if (what == EWhat::Load && kind != EModelKind::Floor)
+    if (what == EWhat::Load && kind != TModelKind::Floor)
         throw ECommandError(QStringLiteral("--what load needs the floor model"));
 
     const std::unique_ptr<TProjectSession> session =
@@ -164,10 +164,10 @@ int CmdCompute(const QStringList& args) {
     for (const int d : {start, end})
         CheckDistance(kind, data, d);
 
-    const std::unique_ptr<TModel> model = CreateModel(kind, *session);
+    const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(CheckMessage(code)));
+        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(DataCheckMessage(code)));
         return 3;
     }
 

@@ -62,7 +62,7 @@ int CmdRender(const QStringList& args) {
     }
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const EModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const int distance =
         WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
     const QString view = a.Value(QStringLiteral("--view"), QStringLiteral("vertical"));
@@ -82,10 +82,10 @@ int CmdRender(const QStringList& args) {
     TAllData& data = *session->AllData;
     CheckDistance(kind, data, distance);
 
-    const std::unique_ptr<TModel> model = CreateModel(kind, *session);
+    const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel render: %1").arg(CheckMessage(code)));
+        PrintLine(stderr, QStringLiteral("ostrel render: %1").arg(DataCheckMessage(code)));
         return 3;
     }
     try {

@@ -1,6 +1,7 @@
 #include "app/main_data.h"
 
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 #include "data/string_table.h"
 
 #include <QSettings>
@@ -9,8 +10,7 @@ using schema::Link;
 using schema::Table;
 
 TMainData::TMainData(const QString& fileName) {
-    ADOConnection1.Open(fileName);
-    schema::CheckTables(ADOConnection1);
+    schema::OpenDatabase(ADOConnection1, fileName);
     GEOLOGY_SETTbl = Table(ADOConnection1, "GEOLOGY_SET");
     GEOLOGYTbl = Table(ADOConnection1, "GEOLOGY");
     CONVERSION_FORMULATbl = Table(ADOConnection1, "CONVERSION_FORMULA");

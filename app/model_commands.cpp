@@ -1,38 +1,10 @@
 #include "app/model_commands.h"
 
-#include "app/project_session.h"
-#include "common/number_format.h"
-#include "common/rounding.h"
-#include "data/string_table.h"
-#include "model/floor_model.h"
-#include "model/large_width_roof_model.h"
-#include "model/longwall_roof_model.h"
-
-EModelKind ParseModel(const QString& name) {
-    if (name == QLatin1String("floor")) return EModelKind::Floor;
-    if (name == QLatin1String("roof-medium")) return EModelKind::RoofMedium;
-    if (name == QLatin1String("roof-large")) return EModelKind::RoofLarge;
+TModelKind ParseModel(const QString& name) {
+    if (name == QLatin1String("floor")) return TModelKind::Floor;
+    if (name == QLatin1String("roof-medium")) return TModelKind::RoofMedium;
+    if (name == QLatin1String("roof-large")) return TModelKind::RoofLarge;
     throw ECommandError(QStringLiteral("unknown model '%1' (floor, roof-medium or roof-large)").arg(name));
-}
-
-std::unique_ptr<TModel> CreateModel(EModelKind kind, TProjectSession& session) {
-    switch (kind) {
-    case EModelKind::Floor:
-        return std::make_unique<TFloorModel>(session.AllData.get(), session.Conversion.get());
-    case EModelKind::RoofMedium:
-        return std::make_unique<TLongwallRoofModel>(session.AllData.get(), session.Conversion.get());
-    case EModelKind::RoofLarge:
-        break;
-    }
-    return std::make_unique<TLargeWidthRoofModel>(session.AllData.get(), session.Conversion.get());
-}
-
-QString CheckMessage(float code) {
-    if (code == -1) return GetStringTableText(250);
-    if (code == -2) return GetStringTableText(251);
-    if (code == -3) return GetStringTableText(252);
-    const std::string format = GetStringTableText(253).toStdString();
-    return QString::fromStdString(ostrel::FormatMessage(format, {static_cast<double>(code)}));
 }
 
 QString RequiredOption(const TCommandArgs& a, const QString& option) {
@@ -55,13 +27,12 @@ int WholeNumber(const QString& option, const QString& text, const char* what) {
     return value;
 }
 
-void CheckDistance(EModelKind kind, const TAllData& data, int distance) {
-    const int lowest = kind == EModelKind::Floor ? -50 : 5;
-    const int highest = ostrel::TruncToInt(data.LongwallData->LWLength);
-    if (distance < lowest || distance > highest)
+void CheckDistance(TModelKind kind, const TAllData& data, int distance) {
+    const TDistanceRange range = DistanceRange(kind, data);
+    if (!range.Contains(distance))
         throw ECommandError(
             QStringLiteral("distance %1 m is outside the range %2 to %3 m of this model and panel")
                 .arg(distance)
-                .arg(lowest)
-                .arg(highest));
+                .arg(range.Lowest)
+                .arg(range.Highest));
 }

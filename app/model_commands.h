@@ -1,29 +1,22 @@
 #pragma once
 
 // What the model subcommands (check, compute, render) share, so that they take and refuse the same
-// input and report a failed check with the project window's messages.
+// input. The model itself, its data-check messages and its distance range come from section/, as in
+// the project window.
 
 #include "app/commands.h"
+#include "section/analysis.h"
 
 #include <QString>
 
-#include <memory>
-
-class TModel;
 class TAllData;
-struct TProjectSession;
-
-enum class EModelKind { Floor, RoofMedium, RoofLarge };
 
 // "floor", "roof-medium" or "roof-large"; ECommandError otherwise.
-EModelKind ParseModel(const QString& name);
-std::unique_ptr<TModel> CreateModel(EModelKind kind, TProjectSession& session);
-// The message of a failed data check (texts 250-253).
-QString CheckMessage(float code);
+TModelKind ParseModel(const QString& name);
 
 QString RequiredOption(const TCommandArgs& a, const QString& option);
 void RejectPositional(const TCommandArgs& a);
 // A whole number given for option; what names its unit in the error ("metres").
 int WholeNumber(const QString& option, const QString& text, const char* what);
-// The range of the Goto dialog: -50 (floor) or 5 (roofs) up to the panel length.
-void CheckDistance(EModelKind kind, const TAllData& data, int distance);
+// ECommandError when the distance lies outside the model's range for this panel.
+void CheckDistance(TModelKind kind, const TAllData& data, int distance);

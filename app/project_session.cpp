@@ -1,12 +1,9 @@
 #include "app/project_session.h"
 
 #include "app/commands.h"
+#include "data/string_table.h"
 #include "platform/db/errors.h"
-
-void LoadConversion(TProjectSession& session) {
-    session.ChildData->LocateConversionFormula(session.AllData->OptionsData->ConversionFormulaID);
-    session.Conversion->Load();
-}
+#include "section/project_loading.h"
 
 std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId) {
     auto s = std::make_unique<TProjectSession>();
@@ -18,6 +15,8 @@ std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const
         throw ECommandError(e.Message);
     }
     TChildData& child = *s->ChildData;
+    if (child.Access == schema::TFileAccess::ReadOnlyNewer)
+        PrintLine(stderr, QStringLiteral("ostrel: %1").arg(GetStringTableText(schema::kNewerFileTextID)));
     bool found = false;
     if (nameOrId.startsWith(QLatin1Char('#'))) {
         bool ok = false;
@@ -27,10 +26,8 @@ std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const
         found = child.PROJECTTbl->Locate(QStringLiteral("Project Name"), QVariant(nameOrId));
     }
     if (!found) throw ECommandError(QStringLiteral("no project %1 in %2").arg(nameOrId, dbPath));
-    s->Conversion = std::make_unique<TSVUCSConversion>(child.SV_CONVERSIONTbl.get(), child.UCS_CONVERSIONTbl.get());
-    child.Conversion = s->Conversion.get();
-    s->AllData = std::make_unique<TAllData>(&child);
-    s->AllData->Load();
-    LoadConversion(*s);
+    TLoadedProject loaded = LoadProject(child);
+    s->Conversion = std::move(loaded.Conversion);
+    s->AllData = std::move(loaded.AllData);
     return s;
 }

@@ -22,6 +22,3 @@ struct TProjectSession {
 // nameOrId is a project name (exact) or "#ID". Throws ECommandError for a missing file, a file that
 // is not a usable database, or an unknown project.
 std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId);
-
-// Reloads the conversion terms of the project's formula (after its options changed).
-void LoadConversion(TProjectSession& session);

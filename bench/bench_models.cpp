@@ -2,6 +2,7 @@
 // and 400 m of floor log in 10 m bands.
 
 #include "data/all_data.h"
+#include "tests/support/large_project.h"
 #include "data/sv_ucs_conversion.h"
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
@@ -18,34 +19,7 @@ struct TBenchProject {
     TSVUCSConversion Conversion{nullptr, nullptr};
 
     TBenchProject() {
-        Data.WorkingSeamData->SeamDepth = 500;
-        Data.WorkingSeamData->SeamThickness = 3;
-        Data.LongwallData->LWWidth = 350;
-        Data.LongwallData->LWLength = 2000;
-        Data.LongwallData->LWRatio = 10;
-        Data.LongwallData->PillarWidth = 30;
-        Data.FloorData->StressRatio = 1.5f;
-        Data.FloorData->Direction = 45;
-        Data.FloorData->RoofData = 3;
-        Data.FloorData->GasReleaseZone = 2;
-        TSVUCSConversionItem term;
-        term.Coefficient = 0.03f;
-        term.Power = 1;
-        Conversion.UCSTerms.push_back(term);
-        int band = 0;
-        auto add = [&](float from, float to, int sv) {
-            TLithologyDataItem item;
-            item.DepthFrom = from;
-            item.DepthTo = to;
-            item.SonicVelocity = sv;
-            item.UCS = sv / 60;
-            Data.LithologyData->Items.push_back(item);
-        };
-        for (int d = 100; d < 500; d += 10, ++band)
-            add(d, d + 10, 2400 + (band * 733) % 2001);
-        add(500, 503, 1800);
-        for (int d = 503; d < 903; d += 10, ++band)
-            add(d, d + 10, 2400 + (band * 733) % 2001);
+        FillLargeProject(Data, Conversion);
         TSeamDataItem mined;
         mined.DepthFrom = 420;
         mined.DepthTo = 422;

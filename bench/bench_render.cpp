@@ -3,6 +3,7 @@
 // whole vertical page (every drawable redrawn, the page erased).
 
 #include "data/all_data.h"
+#include "tests/support/large_project.h"
 #include "data/sv_ucs_conversion.h"
 #include "drawables/drawable_manager.h"
 #include "drawables/drawable_user_frame.h"
@@ -31,34 +32,7 @@ struct TBenchSection {
     gfx::TCanvas Canvas;
 
     explicit TBenchSection(int modelOption) {
-        Data.WorkingSeamData->SeamDepth = 500;
-        Data.WorkingSeamData->SeamThickness = 3;
-        Data.LongwallData->LWWidth = 350;
-        Data.LongwallData->LWLength = 2000;
-        Data.LongwallData->LWRatio = 10;
-        Data.LongwallData->PillarWidth = 30;
-        Data.FloorData->StressRatio = 1.5f;
-        Data.FloorData->Direction = 45;
-        Data.FloorData->RoofData = 3;
-        Data.FloorData->GasReleaseZone = 2;
-        TSVUCSConversionItem term;
-        term.Coefficient = 0.03f;
-        term.Power = 1;
-        Conversion.UCSTerms.push_back(term);
-        int band = 0;
-        auto add = [&](float from, float to, int sv) {
-            TLithologyDataItem item;
-            item.DepthFrom = from;
-            item.DepthTo = to;
-            item.SonicVelocity = sv;
-            item.UCS = sv / 60;
-            Data.LithologyData->Items.push_back(item);
-        };
-        for (int d = 100; d < 500; d += 10, ++band)
-            add(d, d + 10, 2400 + (band * 733) % 2001);
-        add(500, 503, 1800);
-        for (int d = 503; d < 903; d += 10, ++band)
-            add(d, d + 10, 2400 + (band * 733) % 2001);
+        FillLargeProject(Data, Conversion);
         for (const float from : {300.0f, 420.0f, 540.0f, 580.0f}) {
             TSeamDataItem seam;
             seam.DepthFrom = from;

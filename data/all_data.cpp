@@ -67,7 +67,7 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
                     } catch (const EDatabaseError&) {
                         failed = true;
                     }
-                    many.Reset();
+                    many.Rewind();
                     if (!failed) {
                         done += kRowsPerInsert;
                         continue;
@@ -75,12 +75,12 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
                     for (std::size_t r = 0; r < kRowsPerInsert; ++r, ++done) {
                         bind(single, 0, items[done]);
                         single.Step();
-                        single.Reset();
+                        single.Rewind();
                     }
                 } else {
                     bind(single, 0, items[done]);
                     single.Step();
-                    single.Reset();
+                    single.Rewind();
                     ++done;
                 }
             }

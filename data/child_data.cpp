@@ -2,13 +2,13 @@
 
 #include "data/field_rules.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 
 using schema::Link;
 using schema::Table;
 
 TChildData::TChildData(const QString& fileName) {
-    Connection.Open(fileName);
-    schema::CheckTables(Connection);
+    Access = schema::OpenDatabase(Connection, fileName);
 
     PROJECTTbl = Table(Connection, "PROJECT");
     WORKING_SEAMTbl = Table(Connection, "WORKING_SEAM");
@@ -52,6 +52,16 @@ TChildData::TChildData(const QString& fileName) {
     depthInd.Type = TFieldType::Float;
     depthInd.DisplayFormat = QStringLiteral("0.00");
     LITHOLOGYTbl->AddCalculatedField(depthInd);
+
+    // A file of a newer program is only read: its rules may go beyond what this program knows.
+    if (Access == schema::TFileAccess::ReadOnlyNewer)
+        for (TDataSet* d : {PROJECTTbl.get(), WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(),
+                            static_cast<TDataSet*>(LITHOLOGYTbl.get()), static_cast<TDataSet*>(SEAMTbl.get()),
+                            OPTIONSTbl.get(), CALCULATION_SETTbl.get(), CALCULATED_FRACTURETbl.get(),
+                            CALCULATED_STRESSTbl.get(), CALCULATED_SVTbl.get(), CALCULATED_LOADTbl.get(),
+                            DRAW_OBJECTTbl.get(), DRAW_TEXTBOXTbl.get(), CONVERSION_FORMULATbl.get(),
+                            SV_CONVERSIONTbl.get(), UCS_CONVERSIONTbl.get()})
+            d->SetReadOnly(true);
 
     // Masters first, so that every detail opens on its master's row.
     for (TDataSet* d :

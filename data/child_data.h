@@ -4,6 +4,7 @@
 // master-detail to the window's PROJECT row.
 
 #include "platform/db/connection.h"
+#include "data/schema_upgrade.h"
 #include "platform/db/dataset.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ public:
     bool LocateGeologySet(int geologySetID);
 
     TConnection Connection;
+    // ReadOnlyNewer: the file was written by a newer program; every dataset is read-only.
+    schema::TFileAccess Access = schema::TFileAccess::ReadWrite;
 
     std::unique_ptr<TDataSet> PROJECTTbl;
     std::unique_ptr<TDataSet> WORKING_SEAMTbl;

@@ -3,8 +3,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
-#include <sqlite3.h>
-
 namespace schema {
 namespace {
 
@@ -250,23 +248,28 @@ void Link(TDataSet& detail, TDataSet& master, const char* column) {
     detail.SetMasterLink(master.Source(), QString::fromUtf8(column), QString::fromUtf8(column));
 }
 
+QString ColumnDefinition(const TFieldDef& field) { return ColumnSql(field); }
+
 QString CreateScript() {
     QString sql;
-    for (const TTableDef& t : Tables()) {
-        QStringList parts;
-        for (const TFieldDef& f : t.Fields)
-            if (!f.Calculated) parts << ColumnSql(f);
-        for (const TForeignKeyDef& fk : t.ForeignKeys)
-            parts << QStringLiteral("FOREIGN KEY(%1) REFERENCES %2(%3)%4")
-                         .arg(Q(fk.Column), Q(fk.ParentTable), Q(fk.ParentColumn),
-                              fk.CascadeDelete ? QStringLiteral(" ON DELETE CASCADE") : QString());
-        for (const QString& check : t.Checks) parts << QStringLiteral("CHECK(%1)").arg(check);
-        sql += QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT;\n").arg(Q(t.Name), parts.join(QStringLiteral(",\n  ")));
-        for (const TIndexDef& ix : t.Indexes) {
-            QStringList cols;
-            for (const QString& c : ix.Columns) cols << Q(c);
-            sql += QStringLiteral("CREATE INDEX %1 ON %2 (%3);\n").arg(Q(ix.Name), Q(t.Name), cols.join(QStringLiteral(", ")));
-        }
+    for (const TTableDef& t : Tables()) sql += CreateTableScript(t);
+    return sql;
+}
+
+QString CreateTableScript(const TTableDef& t) {
+    QStringList parts;
+    for (const TFieldDef& f : t.Fields)
+        if (!f.Calculated) parts << ColumnSql(f);
+    for (const TForeignKeyDef& fk : t.ForeignKeys)
+        parts << QStringLiteral("FOREIGN KEY(%1) REFERENCES %2(%3)%4")
+                     .arg(Q(fk.Column), Q(fk.ParentTable), Q(fk.ParentColumn),
+                          fk.CascadeDelete ? QStringLiteral(" ON DELETE CASCADE") : QString());
+    for (const QString& check : t.Checks) parts << QStringLiteral("CHECK(%1)").arg(check);
+    QString sql = QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT;\n").arg(Q(t.Name), parts.join(QStringLiteral(",\n  ")));
+    for (const TIndexDef& ix : t.Indexes) {
+        QStringList cols;
+        for (const QString& c : ix.Columns) cols << Q(c);
+        sql += QStringLiteral("CREATE INDEX %1 ON %2 (%3);\n").arg(Q(ix.Name), Q(t.Name), cols.join(QStringLiteral(", ")));
     }
     return sql;
 }
@@ -275,16 +278,7 @@ void CheckTables(const TConnection& connection) {
     for (const TTableDef& t : Tables()) {
         if (!connection.TableExists(t.Name))
             throw EDatabaseError(QStringLiteral("Database file %1 lacks the table %2.").arg(connection.FileName(), t.Name));
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = QStringLiteral("SELECT name FROM pragma_table_info(?1)").toUtf8();
-        if (sqlite3_prepare_v2(connection.Handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-            throw EDatabaseError(QStringLiteral("Database file %1 cannot be read.").arg(connection.FileName()));
-        const QByteArray name = t.Name.toUtf8();
-        sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
-        QStringList columns;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
+        const QStringList columns = connection.TableColumns(t.Name);
         for (const TFieldDef& f : t.Fields)
             if (!f.Calculated && !columns.contains(f.Name, Qt::CaseInsensitive))
                 throw EDatabaseError(QStringLiteral("Database file %1: table %2 lacks the column \"%3\".")

@@ -22,8 +22,11 @@ std::unique_ptr<TDataSet> Table(TConnection& conn, const char* name);
 // Makes detail follow master on a column of the same name in both tables.
 void Link(TDataSet& detail, TDataSet& master, const char* column);
 
-// CREATE TABLE / CREATE INDEX statements for every table.
+// CREATE TABLE / CREATE INDEX statements for every table, or for one.
 QString CreateScript();
+QString CreateTableScript(const TTableDef& table);
+// A column's definition as CREATE TABLE and ALTER TABLE ADD COLUMN take it.
+QString ColumnDefinition(const TFieldDef& field);
 
 // Throws EDatabaseError naming the file and the first table that is missing or lacks a column.
 void CheckTables(const TConnection& connection);

@@ -2,7 +2,7 @@
 
 #include "data/options_defaults.h"
 #include "data/schema.h"
-#include "data/seed_texts.h"
+#include "data/schema_upgrade.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
@@ -42,16 +42,9 @@ const TRock kRocks[] = {
 void SeedReferenceTables(TConnection& c) {
     TDataSet language(&c, &schema::Table(QStringLiteral("CUSTOM_LANGUAGE")));
     language.Open();
-    const int english = AppendRow(language, {{"Custom Language", QStringLiteral("English")}}, "Custom Language ID");
+    AppendRow(language, {{"Custom Language", QStringLiteral("English")}});
 
-    TStatement text(c, QStringLiteral("INSERT INTO [STRINGTABLE] ([Custom Language ID], [Text], [Identifier], "
-                                      "[Can Modify], [Description]) VALUES (?1, ?2, ?3, ?4, ?5)"));
-    for (int i = 0; i < kEnglishTextCount; ++i) {
-        const TSeedText& t = kEnglishTexts[i];
-        text.BindAll({english, QString::fromUtf8(t.Text), t.Identifier, true, QString::fromUtf8(t.Description)});
-        text.Step();
-        text.Reset();
-    }
+    schema::AddMissingTexts(c);
 
     TDataSet sets(&c, &schema::Table(QStringLiteral("GEOLOGY_SET")));
     TDataSet rocks(&c, &schema::Table(QStringLiteral("GEOLOGY")));
@@ -195,6 +188,7 @@ void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
             TTransaction tx(c);
             c.ExecuteScript(schema::CreateScript());
             SeedReferenceTables(c);
+            c.SetUserVersion(schema::CurrentVersion());
             if (options.Demo) SeedDemoProject(c);
             tx.Commit();
             // One self-contained file: fold the write-ahead log back before the rename.

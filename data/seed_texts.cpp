@@ -365,6 +365,7 @@ const TSeedText kEnglishTexts[] = {
     {6061, "Dot", "Line style list: dot"},
     {6062, "Dash Dot", "Line style list: dash-dot"},
     {6063, "Inside Frame", "Line style list: inside frame"},
+    {6090, "This database file was written by a newer version of the program. It is open read-only: changes cannot be saved.", "Message when a database file newer than the program is opened"},
 };
 // clang-format on
 

@@ -233,6 +233,8 @@ void TStatement::Reset() {
     sqlite3_clear_bindings(Stmt);
 }
 
+void TStatement::Rewind() { sqlite3_reset(Stmt); }
+
 int TStatement::ColumnCount() const { return sqlite3_column_count(Stmt); }
 
 QString TStatement::ColumnName(int column) const { return QString::fromUtf8(sqlite3_column_name(Stmt, column)); }

@@ -68,7 +68,10 @@ public:
     void BindNull(int index);
     // Steps once; true while a row is available.
     bool Step();
+    // Makes the statement ready to run again and clears its parameters.
     void Reset();
+    // Ready to run again with the same parameters, for loops that bind every one anew.
+    void Rewind();
     int ColumnCount() const;
     QString ColumnName(int column) const;
     QVariant Column(int column) const;

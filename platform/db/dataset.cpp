@@ -63,20 +63,11 @@ private:
 
 } // namespace
 
-int TDataSource::AddListener(TListener listener) {
-    Listeners.emplace_back(NextId, std::move(listener));
-    return NextId++;
-}
+int TDataSource::AddListener(TListener listener) { return Listeners.Add(std::move(listener)); }
 
-void TDataSource::RemoveListener(int id) {
-    std::erase_if(Listeners, [id](const auto& p) { return p.first == id; });
-}
+void TDataSource::RemoveListener(int id) { Listeners.Remove(id); }
 
-void TDataSource::NotifyDataChange() {
-    // A listener may add or remove listeners; work on a copy.
-    const auto copy = Listeners;
-    for (const auto& [id, listener] : copy) listener(*this);
-}
+void TDataSource::NotifyDataChange() { Listeners.Call(*this); }
 
 TDataSet::TDataSet(TConnection* connection, const TTableDef* def) : Conn(connection), Def(def), OwnSource(this) {
     if (!Def) throw EDatabaseError(QStringLiteral("A dataset needs a table definition."));
@@ -588,14 +579,9 @@ bool TDataSet::GotoBookmark(TBookmark bookmark) {
     return true;
 }
 
-int TDataSet::AddObserver(TObserver observer) {
-    Observers.emplace_back(NextObserverId, std::move(observer));
-    return NextObserverId++;
-}
+int TDataSet::AddObserver(TObserver observer) { return Observers.Add(std::move(observer)); }
 
-void TDataSet::RemoveObserver(int id) {
-    std::erase_if(Observers, [id](const auto& p) { return p.first == id; });
-}
+void TDataSet::RemoveObserver(int id) { Observers.Remove(id); }
 
 void TDataSet::EnableControls() {
     if (Suspended == 0) return;
@@ -610,9 +596,7 @@ void TDataSet::Notify(TDataSetChange::TKind kind, int first, int last) {
         MissedChange = true;
         return;
     }
-    const TDataSetChange change{kind, first, last};
-    const auto copy = Observers; // an observer may remove itself
-    for (const auto& [id, observer] : copy) observer(change);
+    Observers.Call(TDataSetChange{kind, first, last});
 }
 
 void TDataSet::SetState(TDataSetState state) {

@@ -4,6 +4,7 @@
 // master), editable in place, with the events the data modules hang their rules on.
 
 #include "platform/db/field.h"
+#include "platform/db/listener_list.h"
 
 #include <QString>
 #include <QVariant>
@@ -54,8 +55,7 @@ public:
     void NotifyDataChange();
 
 private:
-    std::vector<std::pair<int, TListener>> Listeners;
-    int NextId = 1;
+    TListenerList<TDataSource&> Listeners;
 };
 
 class TDataSet {
@@ -195,8 +195,7 @@ private:
     QStringList OrderBy;
     std::vector<std::pair<int, bool>> OrderKeys; // field index, descending; resolved at Open
     bool ReadOnlyFlag = false;
-    std::vector<std::pair<int, TObserver>> Observers;
-    int NextObserverId = 1;
+    TListenerList<const TDataSetChange&> Observers;
     int Suspended = 0;
     bool MissedChange = false;
     mutable int Peek = -1;

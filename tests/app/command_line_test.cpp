@@ -1,23 +1,19 @@
+#include "tests/support/process_runner.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    QString Out, Err;
-};
+using TRun = TProcessResult;
 
 TRun Ostrel(const QStringList& args, const QString& workDir = QString()) {
-    QProcess p;
-    if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(OSTREL_EXE), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    TProcessOptions options;
+    options.WorkingDirectory = workDir;
+    return RunProcess(QStringLiteral(OSTREL_EXE), args, options);
 }
 
 } // namespace

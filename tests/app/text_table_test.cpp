@@ -2,6 +2,8 @@
 #include "data/seed.h"
 #include "data/string_table.h"
 
+#include "tests/support/isolated_settings.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -23,9 +25,6 @@ protected:
             "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 5000, 'zweite');"
             "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 5000, 'dritte');"
             "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 77777, 'nur deutsch');"));
-        // System-wide settings of the program live in the test's own folder.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Dir.filePath(QStringLiteral("etc")));
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Dir.filePath(QStringLiteral("etc")));
     }
     void SetLanguageSetting(const QVariant& value) {
         QSettings s(QSettings::SystemScope, QStringLiteral("Velmora"), QStringLiteral("Ostrel"));
@@ -37,6 +36,8 @@ protected:
     }
     QTemporaryDir Dir;
     QString File;
+    // System-wide settings of the program live in the test's own folder.
+    TIsolatedSettings Settings;
 };
 
 } // namespace

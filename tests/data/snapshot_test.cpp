@@ -4,7 +4,8 @@
 #include "platform/db/errors.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include "tests/support/demo_database.h"
+
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,10 +15,7 @@ namespace {
 class SnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        TCreateOptions o;
-        o.Demo = true;
-        CreateDatabase(File, o);
+        File = Db.File();
         Child = std::make_unique<TChildData>(File);
         ASSERT_TRUE(Child->LocateProject(1));
         All = std::make_unique<TAllData>(Child.get());
@@ -52,7 +50,7 @@ protected:
         for (int i = 0; i < stress; ++i) All->CalculatedStressData->Items[static_cast<size_t>(i)].x = static_cast<float>(i);
     }
 
-    QTemporaryDir Dir;
+    TDemoDatabase Db;
     QString File;
     std::unique_ptr<TChildData> Child;
     std::unique_ptr<TAllData> All;

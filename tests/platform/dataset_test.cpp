@@ -46,6 +46,16 @@ protected:
         d.Post();
     }
 
+    // A calculated field "Twice" holding twice the depth.
+    static void AddTwice(TDataSet& d, const char* format) {
+        TFieldDef twice = Def("Twice", TFieldType::Float);
+        twice.DisplayFormat = QString::fromUtf8(format);
+        d.AddCalculatedField(twice);
+        d.OnCalcFields = [](TDataSet& ds) {
+            ds.FieldByName(QStringLiteral("Twice"))->SetAsFloat(2 * ds.FieldByName(QStringLiteral("Depth"))->AsFloat());
+        };
+    }
+
     QTemporaryDir Dir;
     TConnection Conn;
     TTableDef MasterDef, DetailDef;
@@ -217,12 +227,7 @@ TEST_F(DataSetTest, SilentAbortInEventsLeavesDataUnchanged) {
 
 TEST_F(DataSetTest, CursorEventsAndDisplayTexts) {
     TDataSet d(&Conn, &DetailDef);
-    TFieldDef twice = Def("Twice", TFieldType::Float);
-    twice.DisplayFormat = QStringLiteral("0.00");
-    d.AddCalculatedField(twice);
-    d.OnCalcFields = [](TDataSet& ds) {
-        ds.FieldByName(QStringLiteral("Twice"))->SetAsFloat(2 * ds.FieldByName(QStringLiteral("Depth"))->AsFloat());
-    };
+    AddTwice(d, "0.00");
     d.Open();
     EXPECT_TRUE(d.Eof());
     EXPECT_TRUE(d.IsEmpty());
@@ -348,12 +353,7 @@ TEST_F(DataSetTest, OrderedDatasetKeepsItsOrderAfterEveryPost) {
 
 TEST_F(DataSetTest, RowsAreReadByIndexWithoutMovingTheCursor) {
     TDataSet d(&Conn, &DetailDef);
-    TFieldDef twice = Def("Twice", TFieldType::Float);
-    twice.DisplayFormat = QStringLiteral("0.0");
-    d.AddCalculatedField(twice);
-    d.OnCalcFields = [](TDataSet& ds) {
-        ds.FieldByName(QStringLiteral("Twice"))->SetAsFloat(2 * ds.FieldByName(QStringLiteral("Depth"))->AsFloat());
-    };
+    AddTwice(d, "0.0");
     d.Open();
     for (double depth : {1.5, 2.5, 3.5}) AddDetail(d, depth, depth > 2);
     TField* flag = d.FieldByName(QStringLiteral("Flag"));

@@ -8,10 +8,10 @@
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
 #include "platform/db/connection.h"
+#include "tests/support/process_runner.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -22,19 +22,13 @@
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    QString Out, Err;
-};
+using TRun = TProcessResult;
 
 TRun Ostrel(const QStringList& args,
             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(OSTREL_EXE), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    TProcessOptions options;
+    options.Environment = env;
+    return RunProcess(QStringLiteral(OSTREL_EXE), args, options);
 }
 
 const QString kProject = QStringLiteral("Demo Panel LW101");
@@ -43,7 +37,7 @@ class ComputeCommand : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         static int argc = 1;
-        static char name[] = "test_model";
+        static char name[] = "test_app";
         static char* argv[] = {name, nullptr};
         if (QCoreApplication::instance() == nullptr) App = new QCoreApplication(argc, argv);
         Dir = new QTemporaryDir;

@@ -1,0 +1,45 @@
+#pragma once
+
+// Files made by earlier versions of the program keep working: the file records its schema version in
+// PRAGMA user_version, and opening an older file runs the steps that bring it up to date (new tables,
+// columns, settings) in one transaction, never touching existing rows. Texts added to the seed reach
+// older files the same way, whatever their version.
+//
+// A change that adds a table or column adds it to the schema and appends a step to the list in
+// schema_upgrade.cpp with the next version number; a new text needs only its seed entry.
+
+#include <QString>
+
+class TConnection;
+
+namespace schema {
+
+// The version this program writes: the number of the last upgrade step.
+int CurrentVersion();
+
+enum class TFileAccess {
+    ReadWrite,     // current (or just upgraded)
+    ReadOnlyNewer, // written by a newer program: opened read-only, nothing can be changed
+};
+
+// Opens fileName for the program's data modules: upgrades an older file, reopens a newer one
+// read-only, and checks that every table and column is there. Throws EDatabaseError naming the file.
+TFileAccess OpenDatabase(TConnection& connection, const QString& fileName);
+
+// Upgrades an open read-write connection in one transaction: every step above the file's version,
+// then the seed texts it lacks. Returns whether anything was written.
+bool UpgradeSchema(TConnection& connection);
+
+// Inserts the seed texts of the English language that the file lacks (by identifier), leaving every
+// existing row as it is. Returns how many were added; 0 when the file has no English language row.
+int AddMissingTexts(const TConnection& connection);
+
+// Step helpers: create a table of the current schema (with its indexes) that the file lacks, or add
+// a column of the current schema that its table lacks. Existing tables and columns are left alone.
+void AddMissingTable(const TConnection& connection, const QString& table);
+void AddMissingColumn(const TConnection& connection, const QString& table, const QString& column);
+
+// The text shown when a file newer than the program was opened read-only.
+constexpr int kNewerFileTextID = 6090;
+
+} // namespace schema

@@ -1,0 +1,114 @@
+#include "data/child_data.h"
+#include "data/schema.h"
+#include "data/schema_upgrade.h"
+#include "data/seed.h"
+#include "data/seed_texts.h"
+#include "platform/db/errors.h"
+
+#include "tests/support/demo_database.h"
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UpgradeTest : public ::testing::Test {
+protected:
+    void SetUp() override { File = Db.File(); }
+    QString Value(const QString& sql) {
+        TConnection c;
+        c.Open(File, TConnection::TOpenMode::ReadOnly);
+        TStatement st(c, sql);
+        return st.Step() ? st.Column(0).toString() : QString();
+    }
+    void Run(const QString& sql) {
+        TConnection c;
+        c.Open(File);
+        c.ExecuteScript(sql);
+    }
+
+    TDemoDatabase Db;
+    QString File;
+};
+
+} // namespace
+
+TEST_F(UpgradeTest, NewFilesCarryTheCurrentVersion) {
+    EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion());
+    EXPECT_GE(schema::CurrentVersion(), 1);
+}
+
+TEST_F(UpgradeTest, AnOlderFileGetsTheMissingTextsAndKeepsItsOwnRows) {
+    const int first = kEnglishTexts[0].Identifier;
+    const int last = kEnglishTexts[kEnglishTextCount - 1].Identifier;
+    // A file of an earlier version: no version, fewer texts, and a text the user reworded.
+    Run(QStringLiteral("PRAGMA user_version = 0; DELETE FROM STRINGTABLE WHERE Identifier IN (%1, %2);"
+                       "UPDATE STRINGTABLE SET Text = 'Mine' WHERE Identifier = %3;")
+            .arg(first)
+            .arg(last)
+            .arg(kEnglishTexts[1].Identifier));
+    const QString before = Value(QStringLiteral(
+        "SELECT group_concat(id) FROM (SELECT [String ID] AS id FROM STRINGTABLE ORDER BY 1)"));
+    {
+        TChildData child(File);
+        EXPECT_EQ(child.Access, schema::TFileAccess::ReadWrite);
+    }
+    EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion());
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE")).toInt(), kEnglishTextCount);
+    EXPECT_EQ(Value(QStringLiteral("SELECT Text FROM STRINGTABLE WHERE Identifier = %1").arg(last)),
+              QString::fromUtf8(kEnglishTexts[kEnglishTextCount - 1].Text));
+    EXPECT_EQ(Value(QStringLiteral("SELECT Text FROM STRINGTABLE WHERE Identifier = %1")
+                        .arg(kEnglishTexts[1].Identifier)),
+              QStringLiteral("Mine"));
+    // Existing rows keep their keys: the new texts come after them.
+    EXPECT_TRUE(
+        Value(QStringLiteral(
+                  "SELECT group_concat(id) FROM (SELECT [String ID] AS id FROM STRINGTABLE ORDER BY 1)"))
+            .startsWith(before));
+    // A file at the current version with every text is opened without a write.
+    TConnection c;
+    c.Open(File);
+    EXPECT_FALSE(schema::UpgradeSchema(c));
+}
+
+TEST_F(UpgradeTest, StepHelpersAddWhatIsMissingAndNothingElse) {
+    Run(QStringLiteral("ALTER TABLE OPTIONS DROP COLUMN [Show Extra Heading]; DROP TABLE DRAW_TEXTBOX;"));
+    EXPECT_THROW(TChildData{File}, EDatabaseError);
+    TConnection c;
+    c.Open(File);
+    {
+        TTransaction tx(c);
+        schema::AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Show Extra Heading"));
+        schema::AddMissingTable(c, QStringLiteral("DRAW_TEXTBOX"));
+        // Run twice: already there, so nothing happens.
+        schema::AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Show Extra Heading"));
+        schema::AddMissingTable(c, QStringLiteral("DRAW_TEXTBOX"));
+        tx.Commit();
+    }
+    EXPECT_THROW(schema::AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Nope")),
+                 EDatabaseError);
+    EXPECT_NO_THROW(schema::CheckTables(c));
+    c.Close();
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT count(*) FROM OPTIONS WHERE [Show Extra Heading] IS NULL")).toInt(), 1);
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'DRAW_TEXTBOX_IDX_2'")).toInt(),
+        1);
+    EXPECT_EQ(Value(QStringLiteral("SELECT [Project Name] FROM PROJECT")), DemoProjectName());
+}
+
+TEST_F(UpgradeTest, ANewerFileIsOpenedReadOnlyAndLeftAsItIs) {
+    Run(QStringLiteral("PRAGMA user_version = %1;").arg(schema::CurrentVersion() + 1));
+    Run(QStringLiteral("DELETE FROM STRINGTABLE WHERE Identifier = %1;").arg(kEnglishTexts[0].Identifier));
+    {
+        TChildData child(File);
+        EXPECT_EQ(child.Access, schema::TFileAccess::ReadOnlyNewer);
+        EXPECT_TRUE(child.Connection.IsReadOnly());
+        ASSERT_TRUE(child.LocateProject(1));
+        EXPECT_THROW(child.LONGWALLTbl->Edit(), EDatabaseError);
+        EXPECT_THROW(child.Connection.ExecuteScript(QStringLiteral("DELETE FROM SEAM")), EDatabaseError);
+    }
+    EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion() + 1);
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE")).toInt(), kEnglishTextCount - 1);
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM SEAM")).toInt(), 4);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Runs a program as a script would and collects what it printed.
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+struct TProcessResult {
+    int Status = -1; // exit status; -1 when it did not finish
+    QString Out;
+    QString Err;
+};
+
+struct TProcessOptions {
+    QString WorkingDirectory; // empty: the test's own
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    int TimeoutMs = 120000;
+};
+
+TProcessResult RunProcess(const QString& program, const QStringList& args,
+                          const TProcessOptions& options = {});
