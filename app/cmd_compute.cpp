@@ -37,27 +37,27 @@ const char* const kComputeUsage =
     "profile (z,SonicVelocity,UCS) or load (floor only; x,Load).\n"
     "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
 
-enum class EWhat { Cells, Profile, Load };
+enum class TWhat { Cells, Profile, Load };
 
 std::string Bool(bool b) {
     return b ? "1" : "0";
 }
 
 // Appends the rows of one computed section in the snapshot's order.
-void AppendRows(std::string& out, const TAllData& data, TModelKind kind, EWhat what,
+void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat what,
                 const std::string& prefix) {
     using ostrel::FloatToCsv;
     switch (what) {
-    case EWhat::Profile:
+    case TWhat::Profile:
         for (const TCalculatedSVDataItem& r : data.CalculatedSVData->Items)
             out += prefix + FloatToCsv(r.z) + ',' + std::to_string(r.SonicVelocity) + ',' +
                    std::to_string(r.UCS) + '\n';
         break;
-    case EWhat::Load:
+    case TWhat::Load:
         for (const TCalculatedLoadDataItem& r : data.CalculatedLoadData->Items)
             out += prefix + FloatToCsv(r.x) + ',' + FloatToCsv(r.Load) + '\n';
         break;
-    case EWhat::Cells:
+    case TWhat::Cells:
         if (kind == TModelKind::Floor) {
             for (const TCalculatedStressDataItem& c : data.CalculatedStressData->Items)
                 out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Stress) + ',' +
@@ -71,13 +71,13 @@ void AppendRows(std::string& out, const TAllData& data, TModelKind kind, EWhat w
     }
 }
 
-std::string Header(TModelKind kind, EWhat what) {
+std::string Header(TModelKind kind, TWhat what) {
     switch (what) {
-    case EWhat::Profile:
+    case TWhat::Profile:
         return "z,SonicVelocity,UCS";
-    case EWhat::Load:
+    case TWhat::Load:
         return "x,Load";
-    case EWhat::Cells:
+    case TWhat::Cells:
         break;
     }
     return kind == TModelKind::Floor ? "x,z,Stress,Shear,Gas" : "x,z,Fracture,RawFracture,Block,Smooth";
@@ -145,16 +145,16 @@ int CmdCompute(const QStringList& args) {
     if (step <= 0) throw ECommandError(QStringLiteral("--step must be greater than 0"));
 
     const QString whatText = a.Value(QStringLiteral("--what"), QStringLiteral("cells"));
-    EWhat what;
+    TWhat what;
     if (whatText == QLatin1String("cells"))
-        what = EWhat::Cells;
+        what = TWhat::Cells;
     else if (whatText == QLatin1String("profile"))
-        what = EWhat::Profile;
+        what = TWhat::Profile;
     else if (whatText == QLatin1String("load"))
-        what = EWhat::Load;
+        what = TWhat::Load;
     else
         throw ECommandError(QStringLiteral("unknown --what '%1' (cells, profile or load)").arg(whatText));
-    if (what == EWhat::Load && kind != TModelKind::Floor)
+    if (what == TWhat::Load && kind != TModelKind::Floor)
         throw ECommandError(QStringLiteral("--what load needs the floor model"));
 
     const std::unique_ptr<TProjectSession> session =

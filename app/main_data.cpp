@@ -1,5 +1,7 @@
 #include "app/main_data.h"
 
+#include "app/main_data_rules.h"
+
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
 #include "data/string_table.h"
@@ -31,6 +33,7 @@ TMainData::TMainData(const QString& fileName) {
                         static_cast<TDataSet*>(STRINGTABLETbl.get())})
         d->Open();
     SetStringTableLookup([this](int id, bool lf) { return GetStringTableText(id, lf); });
+    InstallMainDataRules(*this);
 }
 
 TMainData::~TMainData() {

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #ifdef OSTREL_WITH_GUI
+#include "app/desktop.h"
+
 #include <QGuiApplication>
 #endif
 
@@ -97,7 +99,10 @@ int OstrelMain(int argc, char** argv) {
 namespace {
 
 int RunDesktop(int argc, char** argv) {
-    // Until the desktop program exists, the main job lists the projects of ./ostrel.mdb.
+#ifdef OSTREL_WITH_GUI
+    return RunDesktopProgram(argc, argv);
+#else
+    // A build without the desktop layers lists the projects of ./ostrel.mdb instead.
     QCoreApplication core(argc, argv);
     try {
         return CmdProjects({});
@@ -105,6 +110,7 @@ int RunDesktop(int argc, char** argv) {
         std::fprintf(stderr, "ostrel: %s\n", e.what());
         return 1;
     }
+#endif
 }
 
 } // namespace

@@ -9,8 +9,10 @@ TDrawableFrame::TDrawableFrame(TDrawableManager* manager, TDrawable* parent, con
 }
 
 void TDrawableFrame::SetScale(float sx, float sy) {
+    // The children's places are taken first: the reference point they measure from may move with the zoom.
+    const TChildPlaces places(*this);
     TDynamicDrawable::SetScale(sx, sy);
-    ScaleChildren(*this, sx, sy);
+    places.Rescale(sx, sy);
 }
 
 bool TDrawableFrame::OnLeftDown(TShiftState shift, int x, int y, TCustomEventInfo& info) {

@@ -2,6 +2,7 @@
 
 #include "common/rounding.h"
 #include "drawables/drawable_text_rect.h"
+#include "platform/gfx/colour_conversion.h"
 
 namespace ostrel {
 
@@ -37,6 +38,17 @@ void TDrawableGrid::SetOffset(float x, float y) {
     LabelOffsetY = y;
 }
 
+namespace {
+
+// Perceived brightness 0 ... 255 of a 0x00BBGGRR colour.
+int Luminance(TColor colour) {
+    const TColor c = gfx::ColorToRGB(colour);
+    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    return (299 * r + 587 * g + 114 * b) / 1000;
+}
+
+} // namespace
+
 void TDrawableGrid::DrawShape(TCanvas& canvas) {
     if (!Parent || Dragging()) return;
     Parent->GetOrigin(Origin.x, Origin.y);
@@ -63,6 +75,24 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
     const TPoint e = GetDeviceExtent();
     const int w = e.X;
     const int h = e.Y;
+    // Labels get a one-pixel halo of black or white, whichever is further from the label colour, so
+    // that they read on every colour of the map below.
+    const TColor halo = Luminance(Colour) > 128 ? clBlack : clWhite;
+    auto label = [&canvas, halo, this](int x, int y, int value) {
+        const QString text = QString::number(value);
+        canvas.Font.Color = halo;
+        for (const TPoint d : {TPoint{-1, 0}, TPoint{1, 0}, TPoint{0, -1}, TPoint{0, 1}})
+            canvas.TextOut(x + d.X, y + d.Y, text);
+        canvas.Font.Color = Colour;
+        canvas.TextOut(x, y, text);
+    };
+    auto rowLabel = [&](int y) {
+        const int device = TruncToInt((y - o.Y - offY) * 100 / sy + LabelOffsetY * Resolution.y);
+        return RoundHalfAway(device / Resolution.y);
+    };
+    // The top row's labels start after the label of the top-left corner's row, never running into it.
+    const int cornerRight =
+        stepY > 0 && sx >= 80 ? o.X + 1 + canvas.TextWidth(QString::number(rowLabel(o.Y + offY))) + 3 : o.X;
     // A spacing that rounds to no pixels would never end the loops; such a grid has no marks.
     if (stepX > 0 && stepY > 0) {
         for (int i = 0; i < w / stepX; ++i) {
@@ -73,18 +103,21 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
                 canvas.LineTo(x + 3, y);
                 canvas.MoveTo(x, y - 2);
                 canvas.LineTo(x, y + 3);
-                if (i == 0 && (sx >= 80 || j % 2 == 1)) {
-                    const int device = TruncToInt((y - o.Y - offY) * 100 / sy + LabelOffsetY * Resolution.y);
-                    canvas.TextOut(o.X + 1, y + 3, QString::number(RoundHalfAway(device / Resolution.y)));
-                }
-                if (j == 0 && (sy >= 80 || i % 2 == 0)) {
+                if (i == 0 && (sx >= 80 || j % 2 == 1)) label(o.X + 1, y + 3, rowLabel(y));
+                if (j == 0 && (sy >= 80 || i % 2 == 0) && x + 3 >= cornerRight) {
                     const int device = TruncToInt((x - o.X - offX) * 100 / sx - 200);
-                    canvas.TextOut(x + 3, y, QString::number(RoundHalfAway(device / Resolution.x)));
+                    label(x + 3, y, RoundHalfAway(device / Resolution.x));
                 }
             }
         }
     }
     if (ShowCentreLine) {
+        // A one-pixel edge of black or white on either side keeps the line apart from a map colour
+        // that equals its own.
+        canvas.Pen.Color = Luminance(CentreLineColour) > 128 ? clBlack : clWhite;
+        canvas.Pen.Width = 5;
+        canvas.MoveTo(o.X + w / 2, o.Y);
+        canvas.LineTo(o.X + w / 2, o.Y + h);
         canvas.Pen.Color = CentreLineColour;
         canvas.Pen.Width = 3;
         canvas.MoveTo(o.X + w / 2, o.Y);

@@ -357,16 +357,21 @@ TRect TDrawableManager::GetTotalBounds() const {
 
 // ---- group drags ----
 
+// Selected drawables that are fixed or locked take no part in moves: no outline, no hiding.
+bool TDrawableManager::MovesWithSelection(const TDynamicDrawable& d) {
+    return d.GetSelected() && d.GetMovable();
+}
+
 void TDrawableManager::BeginMoveSelection(TDynamicDrawable* source) {
     int sx = 0, sy = 0;
     GetScrollOffset(sx, sy);
     for (auto it = Drawables.rbegin(); it != Drawables.rend(); ++it) {
-        if (!(*it)->GetSelected()) continue;
+        if (!MovesWithSelection(**it)) continue;
         (*it)->SetVisible(false);
         Repaint(*it);
     }
     for (TDynamicDrawable* d : Drawables) {
-        if (!d->GetSelected()) continue;
+        if (!MovesWithSelection(*d)) continue;
         d->SetVisible(true);
         if (d != source) d->BeginMove(0, 0);
         if (Canvas) d->PaintInRect(*Canvas, d->GetClipRect(), sx, sy);
@@ -377,7 +382,7 @@ void TDrawableManager::MoveSelection(int dx, int dy) {
     int sx = 0, sy = 0;
     GetScrollOffset(sx, sy);
     for (TDynamicDrawable* d : Drawables) {
-        if (!d->GetSelected()) continue;
+        if (!MovesWithSelection(*d)) continue;
         if (Canvas) d->PaintInRect(*Canvas, d->GetClipRect(), sx, sy);
         d->BeginMove(dx, dy);
         if (Canvas) d->PaintInRect(*Canvas, d->GetClipRect(), sx, sy);

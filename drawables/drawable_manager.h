@@ -112,6 +112,7 @@ private:
     void Insert(TDynamicDrawable* drawable);
     void Unlist(TDynamicDrawable* drawable);
     void Repaint(TDynamicDrawable* drawable) { PaintRect(drawable->GetClipRect(), true); }
+    static bool MovesWithSelection(const TDynamicDrawable& d);
     void ChangeSelected(TDynamicDrawable* drawable, bool value);
 
     TCanvas* Canvas;

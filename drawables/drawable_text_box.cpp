@@ -21,6 +21,11 @@ TDrawableTextBox::TDrawableTextBox(TDrawableManager* manager, TDrawable* parent,
     Font.Color = clBlack;
 }
 
+TDrawableTextBox::~TDrawableTextBox() {
+    // The caret belongs to the box being edited; it must not outlive it.
+    EndEditing();
+}
+
 void TDrawableTextBox::SetScale(float sx, float sy) {
     TDynamicDrawable::SetScale(sx, sy);
     LayoutDirty = true;

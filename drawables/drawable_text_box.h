@@ -17,6 +17,7 @@ public:
     static constexpr std::uint8_t tfCentred = 3;
 
     TDrawableTextBox(TDrawableManager* manager, TDrawable* parent, const QString& name);
+    ~TDrawableTextBox() override;
 
     void SetScale(float sx, float sy) override;
     void SetSelected(bool value) override;

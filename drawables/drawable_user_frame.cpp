@@ -8,8 +8,10 @@ TDrawableUserFrame::TDrawableUserFrame(TDrawableManager* manager, TDrawable* par
 }
 
 void TDrawableUserFrame::SetScale(float sx, float sy) {
+    // The children's places are taken first: the reference point they measure from may move with the zoom.
+    const TChildPlaces places(*this);
     TDrawableTextRect::SetScale(sx, sy);
-    ScaleChildren(*this, sx, sy);
+    places.Rescale(sx, sy);
 }
 
 bool TDrawableUserFrame::OnLeftDown(TShiftState shift, int x, int y, TCustomEventInfo& info) {

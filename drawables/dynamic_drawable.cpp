@@ -10,6 +10,15 @@ TDynamicDrawable::TDynamicDrawable(TDrawableManager* manager, TDrawable* parent,
     : TDrawable(parent, name), Manager(manager), Views(manager ? manager->GetView() : vwHorizontal) {
     Enabled = manager != nullptr;
     AddTypeFlags(dfDynamicDrawable);
+    // The parent's zoom in every view, not only the current one: a child's relative place in a view
+    // measures in its parent's units only while the two zooms agree there.
+    if (const auto* p = dynamic_cast<const TDynamicDrawable*>(parent)) {
+        TWorldGeometry g;
+        p->GetWorld(g);
+        World.XS = g.XS;
+        World.YS = g.YS;
+        World.ZS = g.ZS;
+    }
 }
 
 TDynamicDrawable::~TDynamicDrawable() = default;
@@ -275,6 +284,8 @@ bool TDynamicDrawable::OnLeftUp(TShiftState, int, int, TCustomEventInfo& info) {
 }
 
 void TDynamicDrawable::BeginMove(int dx, int dy) {
+    // A fixed or locked drawable stays where it is, whatever moves the selection around it.
+    if (!Movable) return;
     if (!Moving || Pending) {
         Moving = true;
         Pending = false;

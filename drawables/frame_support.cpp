@@ -2,6 +2,7 @@
 
 #include "drawables/drawable.h"
 #include "drawables/drawable_manager.h"
+#include "drawables/dynamic_drawable.h"
 
 #include <cstdlib>
 
@@ -30,18 +31,18 @@ bool TFrameCreation::LeftUp(TDrawableManager* manager, bool inherited) {
 
 namespace {
 
-// Nested frames reached by the walk below must not walk their own children a second time.
+// Nested frames reached by a rescale must not rescale their own children a second time.
 bool Propagating = false;
 
-void Walk(TDrawable& node, float sx, float sy) {
+template <typename F> void ForEachBelow(const TDrawable& node, const F& f) {
     TDrawable* last = node.GetLastChild();
     if (!last) return;
     TDrawable* child = last->GetNextSibling();
     while (true) {
         TDrawable* next = child->GetNextSibling();
         const bool wasLast = child == last;
-        Walk(*child, sx, sy);
-        child->SetScale(sx, sy);
+        f(*child);
+        ForEachBelow(*child, f);
         if (wasLast) break;
         child = next;
     }
@@ -49,11 +50,40 @@ void Walk(TDrawable& node, float sx, float sy) {
 
 } // namespace
 
-void ScaleChildren(TDrawable& frame, float sx, float sy) {
+TChildPlaces::TChildPlaces(const TDrawable& frame) {
+    ForEachBelow(frame, [this](TDrawable& d) {
+        TPlace place{&d, 0, 0};
+        d.GetRelativeOrigin(place.X, place.Y);
+        Places.push_back(place);
+    });
+}
+
+void TChildPlaces::Rescale(float sx, float sy) const {
     if (Propagating) return;
     Propagating = true;
-    Walk(frame, sx, sy);
+    for (const TPlace& place : Places) {
+        place.Drawable->SetScale(sx, sy);
+        place.Drawable->SetRelativeOrigin(place.X, place.Y);
+    }
     Propagating = false;
+}
+
+void MoveFrameWorld(TDynamicDrawable& frame, const TWorldGeometry& box) {
+    TWorldGeometry old;
+    frame.GetWorld(old);
+    frame.SetWorld(box);
+    const float dx = box.X0 - old.X0, dy = box.Y0 - old.Y0, dz = box.Z0 - old.Z0;
+    if (dx == 0 && dy == 0 && dz == 0) return;
+    ForEachBelow(frame, [&](TDrawable& d) {
+        auto* dynamic = dynamic_cast<TDynamicDrawable*>(&d);
+        if (!dynamic) return;
+        TWorldGeometry g;
+        dynamic->GetWorld(g);
+        g.X0 += dx;
+        g.Y0 += dy;
+        g.Z0 += dz;
+        dynamic->SetWorld(g);
+    });
 }
 
 } // namespace ostrel

@@ -160,7 +160,7 @@ void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind k
     canvas.TextOut(x, y, label);
 }
 
-void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a) {
+void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b) {
     canvas.Pen.Width = 2;
     auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
     canvas.Rectangle(round(50 * a), 0, round(55 * a), h);
@@ -170,9 +170,32 @@ void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a
         canvas.Rectangle(round((50 - P) * a + 1), 0, round((55 - P) * a + 1), h);
         canvas.Rectangle(round(w - ((55 - P) * a + 1)), 0, round(w - ((50 - P) * a + 1)), h);
     }
+    DrawPlanFaceAndSection(canvas, data, w, a, b);
     canvas.Brush.Color = clBlack;
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
     canvas.FrameRect({0, 0, w, h});
+}
+
+void DrawPlanFaceAndSection(gfx::TCanvas& canvas, const TAllData& data, int w, double a, double b) {
+    // Between the ribs: the face as a solid line, the computed section as a dashed one, named by its
+    // distance from the face.
+    auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
+    const int left = round(55 * a), right = w - round(55 * a);
+    const int face = round(kPlanFaceY * b);
+    const int section = round((kPlanFaceY + data.CalculationSetData->Distance) * b);
+    canvas.Pen.Color = clBlack;
+    canvas.Pen.Style = gfx::TPenStyle::Solid;
+    canvas.Pen.Width = 3;
+    canvas.MoveTo(left, face);
+    canvas.LineTo(right, face);
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = gfx::TPenStyle::Dash;
+    canvas.MoveTo(left, section);
+    canvas.LineTo(right, section);
+    canvas.Pen.Style = gfx::TPenStyle::Solid;
+    const QString text = SectionDistanceText(data);
+    canvas.Brush.Style = gfx::TBrushStyle::Clear;
+    canvas.TextOut(left + 4, section - canvas.TextHeight(text) - 1, text);
 }
 
 QString FormatText(int identifier, const std::vector<FormatArg>& args) {
@@ -181,7 +204,8 @@ QString FormatText(int identifier, const std::vector<FormatArg>& args) {
 
 QString PlanReadout(const TAllData& data, int mx, int my, double a, double b) {
     double X = mx / a - 55;
-    double Y = my / b;
+    // Metres behind the face, as the plan's grid reads.
+    double Y = my / b - kPlanFaceY;
     if (IsImperialUnits(data.OptionsData->Units)) {
         X = TruncToInt(X) * kFeetPerMetreDisplay;
         Y = TruncToInt(Y) * kFeetPerMetreDisplay;

@@ -104,7 +104,9 @@ void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind k
                           double b);
 
 // The panel in plan: the two headings, those beyond the pillars, and a frame.
-void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a);
+void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b);
+// The face and the computed section across the panel in plan.
+void DrawPlanFaceAndSection(gfx::TCanvas& canvas, const TAllData& data, int w, double a, double b);
 
 // Text 322 for a pointer offset (mx, my) from the map's origin on the horizontal page.
 QString PlanReadout(const TAllData& data, int mx, int my, double a, double b);

@@ -5,6 +5,7 @@
 #include "data/string_table.h"
 #include "drawables/drawable_grid.h"
 #include "drawables/drawable_manager.h"
+#include "drawables/frame_support.h"
 #include "drawables/drawable_text_box.h"
 #include "render/static_floor_legend.h"
 #include "render/static_floor_map.h"
@@ -14,6 +15,8 @@
 #include "render/static_roof_map.h"
 #include "render/static_sonic_velocity.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace ostrel {
@@ -21,6 +24,10 @@ namespace ostrel {
 namespace {
 
 constexpr TColor kGridColour = 0x00A4A0A0;
+// Metres between the plan's grid marks.
+constexpr float kPlanGridSpacing = 50;
+// Pixels above and below the legend in its row.
+constexpr int kLegendMargin = 4;
 // Property-dialog page masks.
 constexpr int kTabText = 10;
 constexpr int kTabFormat = 2;
@@ -83,13 +90,7 @@ TDrawableGrid* TStaticDrawables::CreateGrid(int views, float labelOffsetY) {
 }
 
 QString TStaticDrawables::SectionDescription() const {
-    const bool imperial = IsImperialUnits(AllData.OptionsData->Units);
-    const int distance = AllData.CalculationSetData->Distance;
-    // "ahead of the face" already carries the sign: a section 20 m ahead reads "20(m) ahead of the face".
-    const int magnitude = distance < 0 ? -distance : distance;
-    const int shown = imperial ? TruncToInt(magnitude * kFeetPerMetreDisplay) : magnitude;
-    return QString::number(shown) + GetStringTableText(imperial ? 951 : 950) + QLatin1Char(' ') +
-           GetStringTableText(distance >= 0 ? 306 : 307) + QStringLiteral("\r\n") +
+    return SectionDistanceText(AllData) + QStringLiteral("\r\n") +
            GetStringTableText(AllData.CalculationSetData->ModelOption == 1 ? 308 : 309);
 }
 
@@ -155,9 +156,11 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         Place(*Legend, true, false);
         Prepare(*Legend, vwVertical, 100, kTabText);
         Manager.Add(Legend);
+        FitLegend();
         legendCreated = true;
     } else if (!keepPlots) {
         Legend->Invalidate();
+        FitLegend();
         if (repaint) Repaint(Legend, false);
     }
 
@@ -214,7 +217,9 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         const float labelOffset = floor ? AllData.WorkingSeamData->SeamThickness
                                         : -static_cast<float>(AllData.CalculationSetData->Resolution);
         VerticalGrid = CreateGrid(vwVertical, labelOffset);
-        HorizontalGrid = CreateGrid(vwHorizontal, 0);
+        // The plan's rows read metres behind the face, every 50 m (the plan is drawn at a fifth).
+        HorizontalGrid = CreateGrid(vwHorizontal, -kPlanFaceY);
+        HorizontalGrid->SetSpacing(kPlanGridSpacing);
     } else {
         Map->Invalidate();
         if (repaint) Repaint(Map, false);
@@ -233,21 +238,32 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         place(VerticalTitle, E(SonicVelocityPlot).X, 0);
         place(HorizontalTitle, E(SonicVelocityPlot).X, 0);
     }
-    // 3. Floor: the load plot under the title, the seam with its headings under the load plot.
-    if (LoadPlot && (loadCreated || fullLayout))
-        place(LoadPlot, O(VerticalTitle).X, O(VerticalTitle).Y + E(VerticalTitle).Y);
+    // The legend has a row of its own between the title and the rest, so that it covers no result at
+    // any zoom; the row is there whether or not the user has moved the legend away.
+    // Taken from the world boxes, so that an arrangement on the horizontal page gives the same.
+    float rx = 1, ry = 1;
+    Map->GetResolution(rx, ry);
+    TWorldGeometry verticalTitle, legend;
+    VerticalTitle->GetWorld(verticalTitle);
+    Legend->GetWorld(legend);
+    const int legendTop = RoundHalfAway((verticalTitle.Z0 + verticalTitle.ZD) * ry) + kLegendMargin;
+    const int belowLegend = legendTop + std::abs(RoundHalfAway(legend.ZD * ry)) + kLegendMargin;
+    // 3. Floor: the load plot under the legend row, the seam with its headings under the load plot.
+    if (LoadPlot && (loadCreated || fullLayout)) place(LoadPlot, O(VerticalTitle).X, belowLegend);
     if (LoadPlot && (headingsCreated || fullLayout))
         place(Headings, O(LoadPlot).X, O(LoadPlot).Y + E(LoadPlot).Y);
-    // 4. The map below what lies above it on the vertical page and below the title in plan.
+    // 4. The map below what lies above it on the vertical page and below the title in plan, on whole
+    // pixels, so that places measured from it are exact; what the user put on it moves with it.
     if (mapCreated || fullLayout) {
-        TWorldGeometry above, title, map;
-        (LoadPlot ? static_cast<TDynamicDrawable*>(Headings) : VerticalTitle)->GetWorld(above);
+        TWorldGeometry title, headings, map;
         HorizontalTitle->GetWorld(title);
+        Headings->GetWorld(headings);
         Map->GetWorld(map);
-        map.X0 = above.X0;
-        map.Y0 = title.Y0 + title.YD;
-        map.Z0 = above.Z0 + above.ZD;
-        Map->SetWorld(map);
+        auto onPixel = [](float v, float r) { return RoundHalfAway(v * r) / r; };
+        map.X0 = onPixel(verticalTitle.X0, rx);
+        map.Y0 = onPixel(title.Y0 + title.YD, ry);
+        map.Z0 = LoadPlot ? onPixel(headings.Z0 + headings.ZD, ry) : static_cast<float>(belowLegend) / ry;
+        MoveFrameWorld(*Map, map);
     }
     // 5. Roofs: the seam with its headings directly below the map.
     if (!LoadPlot && (headingsCreated || fullLayout)) place(Headings, O(Map).X, O(Map).Y + E(Map).Y);
@@ -258,12 +274,19 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
     if (sectionLabelCreated || fullLayout)
         place(SectionLabel, O(VerticalTitle).X,
               O(VerticalTitle).Y + (E(VerticalTitle).Y - E(SectionLabel).Y) / 2);
-    // 8. The legend over the map, centred, 15 pixels below its top edge.
-    if (legendCreated || fullLayout) place(Legend, O(Map).X + (E(Map).X - E(Legend).X) / 2, O(Map).Y + 15);
+    // 8. The legend in its row, centred over the map (at the map's left edge when it is the wider).
+    if (legendCreated || fullLayout)
+        place(Legend, O(Map).X + std::max(0, (E(Map).X - E(Legend).X) / 2), legendTop);
     // 9. The sonic-velocity plot down the left edge beside the map, its caption below it.
+    // Its scale stands above the map's top edge, in the legend row's margin beside the map.
     if (plotCreated || fullLayout) {
-        place(SonicVelocityPlot, 0, O(Map).Y);
-        place(SonicVelocityCaption, 0, O(Map).Y + E(SonicVelocityPlot).Y);
+        float zx = 100, zy = 100;
+        SonicVelocityPlot->GetScale(zx, zy);
+        const int profile = RoundHalfAway(
+            static_cast<float>(AllData.CalculationSetData->Resolution * kMetricResolution * zy / 100));
+        SonicVelocityPlot->SetDeviceExtent(E(SonicVelocityPlot).X, profile + TStaticSonicVelocity::kScaleHeight);
+        place(SonicVelocityPlot, 0, O(Map).Y - TStaticSonicVelocity::kScaleHeight);
+        place(SonicVelocityCaption, 0, O(SonicVelocityPlot).Y + E(SonicVelocityPlot).Y);
     }
     SyncGrids();
 
@@ -275,11 +298,19 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
     }
 
     // 11. Paint areas; a drawing with nothing visible in this view leaves the viewports' sizes.
-    bool any = false;
-    for (const TDynamicDrawable* d : Manager.GetDrawables())
-        any = any || d->IsVisible();
-    const gfx::TRect bounds = any ? Manager.GetTotalBounds() : gfx::TRect{};
-    Areas = PaintAreaSizes(bounds, Viewports ? Viewports->VerticalViewport() : gfx::TSize{},
+    // Each page is sized to its own drawing, so the plan is as long as the panel it shows.
+    const int view = Manager.GetView();
+    auto boundsIn = [this](int v) {
+        Manager.SetView(v);
+        bool any = false;
+        for (const TDynamicDrawable* d : Manager.GetDrawables())
+            any = any || d->IsVisible();
+        return any ? Manager.GetTotalBounds() : gfx::TRect{};
+    };
+    const gfx::TRect vertical = boundsIn(vwVertical);
+    const gfx::TRect horizontal = boundsIn(vwHorizontal);
+    Manager.SetView(view);
+    Areas = PaintAreaSizes(vertical, horizontal, Viewports ? Viewports->VerticalViewport() : gfx::TSize{},
                            Viewports ? Viewports->HorizontalViewport() : gfx::TSize{});
     if (Viewports) {
         Viewports->SetVerticalArea(Areas.Vertical);
@@ -326,17 +357,25 @@ void TStaticDrawables::ZoomSections(int percent, bool fit, bool horizontalPage) 
     auto zoomed = [fit, p](float current) { return fit ? current * p / 100.0f : static_cast<float>(p); };
 
     if (horizontalPage) Manager.SetView(vwVertical);
-    for (TDynamicDrawable* d :
-         std::initializer_list<TDynamicDrawable*>{SonicVelocityPlot, LoadPlot, Headings, VerticalTitle}) {
-        if (!d) continue;
-        float zx = 100, zy = 100;
-        d->GetScale(zx, zy);
-        d->SetScale(zx, zoomed(zy));
-        if (auto* u = dynamic_cast<TDrawableUserDefined*>(d)) u->Invalidate();
-    }
     float mx = 100, my = 100;
     Map->GetScale(mx, my);
-    Map->SetScale(zoomed(mx), zoomed(my));
+    const float mapX = zoomed(mx);
+    // What lies over the map's columns (load plot, headings, title) takes the map's horizontal zoom, so
+    // that it stays as wide as the map; the title keeps its height, which its lines of text need; the
+    // sonic-velocity plot keeps its width.
+    struct TZoomed {
+        TDynamicDrawable* Drawable;
+        bool Across, Down;
+    };
+    for (const TZoomed& z : {TZoomed{SonicVelocityPlot, false, true}, TZoomed{LoadPlot, true, true},
+                             TZoomed{Headings, true, true}, TZoomed{VerticalTitle, true, false}}) {
+        if (!z.Drawable) continue;
+        float zx = 100, zy = 100;
+        z.Drawable->GetScale(zx, zy);
+        z.Drawable->SetScale(z.Across ? mapX : zx, z.Down ? zoomed(zy) : zy);
+        if (auto* u = dynamic_cast<TDrawableUserDefined*>(z.Drawable)) u->Invalidate();
+    }
+    Map->SetScale(mapX, zoomed(my));
     Map->Invalidate();
     ArrangeStaticDrawables(false, false, true);
 
@@ -347,12 +386,17 @@ void TStaticDrawables::ZoomSections(int percent, bool fit, bool horizontalPage) 
         HorizontalTitle->SetScale(zoomed(tx), ty);
     }
     Map->GetScale(mx, my);
-    Map->SetScale(mx, zoomed(my));
+    Map->SetScale(mx, fit ? zoomed(my) : kPlanScalePercent * p / 100.0f);
     Map->Invalidate();
     if (!horizontalPage) Manager.SetView(vwVertical);
 
     ArrangeStaticDrawables(true, false, true);
     Manager.PaintAll(true);
+}
+
+void TStaticDrawables::FitLegend() {
+    if (auto* roof = dynamic_cast<TStaticRoofLegend*>(Legend)) roof->FitToTexts();
+    if (auto* floor = dynamic_cast<TStaticFloorLegend*>(Legend)) floor->FitToTexts();
 }
 
 void TStaticDrawables::RefreshAfterOptions() {
@@ -361,6 +405,7 @@ void TStaticDrawables::RefreshAfterOptions() {
         if (d) d->Invalidate();
     if (SectionLabel) SectionLabel->SetText(SectionDescription());
     ApplyUnitResolution();
+    FitLegend(); // the unit note changed with the units
     Manager.PaintAll(true);
 }
 

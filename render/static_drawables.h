@@ -95,6 +95,7 @@ private:
     TDrawableGrid* CreateGrid(int views, float labelOffsetY);
     void Prepare(TDynamicDrawable& d, int views, int zOrder, int propertyPages);
     void SyncGrids();
+    void FitLegend();
     void Repaint(TDynamicDrawable* d, bool erase);
 
     TDrawableManager& Manager;

@@ -17,6 +17,22 @@ TStaticFloorLegend::~TStaticFloorLegend() = default;
 
 namespace {
 
+constexpr int kUnitNoteX = 420;
+
+} // namespace
+
+void TStaticFloorLegend::FitToTexts() {
+    const bool imperial = IsImperialUnits(AllData->OptionsData->Units);
+    std::vector<TPlacedText> texts;
+    for (int i = 0; i < 10; ++i)
+        texts.push_back({105 + 84 * (i < 5 ? i : i - 5), GetStringTableText((imperial ? 442 : 427) + i)});
+    texts.push_back({kUnitNoteX, GetStringTableText(imperial ? 440 : 439)});
+    // The floor legend is drawn at 100 % whatever its zoom.
+    FitLegendWidth(*this, TextsRight(Font, texts), 100);
+}
+
+namespace {
+
 // Button face with the upper-left 2 x 2 pixels of every 4 x 4 cell in the colour, as the map's quarters.
 void DrawQuarterSample(TCanvas& canvas, int x, int y, TColor colour) {
     canvas.Brush.Color = clBtnFace;
@@ -73,8 +89,8 @@ void TStaticFloorLegend::DrawContent(TCanvas& canvas) {
     canvas.Pen.Color = Colour;
     canvas.Brush.Color = brush;
 
-    // Placed below the 91 pixels of the legend, so it falls outside the picture.
-    canvas.TextOut(225, 93, GetStringTableText(imperial ? 440 : 439));
+    // In the samples' row after the load sample: the legend is 91 pixels high.
+    canvas.TextOut(kUnitNoteX, 65, GetStringTableText(imperial ? 440 : 439));
 
     canvas.Brush.Color = Colour;
     canvas.FrameRect({0, 0, w, h});

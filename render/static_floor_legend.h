@@ -12,6 +12,8 @@ public:
     TStaticFloorLegend(TAllData* allData, TDrawableManager* manager, TDrawable* parent, const QString& name);
     ~TStaticFloorLegend() override;
     void DrawContent(TCanvas& canvas) override;
+    // Widens the legend where its texts in its font need more than its usual width.
+    void FitToTexts();
 
     TAllData* AllData; // not owned
 };

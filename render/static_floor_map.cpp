@@ -20,8 +20,9 @@ TStaticFloorMap::TStaticFloorMap(TAllData* allData, TDrawableManager* manager, T
     const TSectionSizes sizes = SectionSizes(*allData);
     TWorldGeometry g;
     GetWorld(g);
-    g.XD = allData->LongwallData->LWWidth + 105;
+    g.XD = sizes.MapWidth;
     g.YD = sizes.MapLength;
+    g.YS = kPlanScalePercent;
     g.ZD = 100;
     SetWorld(g);
 }
@@ -116,6 +117,27 @@ void TStaticFloorMap::DrawCells(int w, double a, double b) {
     };
     DrawBands(bands.size(), ordered, [&](std::size_t i) { drawBand(bands[i]); });
     if (ordered) FillRows(rows, done, h, background);
+    FillCentreGap(image, w, a, b, top);
+}
+
+void TStaticFloorMap::FillCentreGap(QImage& image, int w, double a, double b, int top) const {
+    // The model's columns end 2 to 3 m short of the panel centre, about which the picture mirrors them;
+    // the strip between a row's last column and its mirror image takes that column's stress colour.
+    const std::vector<TCalculatedStressDataItem>& cells = AllData->CalculatedStressData->Items;
+    const int last = TruncToInt((AllData->LongwallData->LWWidth + 5) * 0.5 + 50);
+    for (const TCalculatedStressDataItem& cell : cells) {
+        const int c = TruncToInt(cell.x + 55);
+        if (c != last) continue;
+        const int x0 = TruncToInt((c + 1) * a), x1 = TruncToInt(w - (c + 1) * a);
+        const int r = TruncToInt(cell.z) - top;
+        const int y0 = std::max(TruncToInt(r * b), 0), y1 = std::min(TruncToInt((r + 1) * b), image.height());
+        const QRgb colour = gfx::ToQRgb(StressColour(*AllData->OptionsData, cell.Stress));
+        for (int y = y0; y < y1; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = std::max(x0, 0); x < std::min(x1, w); ++x)
+                line[x] = colour;
+        }
+    }
 }
 
 void TStaticFloorMap::DrawContent(TCanvas& canvas) {
@@ -131,9 +153,9 @@ void TStaticFloorMap::DrawContent(TCanvas& canvas) {
     if (CurrentView() == vwVertical) {
         DrawCells(w, a, b);
         DrawCoalSeams(canvas, *AllData, EMapKind::Floor, w, h, a, b);
-        DrawWorkingSeamLabel(canvas, *AllData, EMapKind::Floor, w, h, a, b);
+        // The working seam's label is the load plot's: the seam lies above this map.
     } else {
-        DrawPlan(canvas, *AllData, w, h, a);
+        DrawPlan(canvas, *AllData, w, h, a, b);
     }
 }
 
@@ -146,8 +168,11 @@ QString TStaticFloorMap::Readout(int mx, int my) const {
     int X = TruncToInt(mx / a);
     const int row = TruncToInt(my / b);
     const int n = TruncToInt((AllData->LongwallData->LWWidth + 5) * 0.5) + 51;
-    const long long index = X < n ? static_cast<long long>(row) * n + X
-                                  : static_cast<long long>(2LL * n - X - 2 + static_cast<long long>(row) * n);
+    // The right half mirrors the left about the panel centre; the strip at the centre shows the last
+    // column.
+    const int mirrored = TruncToInt(AllData->LongwallData->LWWidth + 110) - 1 - X;
+    const int column = X < n ? X : std::clamp(mirrored, -1, n - 1);
+    const long long index = column < 0 ? -1 : static_cast<long long>(row) * n + column;
     const std::vector<TCalculatedStressDataItem>& cells = AllData->CalculatedStressData->Items;
     double value = 0;
     int depth = 0;

@@ -2,6 +2,8 @@
 
 #include "drawables/drawable_user_frame.h"
 
+#include <QImage>
+
 class TAllData;
 
 namespace ostrel {
@@ -24,6 +26,7 @@ public:
 
 private:
     void DrawCells(int w, double a, double b);
+    void FillCentreGap(QImage& image, int w, double a, double b, int top) const;
 };
 
 } // namespace ostrel

@@ -2,6 +2,7 @@
 
 #include "common/rounding.h"
 #include "data/all_data.h"
+#include "data/string_table.h"
 #include "render/map_painting.h"
 #include "render/view_geometry.h"
 
@@ -40,10 +41,23 @@ void TStaticLoad::DrawContent(TCanvas& canvas) {
         if (row.Load == 0) continue;
         const int x1 = TruncToInt(row.x * a - 1);
         const int x2 = TruncToInt(row.x * a + 1);
-        const int top = TruncToInt((1 - row.Load / s) * 25);
-        fill(x1, 25, x2, top);
-        fill(w - x1, 25, w - x2, top);
+        // A load of s fills the plot's height, which is 25 pixels at 100 % and follows the zoom.
+        const int top = TruncToInt((1 - row.Load / s) * h);
+        fill(x1, h, x2, top);
+        fill(w - x1, h, w - x2, top);
     }
+
+    // The floor page's working seam lies between this plot and the map. Its label stands just above
+    // the seam, as on the roof page, where it covers neither cells nor grid labels.
+    canvas.Font = gfx::TFont{};
+    const QString label = GetStringTableText(326, true);
+    const gfx::TSize text = canvas.TextExtent(label);
+    const int x = AllData->OptionsData->CoalSeamAlignment == 0 ? TruncToInt(w - 1 * a - text.cx)
+                                                                : TruncToInt(1 * a);
+    // On the plot's own background, so that the bars beyond the panel do not run through it.
+    canvas.Brush.Color = BackColour;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    canvas.TextOut(x, h - text.cy, QString(label).remove(QChar(10)));
 }
 
 QString TStaticLoad::Readout(int mx, int) const {
@@ -51,7 +65,7 @@ QString TStaticLoad::Readout(int mx, int) const {
     const float W = AllData->LongwallData->LWWidth;
     int X = TruncToInt(mx / a);
     // The rows cover the left half; the right half mirrors them about the panel centre.
-    if (X > (W + 5) * 0.5 + 50) X = TruncToInt(W + 105) - X;
+    if (X > (W + 5) * 0.5 + 50) X = TruncToInt(W + 110) - X;
     for (const TCalculatedLoadDataItem& row : AllData->CalculatedLoadData->Items) {
         if (TruncToInt(row.x) != X) continue;
         double position = row.x;

@@ -3,8 +3,11 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "data/string_table.h"
+#include "platform/gfx/bitmap.h"
 #include "render/map_painting.h"
 #include "render/view_geometry.h"
+
+#include <algorithm>
 
 namespace ostrel {
 
@@ -16,6 +19,27 @@ void SetLegendWorldSize(TDynamicDrawable& legend) {
     g.YD = sizes.LegendHeight;
     g.ZD = sizes.LegendHeight;
     legend.SetWorld(g);
+}
+
+void FitLegendWidth(TDrawableTextRect& legend, int right, float zoomX) {
+    const TSectionSizes sizes;
+    const int usual = RoundHalfAway(static_cast<float>(sizes.LegendWidth * kMetricResolution * zoomX / 100));
+    const TPoint e = legend.GetDeviceExtent();
+    const int width = std::max(usual, right + 5);
+    if (width != e.X) {
+        legend.SetDeviceExtent(width, e.Y);
+        legend.Invalidate();
+    }
+}
+
+int TextsRight(const gfx::TFont& font, const std::vector<TPlacedText>& texts) {
+    gfx::TBitmap measure(1, 1);
+    TCanvas& canvas = measure.Canvas();
+    canvas.Font = font;
+    int right = 0;
+    for (const TPlacedText& t : texts)
+        right = std::max(right, t.X + canvas.TextWidth(t.Text));
+    return right;
 }
 
 void DrawSeamSample(TCanvas& canvas, const TRect& r, TColor colour, int pattern) {
@@ -35,6 +59,19 @@ TStaticRoofLegend::TStaticRoofLegend(TAllData* allData, TDrawableManager* manage
 }
 
 TStaticRoofLegend::~TStaticRoofLegend() = default;
+
+void TStaticRoofLegend::FitToTexts() {
+    const float zx = Scale.x;
+    auto X = [zx](double v) { return TruncToInt(v * zx / 100); };
+    std::vector<TPlacedText> texts;
+    for (int i = 0; i < 5; ++i) {
+        texts.push_back({X(118.75 + 75 * i), GetStringTableText(418 + i)});
+        texts.push_back({X(118.75 + 75 * i), GetStringTableText(412 + i)});
+    }
+    texts.push_back({X(118.75 + 75 * 5), GetStringTableText(423)});
+    texts.push_back({X(170), GetStringTableText(IsImperialUnits(AllData->OptionsData->Units) ? 440 : 439)});
+    FitLegendWidth(*this, TextsRight(Font, texts), zx);
+}
 
 void TStaticRoofLegend::DrawContent(TCanvas& canvas) {
     const TOptionsData& o = *AllData->OptionsData;

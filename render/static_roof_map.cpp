@@ -22,6 +22,7 @@ TStaticRoofMap::TStaticRoofMap(TAllData* allData, TDrawableManager* manager, TDr
     GetWorld(g);
     g.XD = sizes.MapWidth;
     g.YD = sizes.MapLength;
+    g.YS = kPlanScalePercent;
     g.ZD = static_cast<float>(allData->CalculationSetData->Resolution);
     SetWorld(g);
 }
@@ -255,7 +256,7 @@ void TStaticRoofMap::DrawContent(TCanvas& canvas) {
         DrawCoalSeams(canvas, *AllData, EMapKind::Roof, w, h, a, b);
         DrawWorkingSeamLabel(canvas, *AllData, EMapKind::Roof, w, h, a, b);
     } else {
-        DrawPlan(canvas, *AllData, w, h, a);
+        DrawPlan(canvas, *AllData, w, h, a, b);
     }
 }
 

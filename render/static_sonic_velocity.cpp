@@ -7,6 +7,8 @@
 #include "render/result_colours.h"
 #include "render/view_geometry.h"
 
+#include <algorithm>
+
 namespace ostrel {
 
 TStaticSonicVelocity::TStaticSonicVelocity(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
@@ -39,30 +41,53 @@ void TStaticSonicVelocity::DrawContent(TCanvas& canvas) {
 
     const std::vector<TCalculatedSVDataItem>& rows = AllData->CalculatedSVData->Items;
     const int R = AllData->CalculationSetData->Resolution;
+    const int top = kScaleHeight;
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
     for (int i = 0; i < R && i < static_cast<int>(rows.size()); ++i) {
         const int v = rows[static_cast<std::size_t>(i)].SonicVelocity;
         canvas.Brush.Color = RockColour(o, v);
-        canvas.FillRect({1, TruncToInt(i * b + 1), BarEnd(v, w, Scale.x), TruncToInt(i * b + 3)});
+        canvas.FillRect(
+            {1, top + TruncToInt(i * b + 1), BarEnd(v, w, Scale.x), top + TruncToInt(i * b + 3)});
     }
 
     canvas.Pen.Style = gfx::TPenStyle::Dash;
     canvas.Brush.Style = gfx::TBrushStyle::Clear;
     for (const int k : {10, 20, 30}) {
         const int x = k * w / 35;
-        canvas.MoveTo(x, 0);
-        canvas.LineTo(x, TruncToInt(R * b));
+        canvas.MoveTo(x, top - 3);
+        canvas.LineTo(x, top + TruncToInt(R * b));
     }
+    DrawScale(canvas, w);
 
     canvas.Brush.Color = Colour;
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
     canvas.FrameRect({0, 0, w, h});
 }
 
+void TStaticSonicVelocity::DrawScale(TCanvas& canvas, int w) {
+    // The reference lines' velocities in two staggered rows (the plot is narrow), a line under them.
+    canvas.Pen.Style = gfx::TPenStyle::Solid;
+    canvas.MoveTo(1, kScaleHeight - 3);
+    canvas.LineTo(w - 1, kScaleHeight - 3);
+    gfx::TFont font;
+    font.Size = 6;
+    font.Color = Colour;
+    canvas.Font = font;
+    struct TMark {
+        int Line, Row;
+    };
+    for (const TMark m : {TMark{10, 0}, TMark{20, 1}, TMark{30, 0}}) {
+        const QString text = QString::number(2000 + m.Line * 100);
+        const int width = canvas.TextWidth(text);
+        const int x = std::clamp(m.Line * w / 35 - width / 2, 1, std::max(1, w - 1 - width));
+        canvas.TextOut(x, m.Row * 7, text);
+    }
+}
+
 QString TStaticSonicVelocity::Readout(int, int my) const {
     const TOptionsData& o = *AllData->OptionsData;
     const double b = ResultScale(Scale.y);
-    const int row = TruncToInt(my / b);
+    const int row = my < kScaleHeight ? -1 : TruncToInt((my - kScaleHeight) / b);
     const std::vector<TCalculatedSVDataItem>& rows = AllData->CalculatedSVData->Items;
     if (row < 0 || row >= static_cast<int>(rows.size())) return {};
     const TCalculatedSVDataItem& item = rows[static_cast<std::size_t>(row)];

@@ -8,7 +8,7 @@ class TSVUCSConversion;
 namespace ostrel {
 
 // Column chart of the per-metre sonic-velocity profile down the left edge of the vertical page, one
-// two-pixel bar per metre coloured by rock strength.
+// two-pixel bar per metre coloured by rock strength, under a scale that labels the reference lines.
 class TStaticSonicVelocity : public TDrawableUserDefined {
 public:
     TStaticSonicVelocity(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
@@ -23,8 +23,14 @@ public:
     QString Readout(int mx, int my) const;
     // Length in pixels of the bar of a sonic velocity for a plot w pixels wide.
     static int BarEnd(int sonicVelocity, int w, float zx);
+    // Pixels above the profile that hold the velocity scale; the profile's first metre lies below
+    // them, level with the map's top edge.
+    static constexpr int kScaleHeight = 18;
 
     TAllData* AllData; // not owned
+
+private:
+    void DrawScale(TCanvas& canvas, int w);
 };
 
 } // namespace ostrel

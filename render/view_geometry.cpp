@@ -2,6 +2,7 @@
 
 #include "common/rounding.h"
 #include "data/all_data.h"
+#include "data/string_table.h"
 
 #include <algorithm>
 
@@ -17,12 +18,14 @@ TSectionSizes SectionSizes(const TAllData& data) {
     const float L = data.LongwallData->LWLength;
     const bool floor = data.CalculationSetData->ModelOption == 1;
     const float R = static_cast<float>(data.CalculationSetData->Resolution);
-    s.TitleWidth = floor ? W + 105 : W + 110;
+    // Both pages draw one panel: 55 m beside it on either side (the 5 m heading and 50 m beyond), so
+    // that the ribs and the centre line lie at the same places on the roof and the floor pages.
+    s.TitleWidth = W + 110;
     s.SonicVelocityHeight = R;
-    s.LoadWidth = W + 105;
-    s.HeadingsWidth = floor ? W + 105 : W + 110;
+    s.LoadWidth = W + 110;
+    s.HeadingsWidth = W + 110;
     s.HeadingsHeight = data.WorkingSeamData->SeamThickness;
-    s.MapWidth = floor ? W + 105 : W + 110;
+    s.MapWidth = W + 110;
     s.MapHeight = floor ? 100.0f : R;
     s.MapLength = static_cast<float>((L + 205) * 0.2);
     return s;
@@ -36,15 +39,23 @@ int FitZoomPercent(gfx::TSize viewport, int captionWidth, gfx::TSize mapExtent) 
     return std::clamp(TruncToInt(std::min(fx, fy)), 50, 150);
 }
 
-TPaintAreaSizes PaintAreaSizes(const gfx::TRect& totalBounds, gfx::TSize verticalViewport,
-                               gfx::TSize horizontalViewport) {
-    const int w = totalBounds.Width();
-    const int h = totalBounds.Height();
-    TPaintAreaSizes sizes;
-    sizes.Vertical = {std::max(w, verticalViewport.cx), std::max(h, verticalViewport.cy)};
-    sizes.Horizontal = {std::max(sizes.Vertical.cx, horizontalViewport.cx),
-                        5 * std::max(sizes.Vertical.cy, horizontalViewport.cy / 5)};
-    return sizes;
+TPaintAreaSizes PaintAreaSizes(const gfx::TRect& verticalBounds, const gfx::TRect& horizontalBounds,
+                               gfx::TSize verticalViewport, gfx::TSize horizontalViewport) {
+    // The bounds start near the page's top-left corner; the area reaches their far edges.
+    auto area = [](const gfx::TRect& bounds, gfx::TSize viewport) {
+        return gfx::TSize{std::max(bounds.Width(), viewport.cx), std::max(bounds.Height(), viewport.cy)};
+    };
+    return {area(verticalBounds, verticalViewport), area(horizontalBounds, horizontalViewport)};
+}
+
+QString SectionDistanceText(const TAllData& data) {
+    const bool imperial = IsImperialUnits(data.OptionsData->Units);
+    const int distance = data.CalculationSetData->Distance;
+    // "ahead of the face" already carries the sign: a section 20 m ahead reads "20(m) ahead of the face".
+    const int magnitude = distance < 0 ? -distance : distance;
+    const int shown = imperial ? TruncToInt(magnitude * kFeetPerMetreDisplay) : magnitude;
+    return QString::number(shown) + GetStringTableText(imperial ? 951 : 950) + QLatin1Char(' ') +
+           GetStringTableText(distance >= 0 ? 306 : 307);
 }
 
 } // namespace ostrel

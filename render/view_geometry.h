@@ -6,6 +6,8 @@
 
 #include "platform/gfx/rect.h"
 
+#include <QString>
+
 class TAllData;
 
 namespace ostrel {
@@ -19,6 +21,14 @@ float UnitResolution(int units);
 inline bool IsImperialUnits(int units) {
     return units == 2;
 }
+
+// The plan is drawn at a fifth of the section's scale along the panel: its zoom along Y is this
+// percentage at a zoom of 100 %, so that distances read from it (grid, readout, the user's drawables
+// relative to the map) are real metres along the panel.
+constexpr float kPlanScalePercent = 20;
+// Where the plan puts the longwall face: this far below the map's top edge; the section lies its
+// distance behind the face further down (ahead of the face: above).
+constexpr float kPlanFaceY = 100;
 
 // The result drawables draw from metric values at 0.04 x zoom pixels per metre on each axis.
 inline double ResultScale(float zoomPercent) {
@@ -43,7 +53,7 @@ struct TSectionSizes {
     float HeadingsHeight = 0; // seam thickness
     float MapWidth = 0;
     float MapHeight = 0; // R for the roof, 100 for the floor
-    float MapLength = 0; // Y extent in plan
+    float MapLength = 0; // Y extent in plan, at kPlanScalePercent
     float LegendWidth = 134.4f;
     float LegendHeight = 22.8f;
 };
@@ -51,16 +61,21 @@ struct TSectionSizes {
 // From the snapshot: W, L and the seam thickness, and the calculation set's model option and resolution.
 TSectionSizes SectionSizes(const TAllData& data);
 
+// The distance of the computed section from the face in display units, with its unit and side of the
+// face ("150(m) behind the face").
+QString SectionDistanceText(const TAllData& data);
+
 // The zoom that fits the map into a viewport (percent, truncated, clamped to 50 ... 150), from pixel
 // sizes of the current view.
 int FitZoomPercent(gfx::TSize viewport, int captionWidth, gfx::TSize mapExtent);
 
-// Sizes of the two paint areas for the pixel bounds of the drawing of the current view.
+// Sizes of the two paint areas: each page as large as the pixel bounds of its own drawing (an all-zero
+// rectangle when nothing is visible there), at least as large as its viewport.
 struct TPaintAreaSizes {
     gfx::TSize Vertical;
     gfx::TSize Horizontal;
 };
-TPaintAreaSizes PaintAreaSizes(const gfx::TRect& totalBounds, gfx::TSize verticalViewport,
-                               gfx::TSize horizontalViewport);
+TPaintAreaSizes PaintAreaSizes(const gfx::TRect& verticalBounds, const gfx::TRect& horizontalBounds,
+                               gfx::TSize verticalViewport, gfx::TSize horizontalViewport);
 
 } // namespace ostrel

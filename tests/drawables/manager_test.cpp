@@ -266,6 +266,33 @@ TEST_F(ManagerTest, EnterCyclesThroughAllDrawablesAndWraps) {
     }
 }
 
+TEST_F(ManagerTest, FixedAndLockedDrawablesStayPutUnderKeysAndGroupDrags) {
+    // Enter with nothing selected selects the bottom drawable, the fixed map; Ctrl+arrow leaves it.
+    S.Key(Qt::Key_Return);
+    ASSERT_EQ(S.Manager.GetSelected(), S.Map);
+    S.Key(Qt::Key_Right, Qt::ControlModifier);
+    S.Key(Qt::Key_Down);
+    EXPECT_EQ(S.Map->GetDeviceOrigin(), (TPoint{10, 10}));
+    EXPECT_TRUE(S.MatchesFreshPaint());
+
+    // A Shift-drag of a mixed selection moves the movable ones only: a locked one and the map stay.
+    auto* a = S.Add(100, 100, 40, 30);
+    auto* locked = S.Add(200, 150, 40, 30);
+    locked->SetMovable(false);
+    S.Click(120, 115);
+    S.Click(220, 165, Qt::ShiftModifier); // a press on a locked drawable still toggles its selection
+    S.Manager.SetAllSelected(false, true, nullptr);
+    S.Press(120, 115, Qt::ShiftModifier);
+    S.Move(150, 135, Qt::ShiftModifier);
+    EXPECT_EQ(S.InvertedInRow(150, 200, 241), 0); // no outline for the locked one
+    S.Release(150, 135, Qt::ShiftModifier);
+    EXPECT_EQ(a->GetDeviceOrigin(), (TPoint{130, 120}));
+    EXPECT_EQ(locked->GetDeviceOrigin(), (TPoint{200, 150}));
+    EXPECT_EQ(S.Map->GetDeviceOrigin(), (TPoint{10, 10}));
+    EXPECT_EQ(S.InvertedAnywhere(), 0);
+    EXPECT_TRUE(S.MatchesFreshPaint());
+}
+
 TEST(ManagerZOrder, StepsSwapNeighboursAndKeepTheOrderSorted) {
     gfx::TBitmap bitmap(300, 300);
     TDrawableManager m(nullptr, nullptr, &bitmap.Canvas());

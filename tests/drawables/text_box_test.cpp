@@ -157,6 +157,21 @@ TEST_F(TextBoxTest, AClickElsewhereEndsTheEdit) {
     EXPECT_EQ(box->GetText(), QStringLiteral("x"));
 }
 
+TEST_F(TextBoxTest, DeletingTheBoxBeingEditedEndsTheEditAndItsCaret) {
+    auto* box = S.Add<TDrawableTextBox>(100, 100, 160, 60);
+    box->SetDeletable(true);
+    S.Click(150, 130);
+    S.Key(Qt::Key_F2);
+    ASSERT_TRUE(box->IsEditing());
+    ASSERT_TRUE(ui::CaretState().Visible());
+    EXPECT_TRUE(S.Manager.DeleteDrawables(true, true));
+    EXPECT_EQ(ui::CaretState().Owner, nullptr);
+    EXPECT_FALSE(ui::CaretState().Visible());
+    // The next keys reach no box that is gone.
+    QTest::keyClicks(&S.Box, QStringLiteral("x"));
+    EXPECT_EQ(ui::CaretState().Owner, nullptr);
+}
+
 TEST_F(TextBoxTest, WordWrapOffDrawsOnlyTheFirstLine) {
     auto* box = S.Add<TDrawableTextBox>(100, 100, 60, 80);
     box->SetTextFormat(TDrawableTextBox::tfLeft);

@@ -338,9 +338,17 @@ TEST_F(DataSetTest, OrderedDatasetKeepsItsOrderAfterEveryPost) {
     ASSERT_TRUE(q.Locate(QStringLiteral("Depth"), 520.0));
     q.Edit();
     q.FieldByName(QStringLiteral("Depth"))->SetAsFloat(570);
+    std::vector<std::pair<TDataSetChange::TKind, int>> moves;
+    q.AddObserver([&](const TDataSetChange& c) {
+        if (c.Kind == TDataSetChange::TKind::RowsRemoved || c.Kind == TDataSetChange::TKind::RowsInserted)
+            moves.emplace_back(c.Kind, c.First);
+    });
     q.Post();
     EXPECT_EQ(depths(), (std::vector<double>{540, 550, 560, 570, 580}));
     EXPECT_EQ(q.RecNo(), 3);
+    // A view sees the move as the row leaving its old place and arriving at its new one.
+    EXPECT_EQ(moves, (std::vector<std::pair<TDataSetChange::TKind, int>>{{TDataSetChange::TKind::RowsRemoved, 0},
+                                                                          {TDataSetChange::TKind::RowsInserted, 3}}));
     // A null key sorts first, as the file sorts it.
     q.Append();
     q.FieldByName(QStringLiteral("Flag"))->SetAsBoolean(false);

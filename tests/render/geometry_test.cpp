@@ -18,6 +18,10 @@ using gfx::TSize;
 
 namespace {
 
+// Title 55 pixels, legend row 4 + 91 + 4.
+constexpr int kBelowLegend = 55 + 4 + 91 + 4;
+constexpr int kScale = TStaticSonicVelocity::kScaleHeight;
+
 TPoint O(const TDrawable* d) {
     return d->GetDeviceOrigin();
 }
@@ -53,17 +57,21 @@ TEST_F(Arrangement, RoofPageReadsTitleMapHeadingsWithPlotAtTheLeft) {
     // W = 200 m: 310 m wide, 1240 pixels at 100 %.
     EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
     EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{1240, 55}));
-    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400}));
+    // The plot's profile is as high as the map; its scale stands above the map's top edge.
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400 + kScale}));
     EXPECT_EQ(E(Statics->Headings), (TPoint{1240, 12}));
     EXPECT_EQ(E(Statics->Legend), (TPoint{538, 91}));
     EXPECT_EQ(Statics->LoadPlot, nullptr);
 
     EXPECT_EQ(O(Statics->VerticalTitle), (TPoint{48, 0}));
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, 55}));
-    EXPECT_EQ(O(Statics->Headings), (TPoint{48, 455}));
-    EXPECT_EQ(O(Statics->Legend), (TPoint{48 + (1240 - 538) / 2, 70}));
-    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, 55}));
-    EXPECT_EQ(O(Statics->SonicVelocityCaption), (TPoint{0, 455}));
+    // The legend has its own row under the title, 4 pixels of margin above and below, and covers no
+    // part of the map.
+    EXPECT_EQ(O(Statics->Legend), (TPoint{48 + (1240 - 538) / 2, 55 + 4}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend}));
+    EXPECT_FALSE(gfx::Overlaps(Statics->Legend->GetDeviceRect(), Statics->Map->GetDeviceRect()));
+    EXPECT_EQ(O(Statics->Headings), (TPoint{48, kBelowLegend + 400}));
+    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend - kScale}));
+    EXPECT_EQ(O(Statics->SonicVelocityCaption), (TPoint{0, kBelowLegend + 400}));
     EXPECT_EQ(O(Statics->ProjectLabel), (TPoint{48 + 1240 - 240, (55 - 48) / 2}));
     EXPECT_EQ(O(Statics->SectionLabel), (TPoint{48, (55 - 48) / 2}));
 
@@ -76,14 +84,16 @@ TEST_F(Arrangement, RoofPageReadsTitleMapHeadingsWithPlotAtTheLeft) {
 
 TEST_F(Arrangement, FloorPageHasLoadPlotAndSeamAboveTheMap) {
     Arrange(1);
-    EXPECT_EQ(E(Statics->Map), (TPoint{1220, 400}));
-    EXPECT_EQ(E(Statics->VerticalTitle).X, 1220);
+    // As wide as the roof page's: one panel, its ribs at the same places on both pages.
+    EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
+    EXPECT_EQ(E(Statics->VerticalTitle).X, 1240);
     ASSERT_NE(Statics->LoadPlot, nullptr);
-    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1220, 25}));
-    EXPECT_EQ(O(Statics->LoadPlot), (TPoint{48, 55}));
-    EXPECT_EQ(O(Statics->Headings), (TPoint{48, 80}));
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, 92}));
-    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, 92}));
+    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1240, 25}));
+    EXPECT_EQ(E(Statics->Headings), (TPoint{1240, 12}));
+    EXPECT_EQ(O(Statics->LoadPlot), (TPoint{48, kBelowLegend}));
+    EXPECT_EQ(O(Statics->Headings), (TPoint{48, kBelowLegend + 25}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend + 37}));
+    EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend + 37 - kScale}));
 }
 
 TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
@@ -91,7 +101,7 @@ TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
     for (TDrawableGrid* grid : {Statics->VerticalGrid, Statics->HorizontalGrid}) {
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->GetParent(), Statics->Map);
-        EXPECT_EQ(grid->GetSpacing(), 10.0f);
+        EXPECT_EQ(grid->GetSpacing(), grid == Statics->VerticalGrid ? 10.0f : 50.0f);
         EXPECT_EQ(grid->GetOffsetX(), 5.0f);
         EXPECT_EQ(grid->GetColour(), 0x00A4A0A0);
         // Before it has ever drawn, a grid clips to the map's interior, not to a default box.
@@ -100,7 +110,7 @@ TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
         EXPECT_EQ(clip, (TRect{map.Left + 1, map.Top + 1, map.Right - 1, map.Bottom - 1}));
     }
     EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), -100.0f); // -R on the roof page
-    EXPECT_EQ(Statics->HorizontalGrid->GetLabelOffsetY(), 0.0f);
+    EXPECT_EQ(Statics->HorizontalGrid->GetLabelOffsetY(), -kPlanFaceY); // 0 at the face
     EXPECT_EQ(Statics->VerticalGrid->GetViews(), vwVertical);
     EXPECT_EQ(Statics->HorizontalGrid->GetViews(), vwHorizontal);
     EXPECT_EQ(Statics->Map->GetViews(), vwVertical | vwHorizontal);
@@ -121,22 +131,24 @@ TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
     EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), 3.0f);
 }
 
-TEST_F(Arrangement, ZoomToHalfHalvesHeightsButNotWidths) {
+TEST_F(Arrangement, ZoomKeepsWhatLiesOverTheMapAsWideAsTheMap) {
     Arrange(1);
     Statics->ZoomSections(50, false, false);
-    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 200}));
-    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1220, 13}));
-    EXPECT_EQ(E(Statics->Headings), (TPoint{1220, 6}));
-    EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{1220, 27}));
-    EXPECT_EQ(E(Statics->Map), (TPoint{610, 200}));
-    // Rearranged: the load plot under the smaller title, the map under the smaller seam.
-    EXPECT_EQ(O(Statics->LoadPlot).Y, 27);
-    EXPECT_EQ(O(Statics->Map).Y, 27 + 13 + 6);
-    EXPECT_EQ(O(Statics->SonicVelocityPlot).Y, O(Statics->Map).Y);
+    // The plot beside the map keeps its width; the load plot, the seam and the title follow the map's
+    // columns; the title keeps the height its two lines of text need.
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 200 + kScale}));
+    EXPECT_EQ(E(Statics->LoadPlot), (TPoint{620, 13}));
+    EXPECT_EQ(E(Statics->Headings), (TPoint{620, 6}));
+    EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{620, 55}));
+    EXPECT_EQ(E(Statics->Map), (TPoint{620, 200}));
+    // Rearranged: the map under the smaller seam.
+    EXPECT_EQ(O(Statics->LoadPlot).Y, kBelowLegend);
+    EXPECT_EQ(O(Statics->Map).Y, kBelowLegend + 13 + 6);
+    EXPECT_EQ(O(Statics->SonicVelocityPlot).Y + kScale, O(Statics->Map).Y);
     // A percentage replaces the previous zoom rather than multiplying it.
     Statics->ZoomSections(100, false, false);
-    EXPECT_EQ(E(Statics->Map), (TPoint{1220, 400}));
-    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400}));
+    EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400 + kScale}));
     Manager.SetView(vwHorizontal);
     EXPECT_EQ(E(Statics->Map).Y, RoundHalfAway((1000 + 205) * 0.2f * 4));
 }
@@ -161,27 +173,49 @@ TEST_F(Arrangement, FitZoomIsClampedTo50And150) {
     EXPECT_EQ(FitZoomPercent({2000, 20 + 300}, 48, {1240, 400}), 75);
 }
 
-TEST(PaintAreas, HorizontalPageIsFiveTimesAsHigh) {
+TEST(PaintAreas, EachPageIsAsLargeAsItsOwnDrawing) {
     struct TCase {
-        TRect Bounds;
+        TRect VerticalBounds, HorizontalBounds;
         TSize Vertical, Horizontal;
         TSize ExpectedVertical, ExpectedHorizontal;
     };
     const TCase cases[] = {
-        // Drawing larger than both viewports.
-        {{-3, -3, 1291, 530}, {800, 500}, {800, 500}, {1294, 533}, {1294, 5 * 533}},
-        // Viewport taller than the drawing.
-        {{-3, -3, 1291, 530}, {800, 600}, {900, 100}, {1294, 600}, {1294, 3000}},
-        // A horizontal viewport whose fifth is larger rounds down to a multiple of 5.
-        {{0, 0, 100, 100}, {50, 50}, {1500, 4003}, {100, 100}, {1500, 4000}},
+        // Drawings larger than both viewports.
+        {{-3, -3, 1291, 530}, {-3, -3, 1291, 2000}, {800, 500}, {800, 500}, {1294, 533}, {1294, 2003}},
+        // Viewports larger than the drawings.
+        {{-3, -3, 1291, 530}, {0, 0, 700, 300}, {800, 600}, {900, 400}, {1294, 600}, {900, 400}},
         // Nothing visible: the viewports' sizes.
-        {{}, {640, 480}, {640, 480}, {640, 480}, {640, 2400}},
+        {{}, {}, {640, 480}, {640, 480}, {640, 480}, {640, 480}},
     };
     for (const TCase& c : cases) {
-        const TPaintAreaSizes s = PaintAreaSizes(c.Bounds, c.Vertical, c.Horizontal);
+        const TPaintAreaSizes s = PaintAreaSizes(c.VerticalBounds, c.HorizontalBounds, c.Vertical, c.Horizontal);
         EXPECT_EQ(s.Vertical, c.ExpectedVertical);
         EXPECT_EQ(s.Horizontal, c.ExpectedHorizontal);
     }
+}
+
+TEST_F(Arrangement, PlanShowsRealDistancesAlongThePanel) {
+    Arrange(2);
+    // A fifth of the section's scale along the panel: 1205 m of plan in 964 pixels, and a plan page
+    // that ends with the map instead of five times the vertical page's height.
+    Manager.SetView(vwHorizontal);
+    float zx = 0, zy = 0;
+    Statics->Map->GetScale(zx, zy);
+    EXPECT_EQ(zy, kPlanScalePercent);
+    float rx = 0, ry = 0;
+    Statics->Map->GetRelativeExtent(rx, ry);
+    EXPECT_FLOAT_EQ(ry, 1000 + 205);
+    EXPECT_EQ(Statics->PaintAreas().Horizontal.cy, 55 + 964 + 2 * 3); // and the handle margins
+    // The plan's grid labels every 50 m, from 100 m ahead of the face.
+    EXPECT_EQ(Statics->HorizontalGrid->GetSpacing(), 50.0f);
+    EXPECT_EQ(Statics->HorizontalGrid->GetLabelOffsetY(), -kPlanFaceY);
+    // Zooming keeps the compression: 150 % is 30 % along the panel.
+    Manager.SetView(vwVertical);
+    Statics->ZoomSections(150, false, false);
+    Manager.SetView(vwHorizontal);
+    Statics->Map->GetScale(zx, zy);
+    EXPECT_EQ(zx, 150.0f);
+    EXPECT_EQ(zy, 30.0f);
 }
 
 TEST_F(Arrangement, ImperialUnitsKeepEveryDrawableInPlace) {
@@ -202,7 +236,7 @@ TEST_F(Arrangement, ImperialUnitsKeepEveryDrawableInPlace) {
     }
     // Rearranging in feet keeps the layout too.
     Statics->ArrangeStaticDrawables(false, false, true);
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, 55}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend}));
     EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
 }
 

@@ -6,6 +6,7 @@
 #include "drawables/drawable_user_frame.h"
 #include "render/map_painting.h"
 #include "render/result_colours.h"
+#include "render/static_headings.h"
 
 using namespace ostrel;
 using namespace ostrel::test;
@@ -391,8 +392,15 @@ QImage ReferenceFloor(TSection& s, int w, int h, double a, double b) {
             c.FillRect({t(w - (col + 0.5) * a), t(r * b), t(w - col * a), t((r + 0.5) * b)});
         }
     }
+    // Between the last column and its mirror image at the panel centre: that column's colour.
+    const int last = TruncToInt((d.LongwallData->LWWidth + 5) * 0.5 + 50);
+    for (const TCalculatedStressDataItem& cell : d.CalculatedStressData->Items) {
+        if (TruncToInt(cell.x + 55) != last) continue;
+        const int r = TruncToInt(cell.z) - top;
+        c.Brush.Color = StressColour(o, cell.Stress);
+        c.FillRect({t((last + 1) * a), t(r * b), t(w - (last + 1) * a), t((r + 1) * b)});
+    }
     DrawCoalSeams(c, d, EMapKind::Floor, w, h, a, b);
-    DrawWorkingSeamLabel(c, d, EMapKind::Floor, w, h, a, b);
     c.Flush();
     return image;
 }
@@ -404,6 +412,48 @@ int DifferentPixels(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x)
             n += a.pixel(x, y) != b.pixel(x, y);
     return n;
+}
+
+TEST(BothPages, OnePanelHasItsRibsAndCentreAtTheSamePlaces) {
+    for (const EModel model : {EModel::Floor, EModel::RoofMedium}) {
+        TSection s(model);
+        s.Paint();
+        const float W = s.Data().LongwallData->LWWidth;
+        const TColor seam = s.Options().CoalSeamColour;
+        // The right heading spans W to W + 5 m past the left panel edge, 55 m from the map's left edge.
+        const int mid = s.Statics->Headings->GetDeviceExtent().Y / 2;
+        EXPECT_EQ(s.At(s.Statics->Headings, TruncToInt((55 + W - 2) * 4), mid), seam);
+        EXPECT_EQ(s.At(s.Statics->Headings, TruncToInt((55 + W + 2.5) * 4), mid), clWhite);
+        EXPECT_EQ(s.At(s.Statics->Headings, TruncToInt((55 + W + 7) * 4), mid), seam);
+        EXPECT_EQ(s.Statics->Map->GetDeviceExtent().X, TruncToInt((W + 110) * 4));
+    }
+    // The floor cells mirror about the panel centre, the strip at the centre included.
+    TSection s(EModel::Floor);
+    s.Paint();
+    const QImage& picture = s.Statics->Map->GetPicture().Image();
+    const int w = picture.width();
+    for (const int y : {42, 150}) {
+        int asymmetric = 0;
+        for (int x = 0; x < w / 2; ++x)
+            asymmetric += picture.pixel(x, y) != picture.pixel(w - 1 - x, y);
+        EXPECT_EQ(asymmetric, 0) << "row " << y;
+    }
+}
+
+TEST(BothPages, CentreLineStandsOutOnAMapOfItsOwnColour) {
+    TSection s(EModel::RoofLarge);
+    // Every cell in the centre line's red.
+    TOptionsData& o = s.Options();
+    o.NoRelaxationColour = o.LowRelaxationColour = o.MediumRelaxationColour = 0x0000FF;
+    o.HighRelaxationColour = o.FullRelaxationColour = o.CurveFitColour = 0x0000FF;
+    s.Repaint();
+    const TDrawable* map = s.Statics->Map;
+    const int centre = map->GetDeviceExtent().X / 2, y = 200;
+    EXPECT_EQ(s.At(map, centre, y), 0x0000FF);
+    // A dark line gets white edges.
+    EXPECT_EQ(s.At(map, centre - 2, y), clWhite);
+    EXPECT_EQ(s.At(map, centre + 2, y), clWhite);
+    EXPECT_EQ(s.At(map, centre - 4, y), 0x0000FF);
 }
 
 TEST(FastCells, PictureEqualsTheCellByCellDrawing) {

@@ -3,7 +3,11 @@
 
 #include "section_fixture.h"
 
+#include "data/string_table.h"
+#include "drawables/drawable_text_box.h"
 #include "drawables/drawable_text_rect.h"
+#include "drawables/drawable_user_frame.h"
+#include "platform/gfx/bitmap.h"
 #include "render/static_headings.h"
 #include "render/static_load.h"
 #include "render/static_sonic_velocity.h"
@@ -85,7 +89,8 @@ TEST(SonicVelocityPlot, BarLengthsAndColours) {
     const TDrawable* plot = s.Statics->SonicVelocityPlot;
     for (const TCase& c : cases) {
         EXPECT_EQ(TStaticSonicVelocity::BarEnd(c.SonicVelocity, 48, 100), c.End) << c.SonicVelocity;
-        const int y = c.Row * 4 + 1; // two pixels high, one below the metre's top
+        // Two pixels high, one below the metre's top, under the scale.
+        const int y = TStaticSonicVelocity::kScaleHeight + c.Row * 4 + 1;
         EXPECT_EQ(s.At(plot, 1, y), c.Colour) << c.SonicVelocity;
         EXPECT_EQ(s.At(plot, 1, y + 1), c.Colour) << c.SonicVelocity;
         EXPECT_NE(s.At(plot, 1, y + 2), c.Colour) << c.SonicVelocity;
@@ -102,7 +107,7 @@ TEST(SonicVelocityPlot, ReadoutFollowsTheShowFlags) {
     row.SonicVelocity = 3200;
     row.UCS = 55;
     const TPoint o = s.Statics->SonicVelocityPlot->GetDeviceOrigin();
-    const int x = o.X + 20, y = o.Y + 40 * 4 + 2;
+    const int x = o.X + 20, y = o.Y + TStaticSonicVelocity::kScaleHeight + 40 * 4 + 2;
     EXPECT_EQ(s.StatusAt(x, y), QStringLiteral("Sonic velocity: 3200, UCS: 55, depth: 220"));
     s.Options().ShowUCS = false;
     EXPECT_EQ(s.StatusAt(x, y), QStringLiteral("Sonic velocity: 3200, depth: 220"));
@@ -165,6 +170,64 @@ TEST(Headings, SeamWithHeadingsAndTheExtraHeading) {
 
     const TPoint o = headings->GetDeviceOrigin();
     EXPECT_EQ(s.StatusAt(o.X + 302, o.Y + 6), QStringLiteral("Headings, X: 20"));
+}
+
+TEST(PagesAtEveryZoom, TitleLoadBarsAndHeadingsStayInsideAndOverTheMapsColumns) {
+    for (const int zoom : {50, 150}) {
+        SCOPED_TRACE(zoom);
+        TSection s(EModel::Floor);
+        s.Options().GoafLoadColour = 0x0000EE;
+        s.Statics->ZoomSections(zoom, false, false);
+        s.Paint();
+        const TStaticDrawables& st = *s.Statics;
+        const TRect map = st.Map->GetDeviceRect();
+        // Over the map's columns: as wide as the map and aligned with it.
+        for (const TDrawable* d : {static_cast<const TDrawable*>(st.VerticalTitle),
+                                   static_cast<const TDrawable*>(st.LoadPlot),
+                                   static_cast<const TDrawable*>(st.Headings)}) {
+            EXPECT_EQ(d->GetDeviceRect().Left, map.Left) << d->GetName().toStdString();
+            EXPECT_EQ(d->GetDeviceRect().Right, map.Right) << d->GetName().toStdString();
+        }
+        // Both lines of the title are laid out inside it, the labels of the title row lie inside it.
+        EXPECT_EQ(st.VerticalTitle->GetLines().size(), 2);
+        const TRect title = st.VerticalTitle->GetDeviceRect();
+        for (const TDrawable* label : {static_cast<const TDrawable*>(st.ProjectLabel),
+                                       static_cast<const TDrawable*>(st.SectionLabel)}) {
+            const TRect r = label->GetDeviceRect();
+            EXPECT_GE(r.Top, title.Top) << label->GetName().toStdString();
+            EXPECT_LE(r.Bottom, title.Bottom) << label->GetName().toStdString();
+        }
+        // The load bars are drawn inside the plot's picture.
+        const QImage& load = st.LoadPlot->GetPicture().Image();
+        int bars = 0;
+        for (int y = 0; y < load.height(); ++y)
+            for (int x = 0; x < load.width(); ++x)
+                bars += gfx::FromQRgb(load.pixel(x, y)) == 0x0000EE;
+        EXPECT_GT(bars, 0);
+        // No legend over the map.
+        EXPECT_FALSE(gfx::Overlaps(st.Legend->GetDeviceRect(), map));
+    }
+}
+
+TEST(Legends, TextsFitAndTheFloorLegendShowsItsUnitNote) {
+    // The roof legend's widest text, the curve-fit column's, ends inside the legend's frame.
+    TSection roof(EModel::RoofMedium);
+    roof.Paint();
+    gfx::TBitmap measure(1, 1);
+    measure.Canvas().Font = roof.Statics->Legend->GetFont();
+    const int curveFitRight = TruncToInt(118.75 + 75 * 5) + measure.Canvas().TextWidth(GetStringTableText(423));
+    EXPECT_LT(curveFitRight, roof.Statics->Legend->GetDeviceExtent().X - 1);
+
+    // The floor legend's unit note lies inside its picture, in the row of the samples.
+    TSection floor(EModel::Floor);
+    floor.Paint();
+    const TDrawable* legend = floor.Statics->Legend;
+    const TPoint e = legend->GetDeviceExtent();
+    int ink = 0;
+    for (int y = 65; y < 80; ++y)
+        for (int x = 420; x < e.X - 1; ++x)
+            ink += floor.At(legend, x, y) != clWhite;
+    EXPECT_GT(ink, 0);
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "app/application.h"
+
+#include "app/text_format.h"
+#include "data/string_table.h"
+#include "platform/db/errors.h"
+#include "platform/ui/dialog_runner.h"
+
+#include <exception>
+
+using namespace ostrel::ui;
+
+TOstrelApplication::TOstrelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TOstrelApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+}
+
+void ShowErrorBox(const QString& message) {
+    // Without the text table (start-up) the message stands alone under the program's name.
+    const QString caption = GetStringTableText(7022, false);
+    const QString format = GetStringTableText(7023, false);
+    const bool table = !caption.isEmpty() && caption != QLatin1String("undef");
+    ShowMessageBox(nullptr,
+                   table && format != QLatin1String("undef") ? SubstituteText(format, {message}) : message,
+                   table ? caption : QStringLiteral("Ostrel"), TMessageButtons::Ok, TMessageIcon::Error);
+}
+
+void ShowCurrentException() {
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.Message);
+    } catch (const EWideException& e) {
+        ShowErrorBox(e.Message);
+    } catch (const EConvertError& e) {
+        ShowErrorBox(e.Message);
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowErrorBox(QString());
+    }
+}

@@ -1,0 +1,21 @@
+#include "app/command_states.h"
+
+#include "app/actions.h"
+
+void ApplyEnabledRule(const TActionMap& actions, int projectWindowCount) {
+    for (const TActionDef& d : ActionTable()) {
+        QAction* a = actions.value(QLatin1String(d.Name));
+        if (a) a->setEnabled(d.AlwaysEnabled || projectWindowCount > 0);
+    }
+}
+
+void CheckInGroup(const TActionMap& actions, const std::vector<QString>& group, const QString& name) {
+    for (const QString& member : group)
+        if (QAction* a = actions.value(member)) a->setChecked(member == name);
+}
+
+void ApplyInitialChecks(const TActionMap& actions) {
+    CheckInGroup(actions, AnalysisActions(), QStringLiteral("DataRoofLarge"));
+    CheckInGroup(actions, ViewActions(), QStringLiteral("ViewVertical"));
+    CheckInGroup(actions, DrawingToolActions(), QStringLiteral("DrawSelect"));
+}

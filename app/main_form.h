@@ -1,0 +1,75 @@
+#pragma once
+
+// The main window: a multiple-document frame with the menu bar, the command list, the toolbar and the
+// status bar. It routes commands to the active project window, keeps the commands' states, arranges
+// the document windows and opens projects.
+
+#include "app/command_states.h"
+#include "app/menus.h"
+#include "app/project_window.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+class TAboutForm;
+class THelpWindow;
+class TMainData;
+class TProjectManager;
+
+class TMainForm : public QMainWindow, public TCommandStates {
+public:
+    // databaseFile is the file the project windows open their own connections on.
+    TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Opens the project named name in a new project window; PROJECTTbl must stand on its row.
+    bool OpenProject(const QString& name);
+    // Whether a project window is captioned name, ignoring case.
+    bool IsProjectOpen(const QString& name) const;
+    // Refreshes every command's enabled state; the active project window then refines them.
+    void ScreenActiveFormChange();
+
+    QAction* Action(const QString& name) const override { return ActionList1.value(name); }
+    QStatusBar* StatusBar() const override;
+    QLabel* StatusPanel(int index) const override;
+    QMdiArea* MdiArea() const { return MdiArea_; }
+    TProjectWindow* ActiveProjectWindow() const;
+    int ProjectWindowCount() const;
+    QList<TProjectWindow*> ProjectWindows() const;
+    TProjectManager* ProjectManager() const { return ProjectManager_.get(); }
+    THelpWindow* HelpWindow();
+
+    // How project windows are made; the default is the placeholder document window.
+    TProjectWindowFactory ProjectWindowFactory;
+
+    TActionMap ActionList1;
+    TMenuMap Menus;
+    QToolBar* ToolBar1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void Execute(const QString& name);
+    void TileWindows(bool sideBySide);
+    void ArrangeIcons();
+    void UpdateWindowList();
+    void OpenAddress(const QString& address, const QString& scheme);
+
+    TMainData& MainData;
+    QString DatabaseFile;
+    QMdiArea* MdiArea_ = nullptr;
+    QList<QLabel*> Panels;
+    QList<QAction*> WindowListActions;
+    QHash<QMdiSubWindow*, TProjectWindow*> Windows;
+    std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<TProjectManager> ProjectManager_;
+    THelpWindow* Help = nullptr; // owned by this window as a child
+};

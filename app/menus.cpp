@@ -1,0 +1,129 @@
+#include "app/menus.h"
+
+#include "app/actions.h"
+#include "data/string_table.h"
+
+#include <QActionGroup>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QString Plain(QString caption) {
+    caption.remove(QLatin1Char('&'));
+    if (caption.endsWith(QLatin1String("..."))) caption.chop(3);
+    return caption;
+}
+
+void SetCaption(QAction* a, const TActionDef& d, const QString& caption) {
+    if (d.Shortcuts.size() > 1) {
+        QStringList keys;
+        for (const QKeySequence& k : d.Shortcuts)
+            keys << k.toString(QKeySequence::NativeText);
+        a->setText(caption + QLatin1Char('\t') + keys.join(QStringLiteral(", ")));
+    } else {
+        a->setText(caption);
+    }
+    // No status tip: it would cover the status bar panels that project windows write.
+    a->setToolTip(Plain(caption));
+}
+
+void AddItems(QMenu* menu, const TActionMap& actions, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+        if (!*n)
+            menu->addSeparator();
+        else
+            menu->addAction(actions.value(QLatin1String(n)));
+    }
+}
+
+} // namespace
+
+TActionMap CreateActions(QWidget* parent) {
+    TActionMap actions;
+    for (const TActionDef& d : ActionTable()) {
+        auto* a = new QAction(parent);
+        a->setObjectName(QLatin1String(d.Name));
+        SetCaption(a, d, QString::fromUtf8(d.DefaultCaption));
+        a->setShortcuts(d.Shortcuts);
+        a->setShortcutContext(Qt::WindowShortcut);
+        const QString glyph = GlyphPath(d.Image);
+        if (!glyph.isEmpty()) a->setIcon(QIcon(glyph));
+        actions.insert(QLatin1String(d.Name), a);
+    }
+    for (const auto* group : {&DrawingToolActions(), &AnalysisActions(), &ViewActions()}) {
+        // The group makes menus draw radio marks; the checked states are kept by hand (CheckInGroup),
+        // and the group agrees with them.
+        auto* radio = new QActionGroup(parent);
+        radio->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        for (const QString& n : *group) {
+            actions.value(n)->setCheckable(true);
+            radio->addAction(actions.value(n));
+        }
+    }
+    return actions;
+}
+
+TMenuMap BuildMainMenu(QMenuBar* bar, const TActionMap& actions) {
+    TMenuMap menus;
+    for (const TMenuDef& m : MenuTable()) {
+        auto* menu = new QMenu(QString::fromUtf8(m.DefaultCaption), bar);
+        menu->setObjectName(QLatin1String(m.Name));
+        menus.insert(QLatin1String(m.Name), menu);
+    }
+    AddItems(menus["File1"], actions, {"FileProjectManager", "FileExport", "", "FileExit"});
+    AddItems(menus["Edit1"], actions, {"EditCopy", "", "EditDelete"});
+    AddItems(menus["Data1"], actions,
+             {"DataGeological", "DataConversionFormulas", "", "DataGeometry", "DataLithology",
+              "DataCoalSeams", ""});
+    menus["Data1"]->addMenu(menus["Analysis1"]);
+    AddItems(menus["Analysis1"], actions, {"DataRoofLarge", "DataRoofMedium", "DataFloor"});
+    AddItems(menus["View1"], actions,
+             {"ViewVertical", "ViewHorizontal", "", "ViewGoto", "ViewAnimate", "", "ViewZoom"});
+    AddItems(menus["Draw1"], actions,
+             {"DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox", "DrawEllipse", "DrawTextBox",
+              "DrawHole", "DrawGasWell", "", "DrawForward", "DrawBack", "", "DrawGrid", "",
+              "DrawProperties"});
+    AddItems(menus["Tools1"], actions, {"ToolsOptions"});
+    AddItems(menus["Window1"], actions,
+             {"WindowArrange", "WindowCascade", "WindowTileHorizontal", "WindowTileVertical", "WindowClose"});
+    AddItems(menus["Help1"], actions, {"HelpContents", "", "HelpWebSite", "HelpEmail", "", "HelpAbout"});
+    for (const char* top : {"File1", "Edit1", "Data1", "View1", "Draw1", "Tools1", "Window1", "Help1"})
+        bar->addMenu(menus[QLatin1String(top)]);
+    return menus;
+}
+
+void BuildToolBar(QToolBar* toolBar, const TActionMap& actions) {
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setMovable(false);
+    toolBar->setIconSize(QSize(20, 20));
+    auto add = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            toolBar->addAction(actions.value(QLatin1String(n)));
+    };
+    add({"FileProjectManager"});
+    toolBar->addSeparator();
+    add({"DataGeometry", "DataLithology", "DataCoalSeams"});
+    toolBar->addSeparator();
+    for (const QString& n : DrawingToolActions())
+        toolBar->addAction(actions.value(n));
+    toolBar->addSeparator();
+    add({"ViewGoto", "ViewZoom"});
+    for (QAction* a : toolBar->actions())
+        if (auto* b = qobject_cast<QToolButton*>(toolBar->widgetForAction(a))) {
+            b->setAutoRaise(true);
+            b->setFixedSize(27, 26);
+        }
+}
+
+void LocaliseCaptions(const TActionMap& actions, const TMenuMap& menus) {
+    for (const TMenuDef& m : MenuTable())
+        if (QMenu* menu = menus.value(QLatin1String(m.Name)))
+            menu->setTitle(GetStringTableText(m.TextID, false));
+    for (const TActionDef& d : ActionTable())
+        if (QAction* a = actions.value(QLatin1String(d.Name)))
+            SetCaption(a, d, GetStringTableText(d.TextID, false));
+}

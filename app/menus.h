@@ -1,0 +1,24 @@
+#pragma once
+
+// The menu bar and toolbar of the main window, built from the command table by action name.
+
+#include "app/command_states.h"
+
+#include <QHash>
+#include <QString>
+
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+using TMenuMap = QHash<QString, QMenu*>;
+
+// Creates one action per command of the table (parent owns them), with default captions, shortcuts
+// and glyphs.
+TActionMap CreateActions(QWidget* parent);
+// Fills the menu bar in the order of the menus; returns the menus by member name.
+TMenuMap BuildMainMenu(QMenuBar* bar, const TActionMap& actions);
+void BuildToolBar(QToolBar* toolBar, const TActionMap& actions);
+// Sets the captions from the text table; a command with a second shortcut shows both in its menu item.
+void LocaliseCaptions(const TActionMap& actions, const TMenuMap& menus);

@@ -1,0 +1,36 @@
+#pragma once
+
+// An empty document window captioned with the project's name, standing in for the project window.
+// It opens the project's data the way the project window will, so a project that cannot be loaded
+// is refused in the same place.
+
+#include "app/project_window.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class TChildData;
+
+class TPlaceholderChildForm : public QWidget, public TProjectWindow {
+public:
+    explicit TPlaceholderChildForm(const QString& databaseFile);
+    ~TPlaceholderChildForm() override;
+
+    QWidget* Widget() override { return this; }
+    bool LoadProject(int projectID) override;
+    void RefineCommandStates(TCommandStates&) override {}
+    void ExecuteCommand(const QString&) override {}
+    void SetDrawingTool(int toolNumber) override { DrawingTool = toolNumber; }
+
+    // While busy (a model run or an animation) the window refuses to close.
+    bool Busy = false;
+    int DrawingTool = 0;
+    int ProjectID = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<TChildData> Data;
+};

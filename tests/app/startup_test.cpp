@@ -1,0 +1,115 @@
+#include "app/application.h"
+#include "app/desktop.h"
+#include "app/main_form.h"
+#include "app/splash_form.h"
+#include "app/text_format.h"
+#include "desktop_fixture.h"
+#include "platform/ui/dialog_runner.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+
+using namespace ostrel::ui;
+
+namespace {
+
+QStringList Entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+TEST(StartupTest, WithoutDatabaseOnlyTheFatalMessageAndNoFileWritten) {
+    QTemporaryDir dir;
+    IsolateSettings(dir);
+    const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
+    const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
+    EXPECT_EQ(StartDesktop(file), nullptr);
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_EQ(answers.Messages()[0].Text, QStringLiteral("No database found!"));
+    EXPECT_EQ(answers.Messages()[0].Caption, QStringLiteral("Fatal Error"));
+    EXPECT_EQ(answers.Messages()[0].Icon, TMessageIcon::Warning);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_TRUE(Entries(dir.path()).isEmpty()) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(StartupTest, FileThatIsNotADatabaseGetsTheDataLayersMessageAndIsLeftAlone) {
+    QTemporaryDir dir;
+    IsolateSettings(dir);
+    const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
+    const QByteArray junk("this is a letter, not a database\n");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(junk);
+    }
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
+    EXPECT_EQ(StartDesktop(file), nullptr);
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_TRUE(answers.Messages()[0].Text.contains(file)) << answers.Messages()[0].Text.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), junk);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("ostrel.mdb")});
+}
+
+TEST_F(DesktopTest, StartupShowsTheSplashInTheChosenLanguageThenTheMainWindow) {
+    AddSecondLanguage(File);
+    SetLanguageSetting(2);
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
+    std::unique_ptr<TDesktop> desktop = StartDesktop(File);
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(answers.Messages().empty());
+    ASSERT_TRUE(desktop->SplashForm);
+    EXPECT_TRUE(desktop->SplashForm->isVisible());
+    auto* welcome = desktop->SplashForm->findChild<QLabel*>(QStringLiteral("WelcomeLabel"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->text(), QStringLiteral("Willkommen bei Ostrel!"));
+    EXPECT_EQ(desktop->MainForm->windowTitle(), QStringLiteral("Ostrel v1.0 (de)"));
+    EXPECT_EQ(desktop->MainForm->size(), QSize(641, 480)); // first run: no stored geometry
+}
+
+// An object whose handler fails, as a command handler might.
+class TFailingObject : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::runtime_error("the export table is locked");
+        return QObject::event(e);
+    }
+};
+
+TEST_F(DesktopTest, ExceptionInAnEventHandlerIsShownAndTheProgramGoesOn) {
+    CreateWindows();
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
+    TFailingObject failing;
+    QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents(&failing);
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_TRUE(answers.Messages()[0].Text.contains(QStringLiteral("the export table is locked")));
+    EXPECT_EQ(answers.Messages()[0].Icon, TMessageIcon::Error);
+    // The loop goes on: the next event is dispatched as usual.
+    bool ran = false;
+    QTimer::singleShot(0, MainForm.get(), [&ran] { ran = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
+}
+
+TEST(TextFormatTest, ValuesAreSubstitutedOnceAndNeverReadAsFormats) {
+    const struct {
+        const char* Format;
+        QStringList Values;
+        const char* Expected;
+    } cases[] = {
+        {"The project \"%1\" is open.", {"Alpha"}, "The project \"Alpha\" is open."},
+        {"%1 and %2", {"%2", "%1"}, "%2 and %1"},       // a value's own markers stay
+        {"%1 %s %d 100%", {"%n%s"}, "%n%s %s %d 100%"}, // printf markers are plain text
+        {"%1 then %3", {"a"}, "a then %3"},             // a marker without a value stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SubstituteText(QString::fromUtf8(c.Format), c.Values), QString::fromUtf8(c.Expected))
+            << c.Format;
+}
+
+} // namespace
