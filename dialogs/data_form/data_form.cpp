@@ -75,6 +75,24 @@ TDataForm::TDataForm(QWidget* parent) : QDialog(parent) {
     EditPaste1 = new QAction(this);
     connect(EditCopy1, &QAction::triggered, this, &TDataForm::EditCopy1Execute);
     connect(EditPaste1, &QAction::triggered, this, &TDataForm::EditPaste1Execute);
+    // Pages change from the keyboard wherever the focus is, and the new page starts in its first field.
+    for (const auto& [keys, step] :
+         {std::pair{QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Tab),
+                                        QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                    1},
+          std::pair{QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                        QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                    2}}) {
+        auto* page = new QAction(this);
+        page->setShortcuts(keys);
+        page->setShortcutContext(Qt::WindowShortcut);
+        const int delta = step;
+        connect(page, &QAction::triggered, this, [this, delta] {
+            SetPage((PageControl1->currentIndex() + delta) % PageControl1->count());
+            FocusFirstField();
+        });
+        addAction(page);
+    }
     AddClipboardActions(LithologyGrid);
     AddClipboardActions(CoalSeamsGrid);
     TntFormCreate();
@@ -171,6 +189,13 @@ void TDataForm::TntFormCreate() {
     Relabel(1);
 }
 
+void TDataForm::FocusFirstField() {
+    QWidget* first = PageControl1->currentIndex() == Geometry    ? static_cast<QWidget*>(MineNameEdt)
+                     : PageControl1->currentIndex() == Lithology ? static_cast<QWidget*>(LithologyGrid)
+                                                                 : static_cast<QWidget*>(CoalSeamsGrid);
+    first->setFocus();
+}
+
 void TDataForm::SetPage(int page) {
     if (page >= 0 && page < PageControl1->count()) PageControl1->setCurrentIndex(page);
 }
@@ -259,6 +284,7 @@ bool TDataForm::ShowForProject(TChildData& data) {
     bool stored = false;
     try {
         TTransaction transaction(data.Connection);
+        FocusFirstField();
         for (;;) {
             if (RunModalDialog(*this) != mrOk) break;
             // OK has stored the rows already when a person pressed it; a refusal keeps the dialog open.
@@ -288,6 +314,11 @@ bool TDataForm::PostAll() {
         if (!edit->UpdateRecord()) return false;
     for (TDataSet* d : EditedTables(*Data)) {
         if (!Pending(*d)) continue;
+        // A new grid row left empty is no row to store.
+        if (IsBlankInsert(*d)) {
+            d->Cancel();
+            continue;
+        }
         QString reason;
         try {
             d->Post();

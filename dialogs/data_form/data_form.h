@@ -31,6 +31,8 @@ public:
 
     enum TPage { Geometry = 0, Lithology = 1, CoalSeams = 2 };
     void SetPage(int page);
+    // Puts the keyboard in the current page's first field.
+    void FocusFirstField();
 
     // Shows the dialog on the project's data module. True after OK (every change stored), false
     // after Cancel (every change undone and the tables read again).

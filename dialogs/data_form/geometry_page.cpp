@@ -16,7 +16,7 @@ QWidget* TDataForm::CreateGeometryPage() {
     Sketch = new TLongwallSketch(page);
     layout->addWidget(Sketch, 0, 0, 1, 2);
 
-    const auto edit = [page](TDBEdit*& e, int width = 80) {
+    const auto edit = [page](TDBEdit*& e, int width = 60) {
         e = new TDBEdit(page);
         e->setFixedWidth(width);
         return e;
@@ -35,7 +35,6 @@ QWidget* TDataForm::CreateGeometryPage() {
     names->addWidget(label(PanelNameLbl));
     names->addWidget(edit(LWNameEdt, 170));
     names->addStretch(1);
-    layout->addLayout(names, 0, 2);
 
     // Geometry in two columns of label, edit and unit.
     auto* left = new QGridLayout;
@@ -63,7 +62,8 @@ QWidget* TDataForm::CreateGeometryPage() {
     stress->addWidget(label(StressDirectionLbl), 1, 0);
     stress->addWidget(edit(DirectionEdt), 1, 1);
     stress->addWidget(label(Units7Lbl), 1, 2);
-    layout->addWidget(HorizontalStressGroup, 1, 2);
+    names->addWidget(HorizontalStressGroup);
+    layout->addLayout(names, 0, 2, 2, 1);
 
     PillarWidthNoteLbl = new QLabel(page);
     HorizontalStressNoteLbl = new QLabel(page);

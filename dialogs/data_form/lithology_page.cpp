@@ -25,8 +25,8 @@ QWidget* TDataForm::CreateLithologyPage() {
     auto* layout = new QGridLayout(page);
 
     LithologyGrid = new TDBGrid(page);
-    LithologyGrid->SetColumns({Column("Depth From"), Column("Depth To"), Column("Depth Ind"),
-                               Column("Sonic Velocity", 100), Column("UCS", 80)});
+    LithologyGrid->SetColumns({Column("Depth From", 70), Column("Depth To", 70), Column("Depth Ind", 66),
+                               Column("Sonic Velocity", 78), Column("UCS", 58)});
     LithologyGrid->SetMultiSelect(true);
     LithologyGrid->SetRowSelect(false);
     LithologyGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -57,7 +57,7 @@ QWidget* TDataForm::CreateLithologyPage() {
     GeologyTableLbl = new QLabel(page);
     layout->addWidget(GeologyTableLbl, 1, 1);
     GeologyGrid = new TDBGrid(page);
-    GeologyGrid->SetColumns({Column("Description", 150), Column("Sonic Velocity", 90), Column("UCS", 70)});
+    GeologyGrid->SetColumns({Column("Description", 120), Column("Sonic Velocity", 78), Column("UCS", 58)});
     GeologyGrid->SetReadOnly(true);
     GeologyGrid->SetRowSelect(true);
     GeologyGrid->horizontalHeader()->setMinimumHeight(36);

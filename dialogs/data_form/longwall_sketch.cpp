@@ -47,7 +47,7 @@ void TLongwallSketch::PlaceLabels() {
     place(Lithology2Lbl, 8, 160);
     place(CoalSeam2Lbl, 8, 258);
     HoleLbl->adjustSize();
-    HoleLbl->move(static_cast<int>(kHoleX * sx) - HoleLbl->width() / 2, 2);
+    HoleLbl->move(static_cast<int>(kHoleX * sx) - HoleLbl->width() - 8, 2);
     AxisLbl->adjustSize();
     AxisLbl->move(static_cast<int>(kAxisX * sx) - AxisLbl->width() - 4,
                   static_cast<int>(284 * sy) - AxisLbl->height() / 2);

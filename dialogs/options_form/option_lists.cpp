@@ -63,7 +63,7 @@ std::function<std::optional<int>(int, QWidget*)> TColourCombo::ChooseColour = []
 };
 
 TColourCombo::TColourCombo(QWidget* parent) : QComboBox(parent) {
-    setFixedWidth(120);
+    setFixedWidth(112);
     connect(this, qOverload<int>(&QComboBox::activated), this, &TColourCombo::Chosen);
 }
 

@@ -29,7 +29,8 @@ TField* OptionsField(TChildData* data, const char* name) {
 } // namespace
 
 TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
-    setMinimumSize(537, 330);
+    // Wider than the original 537 x 330: the stress bands need room for translated colour names.
+    setMinimumSize(720, 360);
     PageControl = new QTabWidget(this);
     PageControl->addTab(CreateMapColoursPage(), QString());
     PageControl->addTab(CreateOtherColoursPage(), QString());

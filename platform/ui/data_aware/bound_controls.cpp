@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace ostrel::ui {
 
@@ -52,9 +53,15 @@ void TDBEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* event) {
-    UpdateRecord();
+    const bool stored = UpdateRecord();
     QLineEdit::focusOutEvent(event);
     ShowField();
+    // A refused value keeps the user in the field that refused it.
+    if (!stored)
+        QTimer::singleShot(0, this, [this] {
+            setFocus();
+            selectAll();
+        });
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent* event) {

@@ -8,6 +8,15 @@ namespace ostrel::ui {
 
 using TKind = TDataSetChange::TKind;
 
+bool IsBlankInsert(const TDataSet& dataSet) {
+    if (dataSet.GetState() != TDataSetState::Insert) return false;
+    for (const auto& f : dataSet.Fields())
+        if (!f->Calculated() && !f->ReadOnly && !f->IsNull() &&
+            !f->FieldName().endsWith(QLatin1String(" ID")))
+            return false;
+    return true;
+}
+
 TDataSetModel::TDataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 TDataSetModel::~TDataSetModel() {

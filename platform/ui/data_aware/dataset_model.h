@@ -22,6 +22,10 @@ struct TDataColumn {
     QStringList PickList;
 };
 
+// Whether the dataset is inserting a row that nothing has been typed into yet (identifier and link
+// columns aside): such a row is dropped rather than stored when the user moves on.
+bool IsBlankInsert(const TDataSet& dataSet);
+
 class TDataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -158,8 +158,8 @@ bool TDBGrid::CanAppend() const {
 bool TDBGrid::AppendRow() {
     TDataSet* d = DataSet();
     if (!CanAppend()) return false;
-    // An empty new row is not followed by another one.
-    if (d->GetState() == TDataSetState::Insert) return false;
+    // An empty new row is not followed by another one; a filled one is stored by the append.
+    if (IsBlankInsert(*d)) return false;
     return RunFieldEntry(this, [&] { d->Append(); });
 }
 

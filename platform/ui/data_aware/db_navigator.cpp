@@ -9,8 +9,8 @@ namespace ostrel::ui {
 
 namespace {
 // Glyphs, not words: the buttons read the same in every language.
-const char16_t* const kGlyphs[] = {u"\u23EE", u"\u25C0", u"\u25B6", u"\u23ED", u"+",
-                                   u"\u2212", u"\u25B2", u"\u2714", u"\u2716", u"\u27F3"};
+const char16_t* const kGlyphs[] = {u"|\u25C0", u"\u25C0", u"\u25B6", u"\u25B6|", u"+",
+                                   u"\u2212",  u"\u25B2", u"\u2714", u"\u2716",  u"\u27F3"};
 } // namespace
 
 TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
