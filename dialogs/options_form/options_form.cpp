@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -144,6 +145,24 @@ void TOptionsForm::FormClose(bool ok) {
         write("Mined Coal Seam Pattern", SelectedCode(*MinedPatternCombo));
         write("Coal Seam Alignment", SelectedCode(*CoalAlignmentCombo));
     }
+}
+
+TDBGrid* TOptionsForm::CreateChoiceGrid(QWidget* parent, const char* nameField, const char* idField) {
+    auto* grid = new TDBGrid(parent);
+    TDataColumn name;
+    name.FieldName = QLatin1String(nameField);
+    TDataColumn id;
+    id.FieldName = QLatin1String(idField);
+    id.Visible = false;
+    grid->SetColumns({name, id});
+    grid->SetReadOnly(true);
+    grid->SetRowSelect(true);
+    grid->horizontalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    // A choice by click or by key writes the row's ID.
+    connect(grid->DataModel(), &TDataSetModel::CurrentRowChanged, this,
+            [this, grid, idField] { GridChoice(grid, idField); });
+    return grid;
 }
 
 void TOptionsForm::GridChoice(TDBGrid* grid, const char* idField) {

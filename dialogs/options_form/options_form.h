@@ -74,6 +74,8 @@ private:
     void FormCreate();
     TColourCombo* AddColour(QWidget* parent, QGridLayout* layout, int row, int labelText, const char* field,
                             int fallback);
+    // A read-only grid of names whose current row chooses the ID stored in OPTIONS.
+    ostrel::ui::TDBGrid* CreateChoiceGrid(QWidget* parent, const char* nameField, const char* idField);
     // Writes the ID of the grid's current row into the OPTIONS field (a click or a key).
     void GridChoice(ostrel::ui::TDBGrid* grid, const char* idField);
 

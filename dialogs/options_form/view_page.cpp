@@ -37,22 +37,9 @@ QWidget* TOptionsForm::CreateViewPage() {
     layout->addWidget(headings, 2, 0);
 
     GeologySetLbl = new QLabel(page);
-    GeologySetGrid = new TDBGrid(page);
-    TDataColumn name;
-    name.FieldName = QStringLiteral("Geology Set Name");
-    TDataColumn id;
-    id.FieldName = QStringLiteral("Geology Set ID");
-    id.Visible = false;
-    GeologySetGrid->SetColumns({name, id});
-    GeologySetGrid->SetReadOnly(true);
-    GeologySetGrid->SetRowSelect(true);
-    GeologySetGrid->horizontalHeader()->hide();
-    GeologySetGrid->horizontalHeader()->setStretchLastSection(true);
+    GeologySetGrid = CreateChoiceGrid(page, "Geology Set Name", "Geology Set ID");
     GeologySetLbl->setBuddy(GeologySetGrid);
     layout->addWidget(GeologySetLbl, 0, 1);
     layout->addWidget(GeologySetGrid, 1, 1, 2, 1);
-    // A choice by click or by key writes the set's ID.
-    connect(GeologySetGrid->DataModel(), &TDataSetModel::CurrentRowChanged, this,
-            [this] { GridChoice(GeologySetGrid, "Geology Set ID"); });
     return page;
 }

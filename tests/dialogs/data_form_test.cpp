@@ -313,6 +313,18 @@ TEST_F(DataFormTest, OkStoresEverythingAndAFailedPostKeepsTheDialogOpenWithTheEd
     EXPECT_TRUE(FileRows("FLOOR").join(QString()).contains(QStringLiteral("1.5")));
 }
 
+TEST_F(DataFormTest, ANewRowLeftEmptyIsDroppedOnOk) {
+    const QStringList before = FileRows("SEAM");
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; },
+                            [&](QDialog&) {
+                                Child->SEAMTbl->Append(); // Tab past the last row, then OK
+                                return mrOk;
+                            });
+    EXPECT_TRUE(Form->ShowForProject(*Child));
+    EXPECT_EQ(answers.Messages().size(), 0u);
+    EXPECT_EQ(FileRows("SEAM"), before);
+}
+
 TEST_F(DataFormTest, GeologyClickFillsTheCurrentLithologyRow) {
     SetOption("Units", 1);
     Form->Bind(*Child);

@@ -210,6 +210,23 @@ TEST_F(DataAware, GridEntersARowByKeyboardAndRefusesABadValue) {
     EXPECT_EQ(Log->GetState(), TDataSetState::Browse);
     EXPECT_EQ(grid.model()->rowCount(), 2);
 
+    // Tab past the last cell of a filled new row stores it and starts the next one.
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    Type(QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Log->RecordCount(), 3);
+    EXPECT_EQ(Log->GetState(), TDataSetState::Insert);
+    EXPECT_TRUE(IsBlankInsert(*Log));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    Log->Cancel();
+    Log->First();
+    Log->Delete(); // the 7 m row
+    ASSERT_EQ(Log->RecordCount(), 2);
+
     // Ctrl+Delete asks first.
     grid.setCurrentIndex(grid.model()->index(0, 0));
     {
