@@ -18,6 +18,8 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TAboutForm;
+class TGeoTblForm;
+class TConvTblForm;
 class THelpWindow;
 class TMainData;
 class TProjectManager;
@@ -72,6 +74,8 @@ private:
     QHash<QMdiSubWindow*, TProjectWindow*> Windows;
     std::unique_ptr<TProjectWindowHost> Host; // the shared navigation dialogs live as long as this
     std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<TGeoTblForm> GeoTblForm;
+    std::unique_ptr<TConvTblForm> ConvTblForm;
     std::unique_ptr<TProjectManager> ProjectManager_;
     THelpWindow* Help = nullptr; // owned by this window as a child
 };
