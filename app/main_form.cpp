@@ -8,6 +8,7 @@
 #include "app/project_manager.h"
 #include "app/project_window_host.h"
 #include "dialogs/conversion_formula_form.h"
+#include "dialogs/data_form/data_form.h"
 #include "dialogs/geology_sets_form.h"
 #include "app/settings.h"
 #include "app/text_format.h"
@@ -227,6 +228,11 @@ void TMainForm::Execute(const QString& name) {
         tool->raise();
         tool->activateWindow();
     } else if (active) {
+        // The Data menu's three entries show the one project data dialog on their own page.
+        static const QHash<QString, int> dataPages = {{QStringLiteral("DataGeometry"), TDataForm::Geometry},
+                                                      {QStringLiteral("DataLithology"), TDataForm::Lithology},
+                                                      {QStringLiteral("DataCoalSeams"), TDataForm::CoalSeams}};
+        if (dataPages.contains(name)) Host->DataForm().SetPage(dataPages.value(name));
         active->ExecuteCommand(name);
     }
 }

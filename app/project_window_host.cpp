@@ -1,6 +1,8 @@
 #include "app/project_window_host.h"
 
+#include "dialogs/data_form/data_form.h"
 #include "dialogs/export_delay_form.h"
+#include "dialogs/options_form/options_form.h"
 #include "dialogs/property_form/property_form.h"
 #include "window/annotation_storage.h"
 #include "window/child_form.h"
@@ -18,6 +20,8 @@
 TProjectWindowHost::TProjectWindowHost(TCommandStates& states, const QMdiArea& area, QWidget* dialogParent)
     : States(states), Area(area), Goto(std::make_unique<ostrel::TGotoForm>(dialogParent)),
       Zoom(std::make_unique<ostrel::TZoomForm>(dialogParent)),
+      Data(std::make_unique<TDataForm>(dialogParent)),
+      Options(std::make_unique<TOptionsForm>(dialogParent)),
       Export(std::make_unique<ostrel::TExportDelayForm>(dialogParent)),
       Property(std::make_unique<ostrel::TPropertyForm>(dialogParent)) {
     // What the stored columns hold, so that storing an edited name or text never fails on its length.
@@ -51,6 +55,14 @@ void TProjectWindowHost::SetActionChecked(const QString& name, bool checked) {
 
 void TProjectWindowHost::SetActionEnabled(const QString& name, bool enabled) {
     if (QAction* action = States.Action(name)) action->setEnabled(enabled);
+}
+
+bool TProjectWindowHost::RunDataForm(ostrel::TChildForm& form) {
+    return form.Data() && Data->ShowForProject(*form.Data());
+}
+
+bool TProjectWindowHost::RunOptionsForm(ostrel::TChildForm& form, bool unitsEnabled) {
+    return form.Data() && Options->ShowForProject(*form.Data(), unitsEnabled);
 }
 
 void TProjectWindowHost::RunExportForm(ostrel::TChildForm& form) {

@@ -9,6 +9,8 @@
 #include <memory>
 
 class QMdiArea;
+class TDataForm;
+class TOptionsForm;
 class QWidget;
 class TCommandStates;
 
@@ -32,6 +34,8 @@ public:
     void SetActionEnabled(const QString& name, bool enabled) override;
     ostrel::TGotoForm& GotoForm() override { return *Goto; }
     ostrel::TZoomForm& ZoomForm() override { return *Zoom; }
+    bool RunDataForm(ostrel::TChildForm& form) override;
+    bool RunOptionsForm(ostrel::TChildForm& form, bool unitsEnabled) override;
     void RunExportForm(ostrel::TChildForm& form) override;
     bool PropertyFormVisible() const override;
     void ShowPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable, int view) override;
@@ -40,12 +44,16 @@ public:
     void WindowClosing(ostrel::TChildForm& form) override;
 
     ostrel::TPropertyForm& PropertyForm() { return *Property; }
+    // The project data dialog, whose page the Data menu's commands choose before it is shown.
+    TDataForm& DataForm() { return *Data; }
 
 private:
     TCommandStates& States;
     const QMdiArea& Area;
     std::unique_ptr<ostrel::TGotoForm> Goto;
     std::unique_ptr<ostrel::TZoomForm> Zoom;
+    std::unique_ptr<TDataForm> Data;
+    std::unique_ptr<TOptionsForm> Options;
     std::unique_ptr<ostrel::TExportDelayForm> Export;
     std::unique_ptr<ostrel::TPropertyForm> Property;
     ostrel::TChildForm* PropertyOwner = nullptr; // the window whose drawable the dialog shows

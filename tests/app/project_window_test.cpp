@@ -4,6 +4,7 @@
 #include "app/project_manager.h"
 #include "data/all_data.h"
 #include "desktop_fixture.h"
+#include "dialogs/data_form/data_form.h"
 #include "dialogs/property_form/property_form.h"
 #include "drawables/drawable_grid.h"
 #include "drawables/drawable_manager.h"
@@ -154,6 +155,20 @@ TEST_F(ProjectWindowTest, ThePropertyDialogEditsTheSelectedDrawableAndTheChangeI
     QApplication::processEvents();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->GetManager(), nullptr);
+}
+
+TEST_F(ProjectWindowTest, TheDataCommandsShowTheProjectDataDialogOnTheirPage) {
+    Goto(100);
+    for (const auto& [command, page] : {std::pair{"DataLithology", 1}, {"DataCoalSeams", 2}, {"DataGeometry", 0}}) {
+        int shown = -1;
+        Trigger(command, [&shown](QDialog& d) {
+            shown = dynamic_cast<TDataForm&>(d).PageControl1->currentIndex();
+            return int(mrCancel);
+        });
+        EXPECT_EQ(shown, page) << command;
+    }
+    // Cancelled: the section stays current.
+    EXPECT_TRUE(Window()->IsResultsCurrent());
 }
 
 } // namespace
