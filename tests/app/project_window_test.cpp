@@ -120,7 +120,6 @@ TEST_F(ProjectWindowTest, MainWindowCommandsReachTheWindow) {
 TEST_F(ProjectWindowTest, SelectionEnablesDeleteAndTheCloseCommandStoresTheDrawing) {
     Goto(100);
     Trigger("DrawRectangle");
-    TChildForm* w = Window();
     DragOverMap();
     EXPECT_TRUE(Action("EditDelete")->isEnabled());
     EXPECT_TRUE(Action("DrawForward")->isEnabled());
