@@ -1,6 +1,7 @@
 // ostrel render: computes a section as the Goto command does and writes the picture of one page, the
 // one the copy command puts on the clipboard.
 
+#include "app/command_output.h"
 #include "app/commands.h"
 
 #ifdef OSTREL_WITH_GUI
@@ -17,8 +18,8 @@
 #include "render/section_picture.h"
 #include "render/static_drawables.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -33,18 +34,17 @@ const char* const kRenderUsage =
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
     "roof-large; D is a whole number of metres within the range the Goto dialog offers: -50 (floor)\n"
     "or 5 (roofs) to the panel length.\n"
-    "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
+    "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.";
 
 void WritePng(const QString& file, const QImage& picture) {
-    // Written aside and renamed, so a failure never leaves half a file.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
-    QImageWriter writer(&out, "png");
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
     if (!writer.write(picture))
         throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, writer.errorString()));
-    if (!out.commit())
-        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+    TCommandOutput out(file);
+    out.Write(png.data().constData(), static_cast<std::size_t>(png.data().size()));
+    out.Commit();
 }
 
 } // namespace
@@ -85,7 +85,7 @@ int CmdRender(const QStringList& args) {
     const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel render: %1").arg(DataCheckMessage(code)));
+        PrintLine(stderr, QStringLiteral("ostrel render: %1").arg(DataCheckMessage(code, model->GapDepth)));
         return 3;
     }
     try {

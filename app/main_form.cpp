@@ -125,6 +125,7 @@ bool TMainForm::IsProjectOpen(const QString& name) const {
 void TMainForm::ScreenActiveFormChange() {
     ApplyEnabledRule(ActionList1, ProjectWindowCount());
     if (TProjectWindow* active = ActiveProjectWindow()) active->RefineCommandStates(*this);
+    ApplyReadOnlyRule(ActionList1, schema::IsReadOnly(MainData.Access));
 }
 
 bool TMainForm::OpenProject(const QString& name) {

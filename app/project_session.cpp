@@ -8,9 +8,10 @@
 std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId) {
     auto s = std::make_unique<TProjectSession>();
     try {
-        s->MainData = std::make_unique<TMainData>(dbPath);
+        // The subcommands that open a project only read it: the file stays as it is.
+        s->MainData = std::make_unique<TMainData>(dbPath, schema::TOpenIntent::Read);
         s->MainData->SelectStartupLanguage();
-        s->ChildData = std::make_unique<TChildData>(dbPath);
+        s->ChildData = std::make_unique<TChildData>(dbPath, schema::TOpenIntent::Read);
     } catch (const EDatabaseError& e) {
         throw ECommandError(e.Message);
     }

@@ -364,6 +364,7 @@ const TSeedText kEnglishTexts[] = {
     {6062, "Dash Dot", "Line style list: dash-dot"},
     {6063, "Inside Frame", "Line style list: inside frame"},
     {6090, "This database file was written by a newer version of the program. It is open read-only: changes cannot be saved.", "Message when a database file newer than the program is opened"},
+    {6091, "This database file cannot be written (it, or its folder, is read-only). It is open for viewing only: changes cannot be saved.", "Message when a database file that cannot be written is opened"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},
