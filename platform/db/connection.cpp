@@ -141,7 +141,9 @@ void TConnection::QuickCheck() {
     char* err = nullptr;
     QString check;
     auto collect = [](void* out, int, char** values, char**) -> int {
-        if (values[0]) *static_cast<QString*>(out) += QString::fromUtf8(values[0]);
+        // The first finding is enough to name the damage.
+        auto* text = static_cast<QString*>(out);
+        if (values[0] && text->isEmpty()) *text = QString::fromUtf8(values[0]);
         return 0;
     };
     const int rc = ExecWaiting(Db, "PRAGMA quick_check", collect, &check, &err);
@@ -167,7 +169,8 @@ void TConnection::QuickCheck() {
         throw EDatabaseError(QStringLiteral("Database file %1 cannot be used. %2").arg(File, reason));
     }
     if (check != QLatin1String("ok"))
-        throw EDatabaseError(QStringLiteral("Database file %1 is damaged. The engine says: %2.").arg(File, check.left(200)));
+        throw EDatabaseError(QStringLiteral("Database file %1 is damaged. The engine found: %2.")
+                                 .arg(File, check.simplified().remove(QStringLiteral("*** in database main ***")).trimmed().left(200)));
 }
 
 void TConnection::Close() {
