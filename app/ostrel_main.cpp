@@ -1,5 +1,6 @@
 #include "app/command_output.h"
 #include "app/commands.h"
+#include "platform/db/errors.h"
 
 #include <QCoreApplication>
 #ifdef OSTREL_WITH_GUI
@@ -51,6 +52,8 @@ const char* const kUsage =
     "  render --db FILE --project NAME --model MODEL --distance D [--view vertical|horizontal]\n"
     "         [--zoom PERCENT] --out FILE.png\n"
     "                                    compute a section and write its picture\n"
+    "  export --db FILE --project NAME --model MODEL --distance D [--csv FILE]\n"
+    "                                    compute a section and export its results into the database\n"
     "MODEL is floor, roof-medium or roof-large; NAME is a project name or #ID.\n"
     "ostrel SUBCOMMAND --help describes one subcommand.\n"
     "Exit status (every error is one line on standard error):\n"
@@ -103,12 +106,18 @@ int OstrelMain(int argc, char** argv) {
             status = CmdCompute(args);
         else if (sub == QLatin1String("render"))
             status = CmdRender(args);
+        else if (sub == QLatin1String("export"))
+            status = CmdExport(args);
         else
             throw ECommandError(QStringLiteral("unknown subcommand '%1' (see ostrel --help)").arg(sub));
         FlushStandardOutput();
         return status;
     } catch (const ECommandError& e) {
         std::fprintf(stderr, "ostrel %s: %s\n", name.constData(), e.what());
+        return 2;
+    } catch (const EDatabaseError& e) {
+        // The file failed under the command (full disk, lost lock, damage found on the way).
+        std::fprintf(stderr, "ostrel %s: %s\n", name.constData(), e.Message.toUtf8().constData());
         return 2;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "ostrel %s: internal fault: out of memory\n", name.constData());

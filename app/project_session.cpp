@@ -5,13 +5,13 @@
 #include "platform/db/errors.h"
 #include "section/project_loading.h"
 
-std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId) {
+std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId,
+                                                    schema::TOpenIntent intent) {
     auto s = std::make_unique<TProjectSession>();
     try {
-        // The subcommands that open a project only read it: the file stays as it is.
-        s->MainData = std::make_unique<TMainData>(dbPath, schema::TOpenIntent::Read);
+        s->MainData = std::make_unique<TMainData>(dbPath, intent);
         s->MainData->SelectStartupLanguage();
-        s->ChildData = std::make_unique<TChildData>(dbPath, schema::TOpenIntent::Read);
+        s->ChildData = std::make_unique<TChildData>(dbPath, intent);
     } catch (const EDatabaseError& e) {
         throw ECommandError(e.Message);
     }
