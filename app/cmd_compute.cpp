@@ -88,6 +88,7 @@ int CmdCheck(const QStringList& args) {
     const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+    if (!InputAccepted(kind, *session, QStringLiteral("check"), stdout)) return 3;
     const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
     const float code = model->CheckData();
     if (code == 0) {
@@ -137,6 +138,7 @@ int CmdCompute(const QStringList& args) {
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
     TAllData& data = *session->AllData;
+    if (!InputAccepted(kind, *session, QStringLiteral("compute"), stderr)) return 3;
 
     for (const int d : {start, end})
         CheckDistance(kind, data, d);
