@@ -375,6 +375,7 @@ const TSeedText kEnglishTexts[] = {
     {6096, "%s: \"%s\" is not entered.", "Model input check: a value the analysis needs is empty; formatted with the table (and row) and the field"},
     {6097, "%s: \"%s\" is %g. %s", "Model input check: a value outside its limits; formatted with the table (and row), the field, the value and the limit message"},
     {6098, "The value must not be negative.", "Model input check: limit message of the sonic velocity and strength of the lithology log"},
+    {6099, "This project is open in another program. It is opened for viewing only: changes cannot be saved.", "Message when a project that another program has open is opened"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},

@@ -22,7 +22,9 @@ struct TLimit {
     bool ZeroAllowed = false;
 };
 
-std::string Text(int id) { return GetStringTableText(id).toStdString(); }
+std::string Text(int id) {
+    return GetStringTableText(id).toStdString();
+}
 
 QString Format(int id, const std::vector<ostrel::FormatArg>& args) {
     return QString::fromStdString(ostrel::FormatMessage(Text(id), args));
@@ -56,7 +58,8 @@ std::optional<QString> CheckRows(const TDataSet& table, const char* tableName, b
             if (value.isNull()) return Format(kNotEnteredTextID, {where, std::string(limit.Field)});
             const double v = value.toDouble();
             if (!Accepted(limit, v))
-                return Format(kOutOfRangeTextID, {where, std::string(limit.Field), v, LimitText(limit).toStdString()});
+                return Format(kOutOfRangeTextID,
+                              {where, std::string(limit.Field), v, LimitText(limit).toStdString()});
         }
     }
     return std::nullopt;
@@ -82,17 +85,16 @@ QString CheckModelInput(TModelKind kind, const TChildData& c) {
                                                {"Gas Release Zone", 0, false, 5, 233}})
                                   : std::nullopt,
         CheckRows(*c.OPTIONSTbl, "OPTIONS", true, {}),
-        c.LITHOLOGYTbl->RowCount() == 0
-            ? std::nullopt // an empty log is the data check's message
-            : CheckRows(*c.LITHOLOGYTbl, "LITHOLOGY", false,
-                        {{"Depth From", 0, false, kMaxDepth, 233},
-                         {"Depth To", 0, false, kMaxDepth, 233},
-                         {"Sonic Velocity", 0, true, open, kNegativeTextID},
-                         {"UCS", 0, true, open, kNegativeTextID}}),
-        c.SEAMTbl->RowCount() == 0 ? std::nullopt
-                                   : CheckRows(*c.SEAMTbl, "SEAM", false,
-                                               {{"Depth From", 0, false, kMaxDepth, 233},
-                                                {"Depth To", 0, false, kMaxDepth, 233}}),
+        c.LITHOLOGYTbl->RowCount() == 0 ? std::nullopt // an empty log is the data check's message
+                                        : CheckRows(*c.LITHOLOGYTbl, "LITHOLOGY", false,
+                                                    {{"Depth From", 0, false, kMaxDepth, 233},
+                                                     {"Depth To", 0, false, kMaxDepth, 233},
+                                                     {"Sonic Velocity", 0, true, open, kNegativeTextID},
+                                                     {"UCS", 0, true, open, kNegativeTextID}}),
+        c.SEAMTbl->RowCount() == 0
+            ? std::nullopt
+            : CheckRows(*c.SEAMTbl, "SEAM", false,
+                        {{"Depth From", 0, false, kMaxDepth, 233}, {"Depth To", 0, false, kMaxDepth, 233}}),
     };
     for (const std::optional<QString>& message : checks)
         if (message) return *message;

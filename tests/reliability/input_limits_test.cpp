@@ -20,7 +20,8 @@ struct TCase {
 const TCase kCases[] = {
     {"UPDATE LONGWALL SET [LW Length] = 2e8", "roof-large", "LONGWALL: \"LW Length\" is 2e+08"},
     {"UPDATE LONGWALL SET [LW Width] = 1e7", "floor", "LONGWALL: \"LW Width\" is 1e+07"},
-    {"UPDATE LONGWALL SET [LW Width] = 0", "roof-medium", "\"LW Width\" is 0. The value must be between 50 and 350."},
+    {"UPDATE LONGWALL SET [LW Width] = 0", "roof-medium",
+     "\"LW Width\" is 0. The value must be between 50 and 350."},
     {"UPDATE LONGWALL SET [LW Width] = -250", "floor", "\"LW Width\" is -250"},
     {"UPDATE LONGWALL SET [LW Width] = NULL", "floor", "LONGWALL: \"LW Width\" is not entered."},
     {"UPDATE LONGWALL SET [Pillar Width] = 1e30", "floor", "\"Pillar Width\" is 1e+30"},
@@ -48,23 +49,27 @@ TEST(InputLimits, HostileValuesAreRefusedBeforeAnyWork) {
         QTemporaryDir dir;
         const QString db = MakeDemo(dir.path());
         ExecSql(db, c.sql);
-        const QStringList project = {QStringLiteral("--db"), db, QStringLiteral("--project"), QStringLiteral("#1"),
-                                     QStringLiteral("--model"), QLatin1String(c.model)};
+        const QStringList project = {QStringLiteral("--db"),      db,
+                                     QStringLiteral("--project"), QStringLiteral("#1"),
+                                     QStringLiteral("--model"),   QLatin1String(c.model)};
         const QStringList at = {QStringLiteral("--distance"), QStringLiteral("100")};
         for (const QStringList& args :
              {QStringList{QStringLiteral("compute")} + project + at,
-              QStringList{QStringLiteral("compute")} + project + at + QStringList{QStringLiteral("--to"), QStringLiteral("3000")},
+              QStringList{QStringLiteral("compute")} + project + at +
+                  QStringList{QStringLiteral("--to"), QStringLiteral("3000")},
               QStringList{QStringLiteral("render")} + project + at +
                   QStringList{QStringLiteral("--out"), dir.filePath(QStringLiteral("x.png"))}}) {
             const TProcessResult r = Ostrel(args);
-            EXPECT_EQ(r.Status, 3) << c.sql << " / " << args.front().toStdString() << ": " << r.Err.toStdString();
+            EXPECT_EQ(r.Status, 3) << c.sql << " / " << args.front().toStdString() << ": "
+                                   << r.Err.toStdString();
             EXPECT_TRUE(OneClearLine(r)) << c.sql << ": " << r.Err.toStdString();
             EXPECT_TRUE(r.Err.contains(QLatin1String(c.expected))) << c.sql << ": " << r.Err.toStdString();
             EXPECT_TRUE(r.Out.isEmpty()) << c.sql;
         }
         const TProcessResult check = Ostrel(QStringList{QStringLiteral("check")} + project);
         EXPECT_EQ(check.Status, 3) << c.sql;
-        EXPECT_TRUE(check.Out.contains(QLatin1String(c.expected))) << c.sql << ": " << check.Out.toStdString();
+        EXPECT_TRUE(check.Out.contains(QLatin1String(c.expected)))
+            << c.sql << ": " << check.Out.toStdString();
     }
 }
 
@@ -73,12 +78,14 @@ TEST(InputLimits, ASweepStreamsItsRowsWhileItComputes) {
     const QString db = MakeDemo(dir.path());
     QProcess sweep;
     sweep.start(QStringLiteral(OSTREL_EXE),
-                {QStringLiteral("compute"), QStringLiteral("--db"), db, QStringLiteral("--project"), QStringLiteral("#1"),
-                 QStringLiteral("--model"), QStringLiteral("floor"), QStringLiteral("--distance"), QStringLiteral("-50"),
-                 QStringLiteral("--to"), QStringLiteral("2000")});
+                {QStringLiteral("compute"), QStringLiteral("--db"), db, QStringLiteral("--project"),
+                 QStringLiteral("#1"), QStringLiteral("--model"), QStringLiteral("floor"),
+                 QStringLiteral("--distance"), QStringLiteral("-50"), QStringLiteral("--to"),
+                 QStringLiteral("2000")});
     // The whole sweep is gigabytes; its first rows arrive while it is still at the first sections.
     qint64 received = 0;
-    while (received < (4 << 20) && sweep.waitForReadyRead(60000)) received += sweep.readAllStandardOutput().size();
+    while (received < (4 << 20) && sweep.waitForReadyRead(60000))
+        received += sweep.readAllStandardOutput().size();
     EXPECT_GE(received, 4 << 20);
     EXPECT_EQ(sweep.state(), QProcess::Running);
     sweep.kill();
