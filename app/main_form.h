@@ -20,6 +20,8 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TAboutForm;
+class TGeoTblForm;
+class TConvTblForm;
 class THelpWindow;
 class TMainData;
 class TProjectManager;
@@ -74,6 +76,8 @@ private:
     // The project locks of the open windows (see TProjectLock), released when a window goes.
     std::map<QMdiSubWindow*, std::unique_ptr<TProjectLock>> ProjectLocks;
     std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<TGeoTblForm> GeoTblForm;
+    std::unique_ptr<TConvTblForm> ConvTblForm;
     std::unique_ptr<TProjectManager> ProjectManager_;
     THelpWindow* Help = nullptr; // owned by this window as a child
 };
