@@ -69,7 +69,11 @@ TEST(CorruptFiles, EveryCommandGivesAResultOrOneClearLine) {
                 std::string(kNames[c]) + " on file " + std::to_string(i) + ": " + r.Err.toStdString();
             ASSERT_TRUE(r.Status == 0 || r.Status == 2 || r.Status == 3) << what << " status " << r.Status;
             if (r.Status != 0) {
-                EXPECT_TRUE(OneClearLine(r)) << what;
+                // check prints the data check's own message on standard output, as when it passes.
+                if (c == 1 && r.Status == 3)
+                    EXPECT_EQ(r.Out.count(QLatin1Char('\n')), 1) << what << r.Out.toStdString();
+                else
+                    EXPECT_TRUE(OneClearLine(r)) << what;
                 ++refused;
             }
             ASSERT_EQ(FileBytes(db), bytes) << what;
