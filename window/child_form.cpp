@@ -255,7 +255,7 @@ void TChildForm::ZoomSections() {
 }
 
 void TChildForm::ShowDataForm() {
-    if (Busy || !AllData) return;
+    if (Busy || !AllData || ViewOnly) return;
     const bool ok = Host.RunDataForm(*this);
     if (!ok) return;
     AllData->Load();
@@ -266,7 +266,7 @@ void TChildForm::ShowDataForm() {
 }
 
 void TChildForm::ShowOptionsForm() {
-    if (Busy || !AllData) return;
+    if (Busy || !AllData || ViewOnly) return;
     if (!Host.RunOptionsForm(*this, !HasAnnotations())) return;
     AllData->Load();
     const TOptionsData& options = *AllData->OptionsData;

@@ -44,7 +44,8 @@ void TChildForm::InitNewDrawable(TDynamicDrawable* drawable) {
 }
 
 void TChildForm::SaveDrawables() {
-    if (!StaticDrawables || !ChildData) return;
+    // A window on a project that another program holds open must not overwrite its drawing.
+    if (!StaticDrawables || !ChildData || ViewOnly) return;
     TAnnotationStorage(ChildData->Connection, *DrawableManager, *StaticDrawables, *AllData).SaveDrawables();
 }
 
