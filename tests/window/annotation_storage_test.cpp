@@ -251,6 +251,21 @@ TEST_F(AnnotationStorageTest, TitlesAreNeverStoredAndNoRowsMeansNone) {
     EXPECT_EQ(loaded->GetName(), QString());
 }
 
+TEST_F(AnnotationStorageTest, AViewOnlyWindowStoresNothing) {
+    Goto(100);
+    Draw(dmLine, 20, 20, 120, 60);
+    ASSERT_TRUE(Close());
+    Form = std::make_unique<TChildForm>(Host, File);
+    Form->SetViewOnly(true);
+    ASSERT_TRUE(Form->LoadProject(ProjectId()));
+    Goto(100);
+    ASSERT_EQ(Annotations().size(), 1u); // shown all the same
+    Draw(dmBox, 150, 30, 220, 90);
+    Form->DeleteSelected();
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(StoredRows(), 1);
+}
+
 TEST_F(AnnotationStorageTest, DeletingAnAnnotationStoresAtOnceAndLeavesNoTextRowBehind) {
     Goto(100);
     Draw(dmTextBox, 30, 30, 160, 80);
