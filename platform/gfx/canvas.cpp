@@ -361,29 +361,44 @@ void TCanvas::FrameRect(const TRect& r) {
 }
 
 const QFontMetrics& TCanvas::Metrics() const {
+    // The colour takes no part in the metrics.
+    if (MetricsFont) MetricsFont->Color = Font.Color;
     if (!MetricsCache || !MetricsFont || !(*MetricsFont == Font)) {
         MetricsFont = Font;
-        MetricsCache = std::make_unique<QFontMetrics>(Font.ToQFont());
+        MetricsQFont = Font.ToQFont();
+        MetricsCache = std::make_unique<QFontMetrics>(MetricsQFont);
+        Advances.clear();
     }
     return *MetricsCache;
 }
 
-TSize TCanvas::TextExtent(const QString& text) const {
+int TCanvas::Advance(const QString& shown) const {
     const QFontMetrics& fm = Metrics();
-    return {fm.horizontalAdvance(Printable(text)), fm.height()};
+    // Bounded, so that a canvas drawing ever new texts does not grow without end.
+    constexpr qsizetype kMostAdvances = 4096;
+    if (const auto it = Advances.constFind(shown); it != Advances.constEnd()) return *it;
+    if (Advances.size() >= kMostAdvances) Advances.clear();
+    const int cx = fm.horizontalAdvance(shown);
+    Advances.insert(shown, cx);
+    return cx;
+}
+
+TSize TCanvas::TextExtent(const QString& text) const {
+    const int cx = Advance(Printable(text));
+    return {cx, Metrics().height()};
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
     const QString shown = Printable(text);
+    const int cx = Advance(shown);
     const QFontMetrics& fm = Metrics();
-    const int cx = fm.horizontalAdvance(shown);
     PenPos = {x + cx, y};
     if (shown.isEmpty()) return;
     QPainter* p = Begin();
     if (!p) return;
     p->setCompositionMode(Composition(QPainter::CompositionMode_SourceOver));
     if (Brush.Style == TBrushStyle::Solid) p->fillRect(QRect(x, y, cx, fm.height()), ToQColor(Brush.Color));
-    p->setFont(Font.ToQFont());
+    p->setFont(MetricsQFont);
     p->setPen(ToQColor(Font.Color));
     p->drawText(QPoint(x, y + fm.ascent()), shown);
     Changed();

@@ -3,6 +3,8 @@
 #include "platform/gfx/graphics_objects.h"
 #include "platform/gfx/rect.h"
 
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
@@ -106,6 +108,7 @@ private:
     void ApplyState();
     void Changed();
     const QFontMetrics& Metrics() const;
+    int Advance(const QString& shown) const;
 
     QImage* Target_ = nullptr;
     std::unique_ptr<QPainter> Painter;
@@ -115,8 +118,12 @@ private:
     TPoint Origin;
     bool Clipped = false;
     TRect Clip;
+    // The font's metrics, its Qt font and the advances of texts measured with it, kept until the font
+    // changes in anything but its colour: labels drawn again and again are measured once.
     mutable std::optional<TFont> MetricsFont;
     mutable std::unique_ptr<QFontMetrics> MetricsCache;
+    mutable QFont MetricsQFont;
+    mutable QHash<QString, int> Advances;
 };
 
 // Draws into a rectangle of a canvas as into a picture of its own: logical (0, 0) is the rectangle's

@@ -32,7 +32,12 @@ TPaintBox::TPaintBox(QWidget* parent) : QAbstractScrollArea(parent), Canvas_(&Ba
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(8);
     verticalScrollBar()->setSingleStep(8);
-    Canvas_.OnChange = [this] { viewport()->update(); };
+    // One update request until the next paint: a picture of many drawing calls asks once.
+    Canvas_.OnChange = [this] {
+        if (UpdateQueued) return;
+        UpdateQueued = true;
+        viewport()->update();
+    };
 }
 
 TPaintBox::~TPaintBox() {
@@ -101,6 +106,7 @@ QPoint TPaintBox::ToPaintBox(const QPointF& viewportPos) const {
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
+    UpdateQueued = false;
     Canvas_.Flush();
     QPainter painter(viewport());
     if (Backing.isNull())

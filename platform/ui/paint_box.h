@@ -71,6 +71,7 @@ private:
     int ContentW = 0;
     int ContentH = 0;
     TCursor CursorId_ = crDefault;
+    bool UpdateQueued = false; // a drawing call asked for the viewport's next paint
 };
 
 } // namespace ostrel::ui

@@ -1,12 +1,15 @@
 #include "tests/window/window_fixture.h"
 
 #include "drawables/drawable_text_box.h"
+#include "platform/ui/paint_box.h"
 #include "render/static_floor_map.h"
 #include "render/static_load.h"
 #include "render/static_roof_map.h"
 #include "window/animate_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -127,6 +130,34 @@ TEST_F(AnimationTest, ComputesEveryStepWithItsPercentageInTheStatusBar) {
     EXPECT_EQ(Host.Status[0], QString());
     EXPECT_FALSE(Form->IsBusy());
     EXPECT_FALSE(Form->AnimationPrompt()->isVisible());
+}
+
+// Pixels in which two pictures of one size differ (all of them when the sizes differ).
+qsizetype DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return std::max(a.width() * a.height(), b.width() * b.height());
+    qsizetype n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// A step repaints only what changed; the page it leaves is the page of a complete repaint and that of
+// a Goto to the last distance, for every model.
+TEST_F(AnimationTest, TheSteppedPageIsTheFreshlyPaintedPage) {
+    Form->show();
+    QApplication::processEvents();
+    for (const char* analysis : {"DataFloor", "DataRoofMedium", "DataRoofLarge"}) {
+        SCOPED_TRACE(analysis);
+        Host.Choose(analysis);
+        ASSERT_EQ(Animate(130, 10, false).Computed.back(), 130);
+        const QImage stepped = Form->VOutputArea->BackingImage().copy();
+        ASSERT_FALSE(stepped.isNull());
+        Form->VOutputArea->Repaint();
+        EXPECT_EQ(DifferingPixels(stepped, Form->VOutputArea->BackingImage()), 0);
+        Goto(130);
+        EXPECT_EQ(DifferingPixels(stepped, Form->VOutputArea->BackingImage()), 0);
+    }
 }
 
 TEST_F(AnimationTest, PausePromptsAfterEveryStepButTheLastAndNoEndsThere) {
