@@ -199,7 +199,9 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         Prepare(*Headings, vwVertical, 1, kTabFormat);
         Manager.Add(Headings);
         headingsCreated = true;
-    } else {
+    } else if (!keepPlots) {
+        // The headings follow the project and the scale alone, which an animation step leaves as
+        // they are.
         Headings->Invalidate();
         if (repaint) Repaint(Headings, false);
     }

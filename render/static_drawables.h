@@ -57,7 +57,7 @@ public:
 
     // Creates the missing drawables, marks the others for redrawing, positions what was created (or
     // everything with fullLayout), sizes the paint areas and applies the unit resolution. keepPlots
-    // leaves the legend and the sonic-velocity plot as they are (animation steps).
+    // leaves the legend, the sonic-velocity plot and the headings as they are (animation steps).
     void ArrangeStaticDrawables(bool repaint, bool keepPlots, bool fullLayout);
     // Deletes every drawable of the manager (the user's annotations too) and forgets the static ones.
     void DiscardStaticDrawables();
