@@ -10,8 +10,8 @@
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
+#include "section/seam_gas_csv.h"
 
-#include <QSaveFile>
 
 #include <cstdio>
 #include <memory>
@@ -28,16 +28,18 @@ const char* const kCheckUsage =
 
 const char* const kComputeUsage =
     "usage: ostrel compute [--db FILE] --project NAME --model MODEL --distance D [--to D2 [--step S]]\n"
-    "                      [--what cells|profile|load] [--out FILE]\n"
+    "                      [--what cells|profile|load|seams] [--out FILE]\n"
     "Computes the section D metres behind the face (negative: ahead of it) and writes CSV to FILE or\n"
     "to standard output. With --to, an animation from D to D2 in steps of S metres (default 1) on one\n"
     "model object, with a first column Distance. Distances are whole metres within the range the Goto\n"
     "dialog offers: -50 (floor) or 5 (roofs) to the panel length.\n"
     "--what: cells (default; roofs x,z,Fracture,RawFracture,Block,Smooth, floor x,z,Stress,Shear,Gas),\n"
-    "profile (z,SonicVelocity,UCS) or load (floor only; x,Load).\n"
+    "profile (z,SonicVelocity,UCS), load (floor only; x,Load) or seams (one row per coal seam: its\n"
+    "place, its relaxation or gas and shear zone widths across the whole section, and the gas in place\n"
+    "in its relaxed part in m3 per metre of retreat; see the help).\n"
     "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
 
-enum class TWhat { Cells, Profile, Load };
+enum class TWhat { Cells, Profile, Load, Seams };
 
 std::string Bool(bool b) {
     return b ? "1" : "0";
@@ -48,6 +50,9 @@ void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat w
                 const std::string& prefix) {
     using ostrel::FloatToCsv;
     switch (what) {
+    case TWhat::Seams:
+        out += SeamGasCsvRows(ComputeSeamGas(data), prefix);
+        break;
     case TWhat::Profile:
         for (const TCalculatedSVDataItem& r : data.CalculatedSVData->Items)
             out += prefix + FloatToCsv(r.z) + ',' + std::to_string(r.SonicVelocity) + ',' +
@@ -73,6 +78,8 @@ void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat w
 
 std::string Header(TModelKind kind, TWhat what) {
     switch (what) {
+    case TWhat::Seams:
+        return SeamGasCsvHeader();
     case TWhat::Profile:
         return "z,SonicVelocity,UCS";
     case TWhat::Load:
@@ -81,20 +88,6 @@ std::string Header(TModelKind kind, TWhat what) {
         break;
     }
     return kind == TModelKind::Floor ? "x,z,Stress,Shear,Gas" : "x,z,Fracture,RawFracture,Block,Smooth";
-}
-
-void WriteOutput(const QString& file, const std::string& text) {
-    if (file.isEmpty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-        return;
-    }
-    // Written aside and renamed, so a failure never leaves half a file.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !out.commit())
-        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
 }
 
 } // namespace
@@ -152,8 +145,10 @@ int CmdCompute(const QStringList& args) {
         what = TWhat::Profile;
     else if (whatText == QLatin1String("load"))
         what = TWhat::Load;
+    else if (whatText == QLatin1String("seams"))
+        what = TWhat::Seams;
     else
-        throw ECommandError(QStringLiteral("unknown --what '%1' (cells, profile or load)").arg(whatText));
+        throw ECommandError(QStringLiteral("unknown --what '%1' (cells, profile, load or seams)").arg(whatText));
     if (what == TWhat::Load && kind != TModelKind::Floor)
         throw ECommandError(QStringLiteral("--what load needs the floor model"));
 

@@ -1,5 +1,9 @@
 #include "app/model_commands.h"
 
+#include <QSaveFile>
+
+#include <cstdio>
+
 TModelKind ParseModel(const QString& name) {
     if (name == QLatin1String("floor")) return TModelKind::Floor;
     if (name == QLatin1String("roof-medium")) return TModelKind::RoofMedium;
@@ -35,4 +39,18 @@ void CheckDistance(TModelKind kind, const TAllData& data, int distance) {
                 .arg(distance)
                 .arg(range.Lowest)
                 .arg(range.Highest));
+}
+
+void WriteOutput(const QString& file, const std::string& text) {
+    if (file.isEmpty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    // Written aside and renamed, so a failure never leaves half a file.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !out.commit())
+        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
 }

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <string>
+
 class TAllData;
 
 // "floor", "roof-medium" or "roof-large"; ECommandError otherwise.
@@ -20,3 +22,6 @@ void RejectPositional(const TCommandArgs& a);
 int WholeNumber(const QString& option, const QString& text, const char* what);
 // ECommandError when the distance lies outside the model's range for this panel.
 void CheckDistance(TModelKind kind, const TAllData& data, int distance);
+// Writes text to file (aside and renamed), or to standard output when file is empty; ECommandError
+// when the file cannot be written.
+void WriteOutput(const QString& file, const std::string& text);

@@ -43,11 +43,13 @@ const char* const kUsage =
     "  check --db FILE --project NAME --model MODEL\n"
     "                                    check that the model can run on the project's log\n"
     "  compute --db FILE --project NAME --model MODEL --distance D [--to D2 --step S]\n"
-    "          [--what cells|profile|load] [--out FILE]\n"
+    "          [--what cells|profile|load|seams] [--out FILE]\n"
     "                                    compute a section and write CSV\n"
     "  render --db FILE --project NAME --model MODEL --distance D [--view vertical|horizontal]\n"
     "         [--zoom PERCENT] --out FILE.png\n"
     "                                    compute a section and write its picture\n"
+    "  sweep --db FILE --project NAME --model MODEL --distance D --vary NAME=FROM:TO:STEP [--out FILE]\n"
+    "                                    compute the section for a series of design values (in memory)\n"
     "MODEL is floor, roof-medium or roof-large; NAME is a project name or #ID.\n"
     "ostrel SUBCOMMAND --help describes one subcommand.\n";
 
@@ -86,6 +88,7 @@ int OstrelMain(int argc, char** argv) {
         if (sub == QLatin1String("check")) return CmdCheck(args);
         if (sub == QLatin1String("compute")) return CmdCompute(args);
         if (sub == QLatin1String("render")) return CmdRender(args);
+        if (sub == QLatin1String("sweep")) return CmdSweep(args);
         throw ECommandError(QStringLiteral("unknown subcommand '%1' (see ostrel --help)").arg(sub));
     } catch (const ECommandError& e) {
         std::fprintf(stderr, "ostrel %s: %s\n", sub.toUtf8().constData(), e.what());

@@ -21,6 +21,10 @@ bool Bool(TDataSet* t, const char* column) {
     const TField* f = t->FindField(QString::fromUtf8(column));
     return f ? f->AsBoolean() : false;
 }
+float FloatOr(TDataSet* t, const char* column, float fallback) {
+    const TField* f = t->FindField(QString::fromUtf8(column));
+    return f && !f->IsNull() ? static_cast<float>(f->AsFloat()) : fallback;
+}
 QString Text(TDataSet* t, const char* column) {
     const TField* f = t->FindField(QString::fromUtf8(column));
     return f ? f->AsString() : QString();
@@ -172,6 +176,8 @@ void TOptionsData::Load() {
     ShowSV = Bool(Table, "Show SV");
     ShowExtraHeading = Bool(Table, "Show Extra Heading");
     ConversionFormulaID = Int(Table, "Conversion Formula ID");
+    RelaxationThreshold = FloatOr(Table, "Relaxation Threshold", kDefaultRelaxationThreshold);
+    CoalDensity = FloatOr(Table, "Coal Density", kDefaultCoalDensity);
 }
 
 std::int32_t TOptionsData::StressColour(int band) const {
@@ -322,4 +328,5 @@ void TAllData::SaveResults(const TProgressHook& progress) {
     CalculationSetData->Save(ProjectData->ProjectID);
     CalculatedFractureData->Save(CalculationSetData->CalculationSetID, progress);
     CalculatedStressData->Save(CalculationSetData->CalculationSetID, progress);
+    if (AfterSaveResults) AfterSaveResults();
 }

@@ -19,6 +19,17 @@ struct TUpgradeStep {
 const TUpgradeStep kSteps[] = {
     // 1: the first versioned schema. Files without a version were made with exactly these tables.
     {1, [](const TConnection&) {}},
+    // 2: the seam gas table: its two settings in OPTIONS (existing projects get the defaults) and the
+    // table of exported per-seam rows.
+    {2,
+     [](const TConnection& c) {
+         AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Relaxation Threshold"));
+         AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Coal Density"));
+         c.ExecuteScript(QStringLiteral("UPDATE [OPTIONS] SET [Relaxation Threshold] = 10 "
+                                        "WHERE [Relaxation Threshold] IS NULL;"
+                                        "UPDATE [OPTIONS] SET [Coal Density] = 1.4 WHERE [Coal Density] IS NULL;"));
+         AddMissingTable(c, QStringLiteral("CALCULATED_SEAM_GAS"));
+     }},
 };
 
 int EnglishLanguageID(const TConnection& connection) {
