@@ -6,12 +6,12 @@
 #include "app/project_session.h"
 #include "common/number_format.h"
 #include "common/rounding.h"
+#include "data/results_csv.h"
 #include "data/string_table.h"
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
 #include "section/seam_gas_csv.h"
-
 
 #include <cstdio>
 #include <memory>
@@ -41,10 +41,6 @@ const char* const kComputeUsage =
 
 enum class TWhat { Cells, Profile, Load, Seams };
 
-std::string Bool(bool b) {
-    return b ? "1" : "0";
-}
-
 // Appends the rows of one computed section in the snapshot's order.
 void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat what,
                 const std::string& prefix) {
@@ -63,15 +59,7 @@ void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat w
             out += prefix + FloatToCsv(r.x) + ',' + FloatToCsv(r.Load) + '\n';
         break;
     case TWhat::Cells:
-        if (kind == TModelKind::Floor) {
-            for (const TCalculatedStressDataItem& c : data.CalculatedStressData->Items)
-                out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Stress) + ',' +
-                       Bool(c.Shear) + ',' + Bool(c.Gas) + '\n';
-        } else {
-            for (const TCalculatedFractureDataItem& c : data.CalculatedFractureData->Items)
-                out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Fracture) + ',' +
-                       FloatToCsv(c.RawFracture) + ',' + Bool(c.Block) + ',' + FloatToCsv(c.Smooth) + '\n';
-        }
+        AppendCellsCsv(out, data, kind == TModelKind::Floor, prefix);
         break;
     }
 }
@@ -87,7 +75,7 @@ std::string Header(TModelKind kind, TWhat what) {
     case TWhat::Cells:
         break;
     }
-    return kind == TModelKind::Floor ? "x,z,Stress,Shear,Gas" : "x,z,Fracture,RawFracture,Block,Smooth";
+    return CellsCsvHeader(kind == TModelKind::Floor);
 }
 
 } // namespace

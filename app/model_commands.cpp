@@ -1,8 +1,12 @@
 #include "app/model_commands.h"
 
-#include <QSaveFile>
+#include "app/project_session.h"
+#include "data/results_csv.h"
+#include "model/floor_model.h"
+#include "model/model.h"
 
 #include <cstdio>
+#include <memory>
 
 TModelKind ParseModel(const QString& name) {
     if (name == QLatin1String("floor")) return TModelKind::Floor;
@@ -41,16 +45,32 @@ void CheckDistance(TModelKind kind, const TAllData& data, int distance) {
                 .arg(range.Highest));
 }
 
+int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command) {
+    CheckDistance(kind, *session.AllData, distance);
+    const std::unique_ptr<TModel> model = CreateModel(kind, session.AllData.get(), session.Conversion.get());
+    const float code = model->CheckData();
+    if (code != 0) {
+        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, DataCheckMessage(code)));
+        return 3;
+    }
+    try {
+        model->Initialise(distance);
+        model->CalculateSonicVelocity();
+        if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
+        model->Calculate();
+    } catch (const EModelError& e) {
+        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, QString::fromStdString(e.what())));
+        return 3;
+    }
+    return 0;
+}
+
 void WriteOutput(const QString& file, const std::string& text) {
     if (file.isEmpty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
         return;
     }
-    // Written aside and renamed, so a failure never leaves half a file.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !out.commit())
-        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+    if (const QString error = WriteTextFile(file, text); !error.isEmpty())
+        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, error));
 }

@@ -48,6 +48,8 @@ const char* const kUsage =
     "  render --db FILE --project NAME --model MODEL --distance D [--view vertical|horizontal]\n"
     "         [--zoom PERCENT] --out FILE.png\n"
     "                                    compute a section and write its picture\n"
+    "  export --db FILE --project NAME --model MODEL --distance D [--csv FILE]\n"
+    "                                    compute a section and export its results into the database\n"
     "  sweep --db FILE --project NAME --model MODEL --distance D --vary NAME=FROM:TO:STEP [--out FILE]\n"
     "                                    compute the section for a series of design values (in memory)\n"
     "MODEL is floor, roof-medium or roof-large; NAME is a project name or #ID.\n"
@@ -88,6 +90,7 @@ int OstrelMain(int argc, char** argv) {
         if (sub == QLatin1String("check")) return CmdCheck(args);
         if (sub == QLatin1String("compute")) return CmdCompute(args);
         if (sub == QLatin1String("render")) return CmdRender(args);
+        if (sub == QLatin1String("export")) return CmdExport(args);
         if (sub == QLatin1String("sweep")) return CmdSweep(args);
         throw ECommandError(QStringLiteral("unknown subcommand '%1' (see ostrel --help)").arg(sub));
     } catch (const ECommandError& e) {
