@@ -4,10 +4,12 @@
 #include "data/all_data.h"
 #include "model/floor_model.h"
 #include "model/model.h"
+#include "model/worker_threads.h"
 
 #include <QStringList>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -185,21 +187,32 @@ std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversi
         copies.push_back(DetachedCopy(data));
         ApplySweepValue(*copies.back(), kind, range.Parameter, v);
     }
-    // One section after the other: the floor model spreads each section over the cores itself.
-    std::vector<TSweepRow> rows;
-    for (std::size_t k = 0; k < copies.size(); ++k) {
-        TAllData& copy = *copies[k];
-        const double v = range.Values[k];
-        const int d = range.Parameter == TSweepParameter::Distance ? static_cast<int>(v) : distance;
-        const std::unique_ptr<TModel> model = CreateModel(kind, &copy, &conversion);
-        if (const float code = model->CheckData(); code != 0) throw EModelCheck(code, v);
-        model->Initialise(d);
-        model->CalculateSonicVelocity();
-        if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
-        model->Calculate();
-        rows.push_back({v, ComputeSeamGas(copy)});
-        copies[k].reset(); // its cells are no longer needed
-        if (progress) progress(k + 1, copies.size());
-    }
+    // The checks first and in order, so that a refusal names the first value that fails.
+    for (std::size_t k = 0; k < copies.size(); ++k)
+        if (const float code = CreateModel(kind, copies[k].get(), &conversion)->CheckData(); code != 0)
+            throw EModelCheck(code, range.Values[k]);
+
+    // One section per worker; each works on its own copy and reads the conversion only. The floor
+    // model spreads its rows over the same kept threads, which takes up idle cores in short sweeps.
+    std::vector<TSweepRow> rows(copies.size());
+    std::mutex progressLock;
+    std::size_t done = 0;
+    ostrel::ParallelRanges(copies.size(), 0, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            TAllData& copy = *copies[k];
+            const double v = range.Values[k];
+            const int d = range.Parameter == TSweepParameter::Distance ? static_cast<int>(v) : distance;
+            const std::unique_ptr<TModel> model = CreateModel(kind, &copy, &conversion);
+            model->Initialise(d);
+            model->CalculateSonicVelocity();
+            if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
+            model->Calculate();
+            rows[k] = {v, ComputeSeamGas(copy)};
+            copies[k].reset(); // its cells are no longer needed
+            const std::lock_guard<std::mutex> guard(progressLock);
+            ++done;
+            if (progress) progress(done, copies.size());
+        }
+    });
     return rows;
 }

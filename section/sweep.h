@@ -58,8 +58,9 @@ struct TSweepRow {
 };
 
 // Checks every value first (nothing is computed when one is refused), then computes the section at
-// `distance` (or at each value, for a distance sweep) on a copy per value. progress(done, total) is
-// called after each value. A failed data check throws EModelCheck with the check's code.
+// `distance` (or at each value, for a distance sweep) on a copy per value, the values on the kept
+// worker threads. progress(done, total) is called after each value, one call at a time, from the
+// thread that computed it. A failed data check throws EModelCheck with the check's code.
 using TSweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversion, TModelKind kind,
                                 int distance, const TSweepRange& range, const TSweepProgress& progress = {});
