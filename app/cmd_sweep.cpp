@@ -52,10 +52,10 @@ int CmdSweep(const QStringList& args) {
         throw ECommandError(QString::fromStdString(e.what()));
     }
     const bool distanceSweep = range.Parameter == TSweepParameter::Distance;
-    const int distance =
-        distanceSweep && !a.Has(QStringLiteral("--distance"))
-            ? 0
-            : WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
+    const int distance = distanceSweep && !a.Has(QStringLiteral("--distance"))
+                             ? 0
+                             : WholeNumber(QStringLiteral("--distance"),
+                                           RequiredOption(a, QStringLiteral("--distance")), "metres");
 
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);

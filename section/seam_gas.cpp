@@ -47,7 +47,8 @@ void Collect(const std::vector<Cell>& cells, const TSeamDataItem& seam, double w
 
 double Sum(const std::map<float, double>& columns) {
     double total = 0;
-    for (const auto& [x, w] : columns) total += w;
+    for (const auto& [x, w] : columns)
+        total += w;
     return total;
 }
 
@@ -85,9 +86,11 @@ TSeamGasTable ComputeSeamGas(const TAllData& data) {
         TSeamSums s;
         if (roof) {
             Collect(
-                roofCells, seam, W, [threshold](const TCalculatedFractureDataItem& c) { return c.Fracture >= threshold; },
+                roofCells, seam, W,
+                [threshold](const TCalculatedFractureDataItem& c) { return c.Fracture >= threshold; },
                 [](const TCalculatedFractureDataItem& c, double weight, TSeamSums& sums) {
-                    sums.MaxFracture = sums.Weight > 0 ? std::max<double>(sums.MaxFracture, c.Fracture) : c.Fracture;
+                    sums.MaxFracture =
+                        sums.Weight > 0 ? std::max<double>(sums.MaxFracture, c.Fracture) : c.Fracture;
                     sums.FractureSum += c.Fracture * weight;
                     sums.Weight += weight;
                 },
@@ -112,7 +115,8 @@ TSeamGasTable ComputeSeamGas(const TAllData& data) {
         r.InSection = s.Any;
         // A correction of 0 is refused on entry: 0 here means none was entered.
         if (s.Any && !seam.Mined && seam.GasContent > 0 && seam.Correction > 0) {
-            r.GasInPlace = s.ZoneCoal * static_cast<double>(t.CoalDensity) * seam.GasContent * seam.Correction;
+            r.GasInPlace =
+                s.ZoneCoal * static_cast<double>(t.CoalDensity) * seam.GasContent * seam.Correction;
             t.TotalGasInPlace += *r.GasInPlace;
         }
         t.Rows.push_back(r);

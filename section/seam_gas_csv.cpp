@@ -35,24 +35,26 @@ std::string Optional(const std::optional<double>& v) {
 } // namespace
 
 std::string SeamGasCsvHeader() {
-    return "Seam,DepthFrom,DepthTo,Thickness,Side,Distance,Mined,MaxFracture,MeanFracture,RelaxedWidth,GasWidth,"
+    return "Seam,DepthFrom,DepthTo,Thickness,Side,Distance,Mined,MaxFracture,MeanFracture,RelaxedWidth,"
+           "GasWidth,"
            "ShearWidth,GasInPlace";
 }
 
 std::string SeamGasCsvRows(const TSeamGasTable& table, const std::string& prefix) {
     std::string out;
     for (const TSeamGasRow& r : table.Rows)
-        out += prefix + CsvText(r.SeamName) + ',' + CsvNumber(r.DepthFrom) + ',' + CsvNumber(r.DepthTo) + ',' +
-               CsvNumber(static_cast<float>(r.Thickness)) + ',' + (r.Below ? "floor" : "roof") + ',' + CsvNumber(static_cast<float>(r.Distance)) + ',' +
-               (r.Mined ? "1" : "0") + ',' + Optional(r.MaxFracture) + ',' + Optional(r.MeanFracture) + ',' +
-               Optional(r.RelaxedWidth) + ',' + Optional(r.GasWidth) + ',' + Optional(r.ShearWidth) + ',' +
-               Optional(r.GasInPlace) + '\n';
+        out += prefix + CsvText(r.SeamName) + ',' + CsvNumber(r.DepthFrom) + ',' + CsvNumber(r.DepthTo) +
+               ',' + CsvNumber(static_cast<float>(r.Thickness)) + ',' + (r.Below ? "floor" : "roof") + ',' +
+               CsvNumber(static_cast<float>(r.Distance)) + ',' + (r.Mined ? "1" : "0") + ',' +
+               Optional(r.MaxFracture) + ',' + Optional(r.MeanFracture) + ',' + Optional(r.RelaxedWidth) +
+               ',' + Optional(r.GasWidth) + ',' + Optional(r.ShearWidth) + ',' + Optional(r.GasInPlace) +
+               '\n';
     return out;
 }
 
 std::string SweepCsv(const std::vector<TSweepRow>& rows, TSweepParameter parameter, bool floor) {
-    std::string out = SweepParameterName(parameter).toStdString() + (floor ? ",GasZoneDepth" : ",RelaxedHeight") +
-                      ",ReachesLogEnd";
+    std::string out = SweepParameterName(parameter).toStdString() +
+                      (floor ? ",GasZoneDepth" : ",RelaxedHeight") + ",ReachesLogEnd";
     if (!rows.empty())
         for (const TSeamGasRow& s : rows.front().Seams.Rows)
             out += ',' + CsvText(QStringLiteral("GasInPlace ") + s.SeamName);
@@ -60,7 +62,8 @@ std::string SweepCsv(const std::vector<TSweepRow>& rows, TSweepParameter paramet
     for (const TSweepRow& row : rows) {
         const TSeamGasTable& t = row.Seams;
         out += CsvNumber(row.Value) + ',' + Optional(t.ZoneExtent) + ',' + (t.ZoneReachesLogEnd ? "1" : "0");
-        for (const TSeamGasRow& s : t.Rows) out += ',' + Optional(s.GasInPlace);
+        for (const TSeamGasRow& s : t.Rows)
+            out += ',' + Optional(s.GasInPlace);
         out += ',' + CsvNumber(t.TotalGasInPlace) + '\n';
     }
     return out;

@@ -20,12 +20,13 @@ void BindOptional(TStatement& st, int index, const std::optional<double>& v) {
 
 void SaveSeamGas(TConnection& connection, std::int32_t setID, const TSeamGasTable& table) {
     TTransaction tx(connection);
-    TStatement st(connection,
-                  QStringLiteral("INSERT INTO [CALCULATED_SEAM_GAS] ([Calculation Set ID], [Seam ID], [Seam Name], "
-                                 "[Depth From], [Depth To], [Thickness], [Distance], [Below], [Mined], "
-                                 "[Max Fracture], [Mean Fracture], [Relaxed Width], [Gas Width], [Shear Width], "
-                                 "[Gas In Place]) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-                                 "?14, ?15)"));
+    TStatement st(
+        connection,
+        QStringLiteral("INSERT INTO [CALCULATED_SEAM_GAS] ([Calculation Set ID], [Seam ID], [Seam Name], "
+                       "[Depth From], [Depth To], [Thickness], [Distance], [Below], [Mined], "
+                       "[Max Fracture], [Mean Fracture], [Relaxed Width], [Gas Width], [Shear Width], "
+                       "[Gas In Place]) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+                       "?14, ?15)"));
     for (const TSeamGasRow& r : table.Rows) {
         st.BindInt(1, setID);
         st.BindInt(2, r.SeamID);

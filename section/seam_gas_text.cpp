@@ -45,8 +45,9 @@ TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial) {
     TSeamGasText t;
     const QString unit = GetStringTableText(imperial ? kFeet : kMetres);
     const QString density = Plain(table.CoalDensity, "0.##");
-    t.Heading = table.Floor ? GetStringTableText(kFloorHeading).arg(density)
-                            : GetStringTableText(kRoofHeading).arg(Plain(table.RelaxationThreshold, "0.##"), density);
+    t.Heading = table.Floor
+                    ? GetStringTableText(kFloorHeading).arg(density)
+                    : GetStringTableText(kRoofHeading).arg(Plain(table.RelaxationThreshold, "0.##"), density);
     auto withUnit = [&](int id) { return GetStringTableText(id).arg(unit); };
     t.Titles = {GetStringTableText(kTitleSeam), withUnit(kTitleDepth), withUnit(kTitleThickness),
                 withUnit(kTitleDistance)};
@@ -68,7 +69,8 @@ TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial) {
         if (table.Floor)
             row << OptionalLength(r.GasWidth, imperial) << OptionalLength(r.ShearWidth, imperial);
         else
-            row << Plain(r.MaxFracture, "0") << Plain(r.MeanFracture, "0") << OptionalLength(r.RelaxedWidth, imperial);
+            row << Plain(r.MaxFracture, "0") << Plain(r.MeanFracture, "0")
+                << OptionalLength(r.RelaxedWidth, imperial);
         row << Plain(r.GasInPlace, "0");
         t.Rows.push_back(row);
     }
@@ -79,6 +81,7 @@ TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial) {
 QString SeamGasClipboardText(const TSeamGasText& text) {
     const QString end = QStringLiteral("\r\n");
     QString out = text.Heading + end + text.Titles.join(QLatin1Char('\t')) + end;
-    for (const QStringList& row : text.Rows) out += row.join(QLatin1Char('\t')) + end;
+    for (const QStringList& row : text.Rows)
+        out += row.join(QLatin1Char('\t')) + end;
     return out + text.Total + end;
 }

@@ -11,10 +11,10 @@
 #include <vector>
 
 struct TSeamGasText {
-    QString Heading;                 // what the figure is and what it is not, with the settings
-    QStringList Titles;              // column titles, units included
-    std::vector<QStringList> Rows;   // one per seam, as many cells as titles; empty where nothing applies
-    QString Total;                   // the total line
+    QString Heading;               // what the figure is and what it is not, with the settings
+    QStringList Titles;            // column titles, units included
+    std::vector<QStringList> Rows; // one per seam, as many cells as titles; empty where nothing applies
+    QString Total;                 // the total line
 };
 
 TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial);

@@ -14,12 +14,10 @@
 namespace {
 
 // A record of the snapshot without its table: Load and Save then do nothing.
-template <class Record>
-struct TDetached : Record {
+template <class Record> struct TDetached : Record {
     explicit TDetached(const Record& r) : Record(r) { this->Table = nullptr; }
 };
-template <class Record>
-std::unique_ptr<Record> Detached(const Record& r) {
+template <class Record> std::unique_ptr<Record> Detached(const Record& r) {
     return std::make_unique<TDetached<Record>>(r);
 }
 
@@ -55,7 +53,8 @@ void CheckRange(TSweepParameter p, double value) {
     if ((l.ZeroAllowed && v == 0) || (v >= l.Low && v <= l.High)) return;
     throw ESweepError(QStringLiteral("%1 %2 lies outside the limits of \"%3\": %4%5 to %6 m%7")
                           .arg(SweepParameterName(p), Number(value), QString::fromUtf8(l.Field),
-                               l.ZeroAllowed ? QStringLiteral("0 or ") : QString(), Number(l.Low), Number(l.High),
+                               l.ZeroAllowed ? QStringLiteral("0 or ") : QString(), Number(l.Low),
+                               Number(l.High),
                                p == TSweepParameter::Ratio ? QStringLiteral("/day") : QString()));
 }
 
@@ -91,7 +90,8 @@ TSweepRange ParseSweepRange(const QString& text) {
         }
     if (!known)
         throw ESweepError(
-            QStringLiteral("unknown sweep parameter '%1' (width, depth, ratio, pillar or distance)").arg(name));
+            QStringLiteral("unknown sweep parameter '%1' (width, depth, ratio, pillar or distance)")
+                .arg(name));
     const QStringList parts = text.mid(eq + 1).split(QLatin1Char(':'));
     if (parts.size() != 1 && parts.size() != 3)
         throw ESweepError(QStringLiteral("--vary %1 needs FROM:TO:STEP or one value").arg(name));
@@ -114,7 +114,8 @@ TSweepRange ParseSweepRange(const QString& text) {
     if (count > kMaxValues)
         throw ESweepError(QStringLiteral("--vary %1: more than %2 values").arg(name).arg(kMaxValues));
     // Each value from the start, so that steps like 0.1 do not drift.
-    for (int k = 0; k < static_cast<int>(count); ++k) r.Values.push_back(from + k * step);
+    for (int k = 0; k < static_cast<int>(count); ++k)
+        r.Values.push_back(from + k * step);
     return r;
 }
 
@@ -148,25 +149,27 @@ void ApplySweepValue(TAllData& data, TModelKind kind, TSweepParameter p, double 
     case TSweepParameter::Distance: {
         const TDistanceRange range = DistanceRange(kind, data);
         if (value != std::floor(value) || !range.Contains(static_cast<int>(value)))
-            throw ESweepError(QStringLiteral("distance %1 lies outside the whole metres the Goto dialog offers: %2 to %3")
-                                  .arg(Number(value))
-                                  .arg(range.Lowest)
-                                  .arg(range.Highest));
+            throw ESweepError(
+                QStringLiteral("distance %1 lies outside the whole metres the Goto dialog offers: %2 to %3")
+                    .arg(Number(value))
+                    .arg(range.Lowest)
+                    .arg(range.Highest));
         return;
     }
     case TSweepParameter::Depth:
         break;
     }
     if (RoundToDigits(f, 3) <= 100)
-        throw ESweepError(
-            QStringLiteral("depth %1 lies outside the limits of \"Seam Depth\": above 100 m").arg(Number(value)));
+        throw ESweepError(QStringLiteral("depth %1 lies outside the limits of \"Seam Depth\": above 100 m")
+                              .arg(Number(value)));
     // The whole geology moves with the seam, so the log keeps its boundary at the seam.
     const float shift = f - data.WorkingSeamData->SeamDepth;
     data.WorkingSeamData->SeamDepth = f;
     auto above = [&](float depth, const char* what) {
         if (RoundToDigits(depth, 3) <= 0)
-            throw ESweepError(QStringLiteral("depth %1 moves %2 to %3 m, outside the limits of \"Depth From\": above 0 m")
-                                  .arg(Number(value), QString::fromUtf8(what), Number(depth)));
+            throw ESweepError(
+                QStringLiteral("depth %1 moves %2 to %3 m, outside the limits of \"Depth From\": above 0 m")
+                    .arg(Number(value), QString::fromUtf8(what), Number(depth)));
     };
     for (TLithologyDataItem& i : data.LithologyData->Items) {
         i.DepthFrom += shift;
@@ -180,8 +183,8 @@ void ApplySweepValue(TAllData& data, TModelKind kind, TSweepParameter p, double 
     }
 }
 
-std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversion, TModelKind kind, int distance,
-                                const TSweepRange& range, const TSweepProgress& progress) {
+std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversion, TModelKind kind,
+                                int distance, const TSweepRange& range, const TSweepProgress& progress) {
     std::vector<std::unique_ptr<TAllData>> copies;
     for (double v : range.Values) {
         copies.push_back(DetachedCopy(data));

@@ -67,7 +67,8 @@ std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversi
 
 class EModelCheck : public std::runtime_error {
 public:
-    EModelCheck(float code, double value) : std::runtime_error("data check failed"), Code(code), Value(value) {}
+    EModelCheck(float code, double value)
+        : std::runtime_error("data check failed"), Code(code), Value(value) {}
     float Code;
     double Value; // the swept value whose data did not pass
 };

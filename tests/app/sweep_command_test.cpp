@@ -41,8 +41,15 @@ protected:
         ASSERT_EQ(Ostrel({QStringLiteral("init-db"), Db, QStringLiteral("--demo")}).Status, 0);
     }
     QStringList Args(const QString& command, const QString& db, const QString& model) const {
-        return {command, QStringLiteral("--db"), db, QStringLiteral("--project"), kProject, QStringLiteral("--model"),
-                model, QStringLiteral("--distance"), QStringLiteral("200")};
+        return {command,
+                QStringLiteral("--db"),
+                db,
+                QStringLiteral("--project"),
+                kProject,
+                QStringLiteral("--model"),
+                model,
+                QStringLiteral("--distance"),
+                QStringLiteral("200")};
     }
 
     QTemporaryDir Dir;
@@ -55,13 +62,15 @@ TEST_F(SweepCommand, FiveWidthsGiveTheRowsOfFiveComputesAndLeaveTheFileAsItWas) 
     for (const QString& model : {QStringLiteral("floor"), QStringLiteral("roof-medium")}) {
         const QString before = Dump(Db);
         const TProcessResult sweep =
-            Ostrel(Args(QStringLiteral("sweep"), Db, model) << QStringLiteral("--vary") << QStringLiteral("width=150:350:50"));
+            Ostrel(Args(QStringLiteral("sweep"), Db, model)
+                   << QStringLiteral("--vary") << QStringLiteral("width=150:350:50"));
         ASSERT_EQ(sweep.Status, 0) << sweep.Err.toStdString();
         EXPECT_TRUE(Dump(Db) == before) << "the sweep changed the stored data";
         const QStringList rows = Lines(sweep.Out);
         ASSERT_EQ(rows.size(), 6);
-        EXPECT_TRUE(rows[0].startsWith(model == QLatin1String("floor") ? QStringLiteral("width,GasZoneDepth,")
-                                                                       : QStringLiteral("width,RelaxedHeight,")));
+        EXPECT_TRUE(rows[0].startsWith(model == QLatin1String("floor")
+                                           ? QStringLiteral("width,GasZoneDepth,")
+                                           : QStringLiteral("width,RelaxedHeight,")));
         EXPECT_TRUE(rows[0].endsWith(QStringLiteral("GasInPlace Deep Seam,TotalGasInPlace")));
 
         for (int k = 0; k < 5; ++k) {
@@ -77,8 +86,8 @@ TEST_F(SweepCommand, FiveWidthsGiveTheRowsOfFiveComputesAndLeaveTheFileAsItWas) 
                 st.BindDouble(1, width);
                 st.Step();
             }
-            const TProcessResult compute =
-                Ostrel(Args(QStringLiteral("compute"), copy, model) << QStringLiteral("--what") << QStringLiteral("seams"));
+            const TProcessResult compute = Ostrel(Args(QStringLiteral("compute"), copy, model)
+                                                  << QStringLiteral("--what") << QStringLiteral("seams"));
             ASSERT_EQ(compute.Status, 0) << compute.Err.toStdString();
             const QStringList seams = Lines(compute.Out);
             ASSERT_EQ(seams.size(), 5); // header and the demo's four seams
@@ -107,7 +116,8 @@ TEST_F(SweepCommand, InputErrorsAreOneLineWithStatusTwo) {
         {{}, "missing --vary"},
     };
     for (const TCase& c : cases) {
-        const TProcessResult r = Ostrel(Args(QStringLiteral("sweep"), Db, QStringLiteral("roof-large")) + c.More);
+        const TProcessResult r =
+            Ostrel(Args(QStringLiteral("sweep"), Db, QStringLiteral("roof-large")) + c.More);
         EXPECT_EQ(r.Status, 2) << c.Says;
         EXPECT_EQ(Lines(r.Err).size(), 1) << r.Err.toStdString();
         EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Says))) << r.Err.toStdString();

@@ -76,12 +76,12 @@ protected:
 
 TEST_F(SeamGasTest, RoofSeamsInsidePartlyInsideAndOutsideTheRelaxedZone) {
     Seams({
-        {"outside", 95.2f, 95.8f, false, 10, 1},     // row 95 just below the threshold
-        {"inside", 96, 97, false, 10, 0.5f},         // all of row 96, both columns relaxed
-        {"mined", 96.2f, 96.6f, true, 10, 1},        // relaxed, but mined
-        {"no gas", 96, 96.5f, false, 0, 0},          // relaxed, no gas content entered
-        {"partly", 97.5f, 98.5f, false, 10, 1},      // half in row 97 (only x = 0 relaxed), half in row 98
-        {"below", 105, 106, false, 10, 1},           // under the working seam: not in a roof section
+        {"outside", 95.2f, 95.8f, false, 10, 1},        // row 95 just below the threshold
+        {"inside", 96, 97, false, 10, 0.5f},            // all of row 96, both columns relaxed
+        {"mined", 96.2f, 96.6f, true, 10, 1},           // relaxed, but mined
+        {"no gas", 96, 96.5f, false, 0, 0},             // relaxed, no gas content entered
+        {"partly", 97.5f, 98.5f, false, 10, 1},         // half in row 97 (only x = 0 relaxed), half in row 98
+        {"below", 105, 106, false, 10, 1},              // under the working seam: not in a roof section
         {"at threshold", 99.25f, 99.75f, false, 10, 1}, // row 99: exactly 10 % at x = 0 is relaxed
     });
     Roof({{9.99f, 9.99f}, {50, 40}, {20, 5}, {5, 0}, {10, 0}});
@@ -128,8 +128,9 @@ TEST_F(SeamGasTest, RoofSeamsInsidePartlyInsideAndOutsideTheRelaxedZone) {
     EXPECT_DOUBLE_EQ(*Row(t, "at threshold").RelaxedWidth, 2);
     EXPECT_DOUBLE_EQ(*Row(t, "at threshold").GasInPlace, 0.5 * 2 * 1.5 * 10);
 
-    EXPECT_DOUBLE_EQ(t.TotalGasInPlace, 30 + 15 + 15); // neither the mined seam nor the seams without a figure
-    EXPECT_DOUBLE_EQ(*t.ZoneExtent, 4);      // row 96's top lies 4 m above the seam roof
+    EXPECT_DOUBLE_EQ(t.TotalGasInPlace,
+                     30 + 15 + 15);     // neither the mined seam nor the seams without a figure
+    EXPECT_DOUBLE_EQ(*t.ZoneExtent, 4); // row 96's top lies 4 m above the seam roof
     EXPECT_FALSE(t.ZoneReachesLogEnd);
 }
 
@@ -159,9 +160,10 @@ TEST_F(SeamGasTest, FloorSeamInTheGasAndShearZones) {
         float x, z;
         bool Gas, Shear;
     };
-    for (const TCell& c : {TCell{-1, 102, true, false}, TCell{0, 102, true, false}, TCell{-1, 103, false, true},
-                           TCell{0, 103, true, false}, TCell{-1, 104, false, false}, TCell{0, 104, false, false},
-                           TCell{-1, 105, false, false}, TCell{0, 105, false, false}}) {
+    for (const TCell& c :
+         {TCell{-1, 102, true, false}, TCell{0, 102, true, false}, TCell{-1, 103, false, true},
+          TCell{0, 103, true, false}, TCell{-1, 104, false, false}, TCell{0, 104, false, false},
+          TCell{-1, 105, false, false}, TCell{0, 105, false, false}}) {
         TCalculatedStressDataItem cell;
         cell.x = c.x;
         cell.z = c.z;
@@ -169,7 +171,8 @@ TEST_F(SeamGasTest, FloorSeamInTheGasAndShearZones) {
         cell.Shear = c.Shear;
         Data.CalculatedStressData->Items.push_back(cell);
     }
-    Seams({{"roof seam", 90, 91, false, 10, 1}, {"floor seam", 102.5f, 103.5f, false, 10, 1},
+    Seams({{"roof seam", 90, 91, false, 10, 1},
+           {"floor seam", 102.5f, 103.5f, false, 10, 1},
            {"deep", 104, 105, false, 10, 1}});
     const TSeamGasTable t = ComputeSeamGas(Data);
     EXPECT_TRUE(t.Floor);

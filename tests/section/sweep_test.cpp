@@ -82,7 +82,8 @@ TEST_F(DemoProject, DepthMovesTheWholeGeologyWithTheSeam) {
     ApplySweepValue(*copy, TModelKind::Floor, TSweepParameter::Depth, 450);
     EXPECT_FLOAT_EQ(copy->WorkingSeamData->SeamDepth, 450);
     for (std::size_t i = 0; i < copy->LithologyData->Items.size(); ++i)
-        EXPECT_FLOAT_EQ(copy->LithologyData->Items[i].DepthFrom, Project.AllData->LithologyData->Items[i].DepthFrom + 100);
+        EXPECT_FLOAT_EQ(copy->LithologyData->Items[i].DepthFrom,
+                        Project.AllData->LithologyData->Items[i].DepthFrom + 100);
     EXPECT_FLOAT_EQ(copy->SeamData->Items[0].DepthTo, Project.AllData->SeamData->Items[0].DepthTo + 100);
     // The log keeps its boundaries at the seam, so every model still passes its check.
     for (const TModelKind kind : {TModelKind::Floor, TModelKind::RoofMedium, TModelKind::RoofLarge})
@@ -116,17 +117,17 @@ TEST_F(DemoProject, ValuesOutsideTheFieldLimitsAreRefusedNamingTheLimit) {
             EXPECT_NE(std::string(e.what()).find(c.Named), std::string::npos) << c.Range << ": " << e.what();
         }
     }
-    EXPECT_THROW(RunSweep(*Project.AllData, *Project.Conversion, TModelKind::RoofMedium, 200,
-                          ParseSweepRange(lift)),
-                 ESweepError);
+    EXPECT_THROW(
+        RunSweep(*Project.AllData, *Project.Conversion, TModelKind::RoofMedium, 200, ParseSweepRange(lift)),
+        ESweepError);
     // Rounded to 3 digits as entry rounds: 3.9995 is 4.
     EXPECT_NO_THROW(ApplySweepValue(*DetachedCopy(*Project.AllData), TModelKind::RoofMedium,
                                     TSweepParameter::Ratio, 3.9995));
-    EXPECT_NO_THROW(ApplySweepValue(*DetachedCopy(*Project.AllData), TModelKind::Floor,
-                                    TSweepParameter::Pillar, 0));
+    EXPECT_NO_THROW(
+        ApplySweepValue(*DetachedCopy(*Project.AllData), TModelKind::Floor, TSweepParameter::Pillar, 0));
 
-    for (const char* bad : {"width", "height=1:2:1", "width=1:2", "width=2:1:1", "width=1:2:0", "width=a:2:1",
-                            "width=0:1e9:1"})
+    for (const char* bad :
+         {"width", "height=1:2:1", "width=1:2", "width=2:1:1", "width=1:2:0", "width=a:2:1", "width=0:1e9:1"})
         EXPECT_THROW(ParseSweepRange(QString::fromUtf8(bad)), ESweepError) << bad;
 }
 
@@ -134,9 +135,10 @@ TEST_F(DemoProject, ExportWritesTheSeamRowsBesideTheCellsUnderTheNewSet) {
     const TSeamGasTable shown = Compute(TModelKind::RoofMedium, 200);
     Project.AllData->SaveResults();
     const int set = Project.AllData->CalculationSetData->CalculationSetID;
-    TStatement st(Child->Connection,
-                  QStringLiteral("SELECT [Seam Name], [Mined], [Gas In Place], [Relaxed Width], [Gas Width] "
-                                 "FROM [CALCULATED_SEAM_GAS] WHERE [Calculation Set ID] = ?1 ORDER BY [Depth From]"));
+    TStatement st(
+        Child->Connection,
+        QStringLiteral("SELECT [Seam Name], [Mined], [Gas In Place], [Relaxed Width], [Gas Width] "
+                       "FROM [CALCULATED_SEAM_GAS] WHERE [Calculation Set ID] = ?1 ORDER BY [Depth From]"));
     st.BindInt(1, set);
     for (const TSeamGasRow& r : shown.Rows) {
         ASSERT_TRUE(st.Step()) << r.SeamName.toStdString();
