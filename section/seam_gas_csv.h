@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// Seam,DepthFrom,DepthTo,Thickness,Side,Distance,Mined,MaxFracture,MeanFracture,RelaxedWidth,GasWidth,
+// Seam,DepthFrom,DepthTo,Thickness,Side,DistanceFromWorkingSeam,Mined,MaxFracture,MeanFracture,RelaxedWidth,GasWidth,
 // ShearWidth,GasInPlace
 std::string SeamGasCsvHeader();
 // One line per seam, each after prefix (for instance "120," for an animation's distance column).

@@ -91,6 +91,7 @@ TEST_F(SweepCommand, FiveWidthsGiveTheRowsOfFiveComputesAndLeaveTheFileAsItWas) 
             ASSERT_EQ(compute.Status, 0) << compute.Err.toStdString();
             const QStringList seams = Lines(compute.Out);
             ASSERT_EQ(seams.size(), 5); // header and the demo's four seams
+            EXPECT_TRUE(seams[0].startsWith(QStringLiteral("Seam,DepthFrom,DepthTo,Thickness,Side,")));
             const QStringList row = rows[k + 1].split(QLatin1Char(','));
             EXPECT_EQ(row[0], QString::number(width));
             for (int s = 0; s < 4; ++s)
