@@ -26,6 +26,7 @@ void SetDefaultOptions(TDataSet& options) {
         {"Show UCS", true},                   {"Show SV", true},
         {"Show Extra Heading", false},        {"Conversion Formula ID", 1},
         {"Relaxation Threshold", 10.0},       {"Coal Density", 1.4},
+        {"Show Gas Content", false},
     };
     for (const Value& v : values) options.FieldByName(QString::fromUtf8(v.Column))->SetValue(v.V);
 }

@@ -103,6 +103,8 @@ std::vector<TTableDef> MakeTables() {
         // and the density of the coal (t/m3). Null reads as the defaults.
         d.Fields.push_back(F("Relaxation Threshold", FT::Float, "0.##"));
         d.Fields.push_back(F("Coal Density", FT::Float, "0.##"));
+        // The seam grid shows "Gas Content" and "Correction" (remembered per project).
+        d.Fields.push_back(F("Show Gas Content", FT::Bool));
         t.push_back(d);
     }
     t.push_back({"CALCULATION_SET",

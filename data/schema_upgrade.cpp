@@ -19,12 +19,13 @@ struct TUpgradeStep {
 const TUpgradeStep kSteps[] = {
     // 1: the first versioned schema. Files without a version were made with exactly these tables.
     {1, [](const TConnection&) {}},
-    // 2: the seam gas table: its two settings in OPTIONS (existing projects get the defaults) and the
-    // table of exported per-seam rows.
+    // 2: the seam gas table: its two settings in OPTIONS (existing projects get the defaults), the seam
+    // grid's choice to show the gas columns, and the table of exported per-seam rows.
     {2,
      [](const TConnection& c) {
          AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Relaxation Threshold"));
          AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Coal Density"));
+         AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Show Gas Content"));
          c.ExecuteScript(QStringLiteral("UPDATE [OPTIONS] SET [Relaxation Threshold] = 10 "
                                         "WHERE [Relaxation Threshold] IS NULL;"
                                         "UPDATE [OPTIONS] SET [Coal Density] = 1.4 WHERE [Coal Density] IS NULL;"));

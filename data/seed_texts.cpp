@@ -439,6 +439,7 @@ const TSeedText kEnglishTexts[] = {
     {7615, "Total of the unmined seams: %1 m³/m", "Seam gas table: total line; %1 is the sum of the gas figures"},
     {7616, "m", "Seam gas table: metric length unit"},
     {7617, "ft", "Seam gas table: imperial length unit"},
+    {7620, "Show gas content and correction", "Coal seams grid: check box that shows the Gas Content and Correction columns (remembered per project)"},
 };
 // clang-format on
 

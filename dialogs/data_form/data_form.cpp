@@ -32,8 +32,8 @@ QString Text(int id) {
 
 // The six project tables the dialog edits, in the order OK stores them.
 std::vector<TDataSet*> EditedTables(TChildData& d) {
-    return {d.PROJECTTbl.get(),      d.LITHOLOGYTbl.get(), d.LONGWALLTbl.get(),
-            d.WORKING_SEAMTbl.get(), d.SEAMTbl.get(),      d.FLOORTbl.get()};
+    return {d.PROJECTTbl.get(), d.LITHOLOGYTbl.get(), d.LONGWALLTbl.get(), d.WORKING_SEAMTbl.get(),
+            d.SEAMTbl.get(),    d.FLOORTbl.get(),     d.OPTIONSTbl.get()};
 }
 
 bool Pending(const TDataSet& d) {
@@ -183,6 +183,7 @@ void TDataForm::TntFormCreate() {
         CoalSeamsGrid->SetColumnTitle(c, Text(seamTitles[c]));
     CoalSeamsGrid->SetColumnVisible(4, false);
     CoalSeamsGrid->SetColumnVisible(5, false);
+    ShowGasContentCheck->setText(Text(7620));
     const int geologyTitles[] = {1344, 1345, 1346};
     for (int c = 0; c < 3; ++c)
         GeologyGrid->SetColumnTitle(c, Text(geologyTitles[c]));
@@ -247,6 +248,7 @@ void TDataForm::Bind(TChildData& data) {
     LithologyNavigator->SetDataSet(data.LITHOLOGYTbl.get());
     CoalSeamsGrid->SetDataSet(data.SEAMTbl.get());
     CoalSeamsNavigator->SetDataSet(data.SEAMTbl.get());
+    ShowGasContentCheck->SetField(data.OPTIONSTbl.get(), QStringLiteral("Show Gas Content"));
     GeologyGrid->SetDataSet(data.GEOLOGYTbl.get());
     Seam1Shape->Bind(data.WORKING_SEAMTbl.get());
     Seam2Shape->Bind(data.WORKING_SEAMTbl.get());
@@ -268,6 +270,7 @@ void TDataForm::Unbind() {
           LWLengthEdt, LWRatioEdt, StressRatioEdt, DirectionEdt, GasReleaseZoneEdt, UCSEdt})
         e->SetField(nullptr, QString());
     ProjectNameTxt->SetField(nullptr, QString());
+    ShowGasContentCheck->SetField(nullptr, QString());
     GoafLoadRadio->SetField(nullptr, QString());
     RoofDataRadio->SetField(nullptr, QString());
     for (TDBGrid* g : {LithologyGrid, CoalSeamsGrid, GeologyGrid})
