@@ -374,7 +374,9 @@ TEST_F(DataFormTest, GasColumnsAppearOnRequestAndTheChoiceIsKeptWithTheProjectOn
 }
 
 TEST_F(DataFormTest, GasColumnsChoiceStoredOnOkShowsThemNextTime) {
-    const auto gasShown = [&] { return !Form->CoalSeamsGrid->isColumnHidden(4) && !Form->CoalSeamsGrid->isColumnHidden(5); };
+    const auto gasShown = [&] {
+        return !Form->CoalSeamsGrid->isColumnHidden(4) && !Form->CoalSeamsGrid->isColumnHidden(5);
+    };
     {
         TScopedAnswerer ok([](const TMessageRequest&) { return mrOk; },
                            [&](QDialog&) {
