@@ -61,9 +61,12 @@ int CmdSweep(const QStringList& args) {
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
     if (!distanceSweep) CheckDistance(kind, *session->AllData, distance);
 
-    const auto started = std::chrono::steady_clock::now();
+    // A line a second once the sweep has run for a second; short sweeps stay quiet.
+    auto lastLine = std::chrono::steady_clock::now();
     auto progress = [&](std::size_t done, std::size_t total) {
-        if (done == total || std::chrono::steady_clock::now() - started < std::chrono::seconds(1)) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (done == total || now - lastLine < std::chrono::seconds(1)) return;
+        lastLine = now;
         std::fprintf(stderr, "ostrel sweep: %zu of %zu values\n", done, total);
         std::fflush(stderr);
     };
