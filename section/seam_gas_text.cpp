@@ -49,19 +49,19 @@ TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial) {
                     ? GetStringTableText(kFloorHeading).arg(density)
                     : GetStringTableText(kRoofHeading).arg(Plain(table.RelaxationThreshold, "0.##"), density);
     auto withUnit = [&](int id) { return GetStringTableText(id).arg(unit); };
-    t.Titles = {GetStringTableText(kTitleSeam), withUnit(kTitleDepth), withUnit(kTitleThickness),
-                withUnit(kTitleDistance)};
+    // The gas figure beside the name: it is what the table is read for.
+    t.Titles = {GetStringTableText(kTitleSeam), GetStringTableText(kTitleGas), withUnit(kTitleDepth),
+                withUnit(kTitleThickness), withUnit(kTitleDistance)};
     if (table.Floor)
         t.Titles << withUnit(kTitleGasWidth) << withUnit(kTitleShearWidth);
     else
         t.Titles << GetStringTableText(kTitleMaxFracture) << GetStringTableText(kTitleMeanFracture)
                  << withUnit(kTitleRelaxedWidth);
-    t.Titles << GetStringTableText(kTitleGas);
 
     for (const TSeamGasRow& r : table.Rows) {
         QString name = r.SeamName;
         if (r.Mined) name += QLatin1Char(' ') + GetStringTableText(kMined);
-        QStringList row{name,
+        QStringList row{name, Plain(r.GasInPlace, "0"),
                         Length(r.DepthFrom, imperial, "0.00") + QStringLiteral(" - ") +
                             Length(r.DepthTo, imperial, "0.00"),
                         Length(r.Thickness, imperial),
@@ -71,7 +71,6 @@ TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial) {
         else
             row << Plain(r.MaxFracture, "0") << Plain(r.MeanFracture, "0")
                 << OptionalLength(r.RelaxedWidth, imperial);
-        row << Plain(r.GasInPlace, "0");
         t.Rows.push_back(row);
     }
     t.Total = GetStringTableText(kTotal).arg(Plain(table.TotalGasInPlace, "0"));

@@ -206,16 +206,16 @@ TEST_F(SeamGasTest, TextShowsDistancesInTheProjectsUnitsAndCsvStaysMetric) {
     EXPECT_TRUE(imperial.Heading.contains(QStringLiteral("10 %"))) << imperial.Heading.toStdString();
     EXPECT_TRUE(imperial.Heading.contains(QStringLiteral("1.5 t/m"))) << imperial.Heading.toStdString();
     EXPECT_TRUE(imperial.Heading.contains(QStringLiteral("upper bound")));
-    EXPECT_EQ(imperial.Titles[3], QStringLiteral("Distance (ft)"));
+    EXPECT_EQ(imperial.Titles[4], QStringLiteral("Distance (ft)"));
     ASSERT_EQ(imperial.Rows.size(), 2u);
-    EXPECT_EQ(imperial.Rows[0][3], QStringLiteral("9.84 above")); // 3 m
-    EXPECT_EQ(imperial.Rows[0][6], QStringLiteral("13.1"));       // 4 m relaxed width
-    EXPECT_EQ(imperial.Rows[0].back(), QStringLiteral("30"));     // m3 per metre whatever the units
+    EXPECT_EQ(imperial.Rows[0][4], QStringLiteral("9.84 above")); // 3 m
+    EXPECT_EQ(imperial.Rows[0][7], QStringLiteral("13.1"));       // 4 m relaxed width
+    EXPECT_EQ(imperial.Rows[0][1], QStringLiteral("30"));         // m3 per metre whatever the units
     EXPECT_EQ(imperial.Rows[1][0], QStringLiteral("Old (mined)"));
-    EXPECT_EQ(imperial.Rows[1].back(), QString());
+    EXPECT_EQ(imperial.Rows[1][1], QString());
     EXPECT_TRUE(imperial.Total.contains(QStringLiteral(": 30 ")));
     const TSeamGasText metric = SeamGasText(t, false);
-    EXPECT_EQ(metric.Rows[0][3], QStringLiteral("3 above"));
+    EXPECT_EQ(metric.Rows[0][4], QStringLiteral("3 above"));
     const QString clip = SeamGasClipboardText(metric);
     EXPECT_TRUE(clip.endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(clip.count(QStringLiteral("\r\n")), 5); // heading, titles, two seams, total
