@@ -1,6 +1,7 @@
 // ostrel sweep: one section for each of a series of design values, each on a copy of the project's data
 // in memory, with the zone's extent and the gas in place per seam as CSV.
 
+#include "app/command_output.h"
 #include "app/commands.h"
 #include "app/model_commands.h"
 #include "app/project_session.h"
@@ -59,6 +60,7 @@ int CmdSweep(const QStringList& args) {
 
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+    if (!InputAccepted(kind, *session, QStringLiteral("sweep"), stderr)) return 3;
     if (!distanceSweep) CheckDistance(kind, *session->AllData, distance);
 
     // A line a second once the sweep has run for a second; short sweeps stay quiet.
@@ -78,12 +80,14 @@ int CmdSweep(const QStringList& args) {
     } catch (const EModelCheck& e) {
         PrintLine(stderr, QStringLiteral("ostrel sweep: %1 %2: %3")
                               .arg(SweepParameterName(range.Parameter), QString::number(e.Value, 'g', 10),
-                                   DataCheckMessage(e.Code)));
+                                   DataCheckMessage(e.Code, e.GapDepth)));
         return 3;
     } catch (const EModelError& e) {
         PrintLine(stderr, QStringLiteral("ostrel sweep: %1").arg(QString::fromStdString(e.what())));
         return 3;
     }
-    WriteOutput(a.Value(QStringLiteral("--out")), SweepCsv(rows, range.Parameter, kind == TModelKind::Floor));
+    TCommandOutput output(a.Value(QStringLiteral("--out")));
+    output.Write(SweepCsv(rows, range.Parameter, kind == TModelKind::Floor));
+    output.Commit();
     return 0;
 }

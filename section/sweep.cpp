@@ -191,9 +191,11 @@ std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversi
         ApplySweepValue(*copies.back(), kind, range.Parameter, v);
     }
     // The checks first and in order, so that a refusal names the first value that fails.
-    for (std::size_t k = 0; k < copies.size(); ++k)
-        if (const float code = CreateModel(kind, copies[k].get(), &conversion)->CheckData(); code != 0)
-            throw EModelCheck(code, range.Values[k]);
+    for (std::size_t k = 0; k < copies.size(); ++k) {
+        const auto model = CreateModel(kind, copies[k].get(), &conversion);
+        if (const float code = model->CheckData(); code != 0)
+            throw EModelCheck(code, model->GapDepth, range.Values[k]);
+    }
 
     // One section per worker; each works on its own copy and reads the conversion only. The floor
     // model spreads its rows over the same kept threads, which takes up idle cores in short sweeps.

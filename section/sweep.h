@@ -67,8 +67,9 @@ std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversi
 
 class EModelCheck : public std::runtime_error {
 public:
-    EModelCheck(float code, double value)
-        : std::runtime_error("data check failed"), Code(code), Value(value) {}
+    EModelCheck(float code, float gapDepth, double value)
+        : std::runtime_error("data check failed"), Code(code), GapDepth(gapDepth), Value(value) {}
     float Code;
-    double Value; // the swept value whose data did not pass
+    float GapDepth; // the model's, for the message of a gap
+    double Value;   // the swept value whose data did not pass
 };
