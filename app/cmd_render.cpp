@@ -17,6 +17,7 @@
 #include "model/longwall_roof_model.h"
 #include "render/section_picture.h"
 #include "render/static_drawables.h"
+#include "window/annotation_storage.h"
 
 #include <QFileInfo>
 
@@ -86,6 +87,8 @@ int CmdRender(const QStringList& args) {
     TFixedViewports viewports;
     TStaticDrawables statics(manager, data, &viewports);
     statics.ArrangeStaticDrawables(true, false, false);
+    // The user's annotations, from the rows the project window writes.
+    TAnnotationStorage(session->ChildData->Connection, manager, statics, data).LoadDrawables();
     if (horizontal) manager.SetView(vwHorizontal);
     if (zoom) statics.ZoomSections(percent, false, horizontal);
     const TPaintAreaSizes areas = statics.PaintAreas();

@@ -5,14 +5,16 @@
 #include "app/help_window.h"
 #include "app/main_data.h"
 #include "app/main_data_rules.h"
-#include "app/placeholder_child_form.h"
 #include "app/project_manager.h"
+#include "app/project_window_host.h"
 #include "dialogs/conversion_formula_form.h"
+#include "dialogs/data_form/data_form.h"
 #include "dialogs/geology_sets_form.h"
 #include "app/settings.h"
 #include "app/text_format.h"
 #include "data/string_table.h"
 #include "platform/ui/dialog_runner.h"
+#include "window/child_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,7 +35,6 @@ using namespace ostrel::ui;
 TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* parent)
     : QMainWindow(parent), MainData(mainData), DatabaseFile(databaseFile) {
     setObjectName(QStringLiteral("MainForm"));
-    ProjectWindowFactory = [](const QString& file) { return std::make_unique<TPlaceholderChildForm>(file); };
     MdiArea_ = new QMdiArea(this);
     MdiArea_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(MdiArea_);
@@ -58,6 +59,10 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     statusBar()->setSizeGripEnabled(true);
     ApplyInitialChecks(ActionList1);
     FormCreate();
+    Host = std::make_unique<TProjectWindowHost>(*this, *MdiArea_, this);
+    ProjectWindowFactory = [this](const QString& file) {
+        return std::make_unique<ostrel::TChildForm>(*Host, file);
+    };
     AboutForm = std::make_unique<TAboutForm>(this);
     GeoTblForm = std::make_unique<TGeoTblForm>(MainData.GEOLOGY_SETTbl.get(), MainData.GEOLOGYTbl.get(), this);
     ConvTblForm = std::make_unique<TConvTblForm>(MainData.CONVERSION_FORMULATbl.get(), MainData.SV_CONVERSIONTbl.get(),
@@ -149,6 +154,7 @@ bool TMainForm::OpenProject(const QString& name) {
         sub->setWidget(window->Widget());
         TProjectWindow* project = window.release(); // owned by the sub-window from here
         sub->setWindowTitle(name);
+        project->Widget()->setWindowTitle(name); // the caption of the window's own messages
         sub->setWindowIcon(windowIcon());
         Windows.insert(sub, project);
         // Forgotten as soon as the project window goes, before its frame does.
@@ -175,6 +181,11 @@ bool TMainForm::OpenProject(const QString& name) {
         sub->resize(MdiArea_->size() * 3 / 4);
         sub->show();
         MdiArea_->setActiveSubWindow(sub);
+        // The new window draws with the tool the Draw menu shows.
+        for (const QString& tool : DrawingToolActions()) {
+            const TActionDef* def = FindActionDef(tool);
+            if (Action(tool)->isChecked() && def && def->ToolNumber >= 0) project->SetDrawingTool(def->ToolNumber);
+        }
         ScreenActiveFormChange();
         return true;
     } catch (...) {
@@ -227,6 +238,11 @@ void TMainForm::Execute(const QString& name) {
         tool->raise();
         tool->activateWindow();
     } else if (active) {
+        // The Data menu's three entries show the one project data dialog on their own page.
+        static const QHash<QString, int> dataPages = {{QStringLiteral("DataGeometry"), TDataForm::Geometry},
+                                                      {QStringLiteral("DataLithology"), TDataForm::Lithology},
+                                                      {QStringLiteral("DataCoalSeams"), TDataForm::CoalSeams}};
+        if (dataPages.contains(name)) Host->DataForm().SetPage(dataPages.value(name));
         active->ExecuteCommand(name);
     }
 }

@@ -7,7 +7,7 @@
 #include "app/command_states.h"
 #include "app/menus.h"
 #include "app/project_lock.h"
-#include "app/project_window.h"
+#include "window/project_window.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -25,6 +25,7 @@ class TConvTblForm;
 class THelpWindow;
 class TMainData;
 class TProjectManager;
+class TProjectWindowHost;
 
 class TMainForm : public QMainWindow, public TCommandStates {
 public:
@@ -49,7 +50,7 @@ public:
     TProjectManager* ProjectManager() const { return ProjectManager_.get(); }
     THelpWindow* HelpWindow();
 
-    // How project windows are made; the default is the placeholder document window.
+    // How project windows are made; the default is the project window over the database file.
     TProjectWindowFactory ProjectWindowFactory;
 
     TActionMap ActionList1;
@@ -73,6 +74,7 @@ private:
     QList<QLabel*> Panels;
     QList<QAction*> WindowListActions;
     QHash<QMdiSubWindow*, TProjectWindow*> Windows;
+    std::unique_ptr<TProjectWindowHost> Host; // the shared navigation dialogs live as long as this
     // The project locks of the open windows (see TProjectLock), released when a window goes.
     std::map<QMdiSubWindow*, std::unique_ptr<TProjectLock>> ProjectLocks;
     std::unique_ptr<TAboutForm> AboutForm;

@@ -161,6 +161,8 @@ std::vector<TTableDef> MakeTables() {
         for (const char* c : {"Colour", "Style", "Width", "Back Colour", "Back Style"}) d.Fields.push_back(F(c, FT::Int32));
         d.Fields.push_back(Text("Name", 255));
         d.Fields.push_back(F("Views", FT::Int32));
+        // Set: the user may not move the annotation (kept through rebuilds and reopening).
+        d.Fields.push_back(F("Lock Position", FT::Bool));
         t.push_back(d);
     }
     t.push_back({"DRAW_TEXTBOX",

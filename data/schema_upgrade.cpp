@@ -21,9 +21,14 @@ struct TUpgradeStep {
 const TUpgradeStep kSteps[] = {
     // 1: the first versioned schema. Files without a version were made with exactly these tables.
     {1, [](const TConnection&) {}},
-    // 2: the seam gas table: its two settings in OPTIONS (existing projects get the defaults), the seam
-    // grid's choice to show the gas columns, and the table of exported per-seam rows.
+    // 2: annotations remember whether the user locked their position.
     {2,
+     [](const TConnection& c) {
+         AddMissingColumn(c, QStringLiteral("DRAW_OBJECT"), QStringLiteral("Lock Position"));
+     }},
+    // 3: the seam gas table: its two settings in OPTIONS (existing projects get the defaults), the seam
+    // grid's choice to show the gas columns, and the table of exported per-seam rows.
+    {3,
      [](const TConnection& c) {
          AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Relaxation Threshold"));
          AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Coal Density"));

@@ -337,6 +337,8 @@ const TSeedText kEnglishTexts[] = {
     {5301, "Vertical Cross-section", "Project window: vertical section tab"},
     {5302, "Horizontal Cross-section", "Project window: horizontal section tab"},
     {5303, "Animation progress, per cent complete: ", "Status bar, panel 0, during an animation; the percentage is appended"},
+    {5304, "The drawings of this project could not be stored: %s\nClose the window all the same?", "Project window: closing, the annotations could not be stored; formatted with one argument, the database's message; Yes closes, No keeps the window open"},
+    {5305, "The drawings of this project could not be stored: %s", "Project window: storing the annotations after a change failed; formatted with one argument, the database's message"},
     {5400, "Export", "Export dialog caption"},
     {5401, "This function exports calculated data to a database which can then be viewed and copied to a spreadsheet.", "Export dialog: description"},
     {5402, "It can take several minutes to export all data. When the export is complete, this window will disappear.", "Export dialog: progress note"},

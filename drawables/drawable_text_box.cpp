@@ -214,7 +214,7 @@ bool TDrawableTextBox::OnKeyPress(QChar character, TCustomEventInfo&) {
     }
     if (c == 8) {
         if (!Text.isEmpty()) Text.chop(1);
-    } else {
+    } else if (MaxLength <= 0 || Text.size() < MaxLength) {
         Text.append(character);
     }
     // The caret follows the top-left corner, whichever way the extent points.

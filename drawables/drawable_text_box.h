@@ -32,6 +32,9 @@ public:
     virtual void SetTextFormat(std::uint8_t value);
     virtual void SetFontColour(TColor colour);
     virtual void SetShowsPlaceholder(bool on);
+    // Typing stops at this many characters (0: no limit), what the place it is stored in holds.
+    void SetMaxLength(int characters) { MaxLength = characters; }
+    int GetMaxLength() const { return MaxLength; }
     bool OnKeyDown(std::uint16_t key, TShiftState shift, TCustomEventInfo& info) override;
     bool OnKeyPress(QChar character, TCustomEventInfo& info) override;
 
@@ -68,6 +71,7 @@ private:
     gfx::TFont Font;
     QStringList Lines;
     bool LayoutDirty = true;
+    int MaxLength = 0;
 };
 
 } // namespace ostrel

@@ -30,7 +30,9 @@ TStaticFloorMap::TStaticFloorMap(TAllData* allData, TDrawableManager* manager, T
 TStaticFloorMap::~TStaticFloorMap() = default;
 
 void TStaticFloorMap::GetChildOrigin(float& x, float& y) const {
-    const bool imperial = IsImperialUnits(AllData->OptionsData->Units);
+    // In the map's own units, not those shown: the reference point must follow a change of
+    // resolution, which is how the annotations are read and written in metres in imperial units.
+    const bool imperial = Resolution.x == kImperialResolution;
     x = static_cast<float>(Origin.x + (imperial ? 180.444 : 55.0) * Scale.x * 0.01);
     y = Origin.y;
     if (CurrentView() != vwVertical) return;

@@ -5,6 +5,7 @@
 
 #include "app/main_data.h"
 #include "app/main_form.h"
+#include "placeholder_child_form.h"
 #include "data/seed.h"
 #include "platform/db/connection.h"
 
@@ -69,10 +70,15 @@ protected:
         MainForm.reset();
         MainData.reset();
     }
-    void CreateWindows() {
+    // With the real project window, or with the placeholder that only records what reaches it.
+    void CreateWindows(bool realProjectWindows = false) {
         MainData = std::make_unique<TMainData>(File);
         MainData->SelectStartupLanguage();
         MainForm = std::make_unique<TMainForm>(*MainData, File);
+        if (!realProjectWindows)
+            MainForm->ProjectWindowFactory = [](const QString& file) {
+                return std::make_unique<TPlaceholderChildForm>(file);
+            };
     }
     QAction* Action(const char* name) const { return MainForm->Action(QLatin1String(name)); }
     // Opens a project through the project list's row, as the project manager does.

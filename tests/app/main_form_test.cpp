@@ -1,6 +1,6 @@
 #include "app/actions.h"
 #include "app/help_window.h"
-#include "app/placeholder_child_form.h"
+#include "placeholder_child_form.h"
 #include "app/settings.h"
 #include "desktop_fixture.h"
 #include "platform/db/errors.h"

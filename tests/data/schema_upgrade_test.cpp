@@ -98,6 +98,22 @@ TEST_F(UpgradeTest, StepHelpersAddWhatIsMissingAndNothingElse) {
     EXPECT_EQ(Value(QStringLiteral("SELECT [Project Name] FROM PROJECT")), DemoProjectName());
 }
 
+TEST_F(UpgradeTest, AVersionOneFileGainsTheLockColumnAndKeepsItsAnnotations) {
+    // A file of the first version: annotations without the lock column.
+    Run(QStringLiteral(
+        "ALTER TABLE DRAW_OBJECT DROP COLUMN [Lock Position]; PRAGMA user_version = 1;"
+        "INSERT INTO DRAW_OBJECT ([Project ID], [Draw Object Type], X0, Y0, Z0, XD, YD, ZD, XS, YS, ZS, "
+        "Colour, Style, Width, [Back Colour], [Back Style], Name, Views) "
+        "VALUES (1, 19, 0, 0, 0, 10, 0, 20, 100, 100, 100, 0, 0, 1, 0, 0, 'Kept', 2);"));
+    {
+        TChildData child(File);
+        EXPECT_EQ(child.Access, schema::TFileAccess::ReadWrite);
+    }
+    EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion());
+    EXPECT_EQ(Value(QStringLiteral("SELECT Name || ':' || ifnull([Lock Position], 'null') FROM DRAW_OBJECT")),
+              QStringLiteral("Kept:null"));
+}
+
 TEST_F(UpgradeTest, ANewerFileIsOpenedReadOnlyAndLeftAsItIs) {
     Run(QStringLiteral("PRAGMA user_version = %1;").arg(schema::CurrentVersion() + 1));
     Run(QStringLiteral("DELETE FROM STRINGTABLE WHERE Identifier = %1;").arg(kEnglishTexts[0].Identifier));
@@ -114,9 +130,9 @@ TEST_F(UpgradeTest, ANewerFileIsOpenedReadOnlyAndLeftAsItIs) {
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM SEAM")).toInt(), 4);
 }
 
-TEST_F(UpgradeTest, AVersionOneFileGetsTheSeamGasSettingsWithTheirDefaultsAndTheSeamGasTable) {
-    // As version 1 wrote it: no seam gas settings in OPTIONS, no table for the exported seam rows.
-    Run(QStringLiteral("PRAGMA user_version = 1; ALTER TABLE OPTIONS DROP COLUMN [Relaxation Threshold];"
+TEST_F(UpgradeTest, AFileBeforeTheSeamGasTableGetsItsSettingsWithTheirDefaultsAndItsTable) {
+    // As version 2 wrote it: no seam gas settings in OPTIONS, no table for the exported seam rows.
+    Run(QStringLiteral("PRAGMA user_version = 2; ALTER TABLE OPTIONS DROP COLUMN [Relaxation Threshold];"
                        "ALTER TABLE OPTIONS DROP COLUMN [Coal Density]; DROP TABLE CALCULATED_SEAM_GAS;"));
     const QString colours = Value(QStringLiteral("SELECT [Low Relaxation Colour] FROM OPTIONS"));
     {

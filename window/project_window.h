@@ -1,7 +1,8 @@
 #pragma once
 
-// What the main window needs of a project window. The project window proper implements it; until
-// then a placeholder document window does.
+// What the main window needs of a project window, and what a project window sees of the main
+// window's commands. Below the main window, so that the project window implements it without
+// knowing the main window.
 
 #include <QString>
 

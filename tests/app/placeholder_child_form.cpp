@@ -1,4 +1,4 @@
-#include "app/placeholder_child_form.h"
+#include "placeholder_child_form.h"
 
 #include "data/child_data.h"
 #include "dialogs/data_form/data_form.h"

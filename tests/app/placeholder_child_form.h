@@ -1,10 +1,11 @@
 #pragma once
 
-// An empty document window captioned with the project's name, standing in for the project window.
+// An empty document window captioned with the project's name: tests of the main window use it to see
+// which commands reach the active document window.
 // It opens the project's data the way the project window will, so a project that cannot be loaded
 // is refused in the same place.
 
-#include "app/project_window.h"
+#include "window/project_window.h"
 
 #include <QWidget>
 

@@ -1,0 +1,101 @@
+#include "app/project_window_host.h"
+
+#include "dialogs/data_form/data_form.h"
+#include "dialogs/export_delay_form.h"
+#include "dialogs/options_form/options_form.h"
+#include "dialogs/property_form/property_form.h"
+#include "window/annotation_storage.h"
+#include "window/child_form.h"
+#include "window/goto_form.h"
+#include "window/project_window.h"
+#include "window/zoom_form.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+TProjectWindowHost::TProjectWindowHost(TCommandStates& states, const QMdiArea& area, QWidget* dialogParent)
+    : States(states), Area(area), Goto(std::make_unique<ostrel::TGotoForm>(dialogParent)),
+      Zoom(std::make_unique<ostrel::TZoomForm>(dialogParent)),
+      Data(std::make_unique<TDataForm>(dialogParent)),
+      Options(std::make_unique<TOptionsForm>(dialogParent)),
+      Export(std::make_unique<ostrel::TExportDelayForm>(dialogParent)),
+      Property(std::make_unique<ostrel::TPropertyForm>(dialogParent)) {
+    // What the stored columns hold, so that storing an edited name or text never fails on its length.
+    Property->NameEdit->setMaxLength(ostrel::AnnotationLimits().Name);
+    Property->TextEdit->setMaxLength(ostrel::AnnotationLimits().Text);
+    // After the dialog's own handler has applied the change: the drawing is stored at once.
+    QObject::connect(Property->ApplyButton, &QPushButton::clicked, Property.get(), [this] {
+        if (PropertyOwner) PropertyOwner->PropertiesApplied();
+    });
+}
+
+TProjectWindowHost::~TProjectWindowHost() = default;
+
+bool TProjectWindowHost::IsActive(const ostrel::TChildForm& form) const {
+    const QMdiSubWindow* sub = Area.currentSubWindow();
+    return sub && sub->widget() == &form;
+}
+
+void TProjectWindowHost::SetStatusText(int panel, const QString& text) {
+    if (QLabel* label = States.StatusPanel(panel)) label->setText(text);
+}
+
+bool TProjectWindowHost::ActionChecked(const QString& name) const {
+    const QAction* action = States.Action(name);
+    return action && action->isChecked();
+}
+
+void TProjectWindowHost::SetActionChecked(const QString& name, bool checked) {
+    if (QAction* action = States.Action(name)) action->setChecked(checked);
+}
+
+void TProjectWindowHost::SetActionEnabled(const QString& name, bool enabled) {
+    if (QAction* action = States.Action(name)) action->setEnabled(enabled);
+}
+
+bool TProjectWindowHost::RunDataForm(ostrel::TChildForm& form) {
+    return form.Data() && Data->ShowForProject(*form.Data());
+}
+
+bool TProjectWindowHost::RunOptionsForm(ostrel::TChildForm& form, bool unitsEnabled) {
+    return form.Data() && Options->ShowForProject(*form.Data(), unitsEnabled);
+}
+
+void TProjectWindowHost::RunExportForm(ostrel::TChildForm& form) {
+    Export->SetAllData(form.Snapshot());
+    Export->SetResultsOutOfDate(!form.IsResultsCurrent());
+    Export->Execute();
+}
+
+bool TProjectWindowHost::PropertyFormVisible() const {
+    return Property->isVisible();
+}
+
+void TProjectWindowHost::ShowPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable,
+                                          int view) {
+    RefreshPropertyForm(form, drawable, view);
+    Property->show();
+    Property->raise();
+}
+
+void TProjectWindowHost::HidePropertyForm() {
+    Property->hide();
+}
+
+void TProjectWindowHost::RefreshPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable,
+                                             int view) {
+    PropertyOwner = &form;
+    Property->BindDrawable(drawable, form.Manager());
+    Property->SetView(view);
+}
+
+void TProjectWindowHost::WindowClosing(ostrel::TChildForm& form) {
+    if (PropertyOwner != &form) return;
+    Property->UnbindManager(form.Manager());
+    Property->hide();
+    PropertyOwner = nullptr;
+}

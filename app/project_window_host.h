@@ -1,0 +1,60 @@
+#pragma once
+
+// The main window as its project windows see it: the status bar panels, the commands by name (their
+// checked and enabled states, written only by the active project window) and the navigation dialogs
+// that all project windows share.
+
+#include "window/child_form_host.h"
+
+#include <memory>
+
+class QMdiArea;
+class TDataForm;
+class TOptionsForm;
+class QWidget;
+class TCommandStates;
+
+namespace ostrel {
+class TExportDelayForm;
+class TGotoForm;
+class TPropertyForm;
+class TZoomForm;
+} // namespace ostrel
+
+class TProjectWindowHost : public ostrel::TChildFormHost {
+public:
+    // The dialogs are parented to dialogParent and created once, here.
+    TProjectWindowHost(TCommandStates& states, const QMdiArea& area, QWidget* dialogParent);
+    ~TProjectWindowHost() override;
+
+    bool IsActive(const ostrel::TChildForm& form) const override;
+    void SetStatusText(int panel, const QString& text) override;
+    bool ActionChecked(const QString& name) const override;
+    void SetActionChecked(const QString& name, bool checked) override;
+    void SetActionEnabled(const QString& name, bool enabled) override;
+    ostrel::TGotoForm& GotoForm() override { return *Goto; }
+    ostrel::TZoomForm& ZoomForm() override { return *Zoom; }
+    bool RunDataForm(ostrel::TChildForm& form) override;
+    bool RunOptionsForm(ostrel::TChildForm& form, bool unitsEnabled) override;
+    void RunExportForm(ostrel::TChildForm& form) override;
+    bool PropertyFormVisible() const override;
+    void ShowPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable, int view) override;
+    void HidePropertyForm() override;
+    void RefreshPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable, int view) override;
+    void WindowClosing(ostrel::TChildForm& form) override;
+
+    ostrel::TPropertyForm& PropertyForm() { return *Property; }
+    // The project data dialog, whose page the Data menu's commands choose before it is shown.
+    TDataForm& DataForm() { return *Data; }
+
+private:
+    TCommandStates& States;
+    const QMdiArea& Area;
+    std::unique_ptr<ostrel::TGotoForm> Goto;
+    std::unique_ptr<ostrel::TZoomForm> Zoom;
+    std::unique_ptr<TDataForm> Data;
+    std::unique_ptr<TOptionsForm> Options;
+    std::unique_ptr<ostrel::TExportDelayForm> Export;
+    std::unique_ptr<ostrel::TPropertyForm> Property;
+    ostrel::TChildForm* PropertyOwner = nullptr; // the window whose drawable the dialog shows
+};

@@ -1,0 +1,299 @@
+#include "tests/window/window_fixture.h"
+
+#include "drawables/drawable_text_box.h"
+#include "render/static_floor_map.h"
+#include "render/static_load.h"
+#include "render/static_roof_map.h"
+#include "window/animate_form.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace ostrel::test {
+namespace {
+
+class ChildFormTest : public TWindowTest {};
+
+TEST_F(ChildFormTest, NewWindowShowsTwoEmptyPagesWithTheMapCommandsDisabled) {
+    Form->UpdateActions();
+    EXPECT_EQ(Form->PageControl1->count(), 2);
+    EXPECT_EQ(Form->PageControl1->currentWidget(), Form->VerticalTab);
+    EXPECT_EQ(Form->Statics()->Map, nullptr);
+    EXPECT_TRUE(Form->Manager()->GetDrawables().empty());
+    for (const char* name : {"DrawLine", "DrawHole", "ViewZoom", "FileExport", "DrawGrid", "DrawProperties"})
+        EXPECT_FALSE(Host.Enabled[QString::fromLatin1(name)]) << name;
+    EXPECT_TRUE(Host.Enabled[QStringLiteral("ViewGoto")]);
+    EXPECT_EQ(Host.Status[2], QStringLiteral("Metric"));
+}
+
+TEST_F(ChildFormTest, GotoComputesTheRoofSectionOnTheVerticalPage) {
+    Form->ShowHorizontalSection();
+    Goto(100);
+    EXPECT_EQ(Form->PageControl1->currentWidget(), Form->VerticalTab);
+    EXPECT_NE(dynamic_cast<TStaticRoofMap*>(Form->Statics()->Map), nullptr);
+    EXPECT_EQ(Form->Snapshot()->CalculationSetData->Distance, 100);
+    EXPECT_FALSE(Form->IsBusy());
+    EXPECT_TRUE(Form->IsDrawablesLoaded());
+    EXPECT_TRUE(Host.Enabled[QStringLiteral("DrawLine")]);
+    EXPECT_TRUE(Host.Enabled[QStringLiteral("ViewGoto")]);
+}
+
+TEST_F(ChildFormTest, CancellingGotoChangesNothingNotEvenThePage) {
+    Form->ShowHorizontalSection();
+    {
+        ui::TScopedAnswerer cancel({}, [](QDialog&) { return int(ui::mrCancel); });
+        Form->GotoSection();
+    }
+    EXPECT_EQ(Form->PageControl1->currentWidget(), Form->HorizontalTab);
+    EXPECT_EQ(Form->Statics()->Map, nullptr);
+}
+
+TEST_F(ChildFormTest, RoofThenFloorReplacesTheResultDrawablesAndKeepsTheAnnotations) {
+    Goto(100);
+    EXPECT_EQ(Form->Statics()->LoadPlot, nullptr);
+    TDynamicDrawable* line = Draw(dmLine, 20, 20, 120, 60);
+    TWorldGeometry before;
+    line->GetRelativeWorld(before);
+    Host.Choose("DataFloor");
+    Goto(100);
+    EXPECT_NE(dynamic_cast<TStaticFloorMap*>(Form->Statics()->Map), nullptr);
+    EXPECT_NE(Form->Statics()->LoadPlot, nullptr);
+    const auto kept = Annotations();
+    ASSERT_EQ(kept.size(), 1u);
+    TWorldGeometry after;
+    kept[0]->GetRelativeWorld(after);
+    EXPECT_NEAR(after.X0, before.X0, 0.01);
+    EXPECT_NEAR(after.Z0, before.Z0, 0.01);
+    EXPECT_NEAR(after.XD, before.XD, 0.01);
+}
+
+TEST_F(ChildFormTest, AFailedDataCheckShowsItsMessageAndKeepsTheShownSection) {
+    Goto(100);
+    auto* map = Form->Statics()->Map;
+    Form->Snapshot()->LithologyData->Items.clear();
+    const auto messages = GotoWithMessages(200);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(messages[0].Text.isEmpty());
+    EXPECT_EQ(messages[0].Caption, Form->windowTitle());
+    EXPECT_EQ(Form->Statics()->Map, map);
+    EXPECT_EQ(Form->Snapshot()->CalculationSetData->Distance, 100);
+    EXPECT_FALSE(Form->IsBusy());
+    EXPECT_TRUE(Host.Enabled[QStringLiteral("ViewGoto")]);
+}
+
+// Animates from 100 to end by step; answers the pause prompt with answer(distance).
+struct TAnimation {
+    std::vector<int> Computed;
+    std::vector<int> Prompts;
+};
+
+class AnimationTest : public TWindowTest {
+protected:
+    TAnimation Animate(int end, int step, bool pause, const std::function<bool(int)>& answer = {},
+                       const std::function<void(int)>& afterSection = {}) {
+        TAnimation run;
+        Form->OnSectionComputed = [&](int d) {
+            run.Computed.push_back(d);
+            if (afterSection) afterSection(d);
+        };
+        Form->AnimationPrompt()->OnChoiceShown = [&](TAnimateForm& prompt) {
+            run.Prompts.push_back(run.Computed.back());
+            (answer(run.Computed.back()) ? prompt.YesBtn : prompt.NoBtn)->click();
+        };
+        ui::TScopedAnswerer dialog({}, [&](QDialog& d) {
+            auto& f = static_cast<TGotoForm&>(d);
+            f.SetDistance(100);
+            f.DistanceTrack->setValue(end);
+            f.StepEdit->setText(QString::number(step));
+            f.DelayEdit->setText(QStringLiteral("0"));
+            f.PauseCheck->setChecked(pause);
+            return PressOk(f);
+        });
+        Form->AnimateSections();
+        Form->OnSectionComputed = {};
+        return run;
+    }
+};
+
+TEST_F(AnimationTest, ComputesEveryStepWithItsPercentageInTheStatusBar) {
+    const TAnimation run = Animate(130, 10, false);
+    EXPECT_EQ(run.Computed, (std::vector<int>{100, 110, 120, 130}));
+    std::vector<QString> progress;
+    for (const QString& s : Host.StatusHistory[0])
+        if (!s.isEmpty()) progress.push_back(s);
+    const QString prefix = QStringLiteral("Animation progress, per cent complete: ");
+    EXPECT_EQ(progress, (std::vector<QString>{prefix + "33", prefix + "66", prefix + "100"}));
+    EXPECT_EQ(Host.Status[0], QString());
+    EXPECT_FALSE(Form->IsBusy());
+    EXPECT_FALSE(Form->AnimationPrompt()->isVisible());
+}
+
+TEST_F(AnimationTest, PausePromptsAfterEveryStepButTheLastAndNoEndsThere) {
+    TAnimation run = Animate(130, 10, true, [](int) { return true; });
+    EXPECT_EQ(run.Prompts, (std::vector<int>{110, 120}));
+    EXPECT_EQ(run.Computed.back(), 130);
+    run = Animate(130, 10, true, [](int d) { return d != 110; });
+    EXPECT_EQ(run.Computed, (std::vector<int>{100, 110}));
+    EXPECT_FALSE(Form->IsBusy());
+}
+
+TEST_F(AnimationTest, EscapeStopsAfterTheCurrentStep) {
+    const TAnimation run = Animate(200, 10, false, {}, [this](int d) {
+        if (d == 110) Form->FormKeyPress(QChar(27));
+    });
+    EXPECT_EQ(run.Computed, (std::vector<int>{100, 110}));
+    EXPECT_FALSE(Form->IsBusy());
+}
+
+TEST_F(AnimationTest, AnEndBelowTheStartComputesOnlyTheStart) {
+    EXPECT_EQ(Animate(90, 10, false).Computed, (std::vector<int>{100}));
+    EXPECT_EQ(Animate(105, 10, false).Computed, (std::vector<int>{100}));
+}
+
+TEST_F(AnimationTest, KeysOtherThanEscapeAreIgnoredWhileBusy) {
+    Goto(100);
+    TDynamicDrawable* line = Draw(dmLine, 20, 20, 120, 60);
+    Form->Manager()->SetAllSelected(false, false, nullptr);
+    line->SetSelected(true);
+    const TPoint at = line->GetDeviceOrigin();
+    Animate(110, 10, false, {}, [this](int) { Form->FormKeyDown(ui::VK_RIGHT, 0); });
+    EXPECT_EQ(line->GetDeviceOrigin().X, at.X);
+    line->SetSelected(true);
+    Form->FormKeyDown(ui::VK_RIGHT, 0);
+    EXPECT_EQ(line->GetDeviceOrigin().X, at.X + 1);
+}
+
+TEST_F(ChildFormTest, RepeatedMovesToOnePointReachTheManagerOnce) {
+    Goto(100);
+    const TPoint o = Form->Statics()->Map->GetDeviceOrigin();
+    Form->OutputAreaMouseMove(0, o.X + 10, o.Y + 10);
+    const QString first = Host.Status[0];
+    EXPECT_FALSE(first.isEmpty());
+    Host.Status[0] = QStringLiteral("untouched");
+    Form->OutputAreaMouseMove(0, o.X + 10, o.Y + 10);
+    EXPECT_EQ(Host.Status[0], QStringLiteral("untouched"));
+}
+
+TEST_F(ChildFormTest, DeleteWhileTypingIntoATextBoxKeepsTheBox) {
+    Goto(100);
+    auto* box = dynamic_cast<TDrawableTextBox*>(Draw(dmTextBox, 30, 30, 160, 80));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetName(), QStringLiteral("Text Box"));
+    Form->Manager()->SetAllSelected(false, false, nullptr);
+    box->SetSelected(true);
+    Form->FormKeyDown(ui::VK_F2, 0);
+    ASSERT_TRUE(box->IsEditing());
+    Form->DeleteSelected();
+    EXPECT_EQ(Annotations().size(), 1u);
+    Form->FormKeyPress(QChar(13));
+    Form->DeleteSelected();
+    EXPECT_TRUE(Annotations().empty());
+    EXPECT_EQ(StoredRows(), 0);
+}
+
+TEST_F(ChildFormTest, TypingStopsAtWhatTheTextColumnHoldsAndTheTextIsStored) {
+    Goto(100);
+    auto* box = dynamic_cast<TDrawableTextBox*>(Draw(dmTextBox, 30, 30, 160, 80));
+    ASSERT_NE(box, nullptr);
+    Form->Manager()->SetAllSelected(false, false, nullptr);
+    box->SetSelected(true);
+    Form->FormKeyDown(ui::VK_F2, 0);
+    ASSERT_TRUE(box->IsEditing());
+    for (int i = 0; i < 300; ++i)
+        Form->FormKeyPress(QChar(u'a' + i % 26));
+    Form->FormKeyPress(QChar(13));
+    EXPECT_EQ(box->GetText().size(), 255);
+    TConnection c;
+    c.Open(File);
+    TStatement st(c, QStringLiteral("SELECT length([User Text]) FROM [DRAW_TEXTBOX]"));
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.Column(0).toInt(), 255);
+}
+
+TEST_F(ChildFormTest, DoubleClickShowsThePropertyDialogAndNeverHidesIt) {
+    Goto(100);
+    TDynamicDrawable* line = Draw(dmLine, 20, 20, 120, 60);
+    Host.PropertiesShown = true;
+    const TPoint o = line->GetDeviceOrigin();
+    Form->OutputAreaMouseDown(ui::TMouseButton::Left, ui::ssLeft, o.X, o.Y);
+    Form->OutputAreaMouseUp(ui::TMouseButton::Left, 0, o.X, o.Y);
+    Form->OutputAreaDblClick();
+    EXPECT_TRUE(Host.PropertiesShown);
+    // The command toggles.
+    Form->ShowPropertyForm();
+    EXPECT_FALSE(Host.PropertiesShown);
+}
+
+TEST_F(ChildFormTest, DefaultNamesByKind) {
+    Goto(100);
+    struct TCase {
+        int tool;
+        const char* name;
+    };
+    for (const TCase& c : {TCase{dmLine, "Line"}, TCase{dmHole, "Hole"}, TCase{dmRectangle, "Rectangle"},
+                           TCase{dmBox, "Box"}, TCase{dmEllipse, "Ellipse"}, TCase{dmGasWell, "Gas Well"}}) {
+        TDynamicDrawable* d = Draw(c.tool, 20, 20, 100, 60);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->GetName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(d->ReferenceDepth, Form->GetSeamDepthInUnits());
+    }
+}
+
+TEST_F(ChildFormTest, AStoreThatFailsDuringARebuildLeavesTheWindowUsable) {
+    Goto(100);
+    Draw(dmLine, 20, 20, 120, 60);
+    Sql(QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON DRAW_OBJECT BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+    Host.Choose("DataFloor");
+    const auto messages = GotoWithMessages(100);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(Form->IsBusy());
+    EXPECT_TRUE(Host.Enabled[QStringLiteral("ViewGoto")]);
+    // The manager still paints into the page it belongs to.
+    EXPECT_EQ(Form->Manager()->GetCanvas(), &Form->VOutputArea->Canvas());
+}
+
+TEST_F(ChildFormTest, CopyGivesThePageBackToTheManager) {
+    Goto(100);
+    Form->CopyToClipboard();
+    EXPECT_EQ(Form->Manager()->GetCanvas(), &Form->VOutputArea->Canvas());
+}
+
+TEST_F(ChildFormTest, ClosingWithAFailingStoreOffersToKeepTheWindowOpen) {
+    Goto(100);
+    Draw(dmLine, 20, 20, 120, 60);
+    Sql(QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON DRAW_OBJECT BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+    int asked = 0;
+    {
+        ui::TScopedAnswerer keep([&](const ui::TMessageRequest& r) {
+            ++asked;
+            EXPECT_EQ(r.Buttons, ui::TMessageButtons::YesNo);
+            return int(ui::mrNo);
+        });
+        EXPECT_FALSE(Close());
+    }
+    EXPECT_EQ(asked, 1);
+    {
+        ui::TScopedAnswerer close([](const ui::TMessageRequest&) { return int(ui::mrYes); });
+        EXPECT_TRUE(Close());
+    }
+}
+
+TEST_F(ChildFormTest, ABusyWindowCannotClose) {
+    Goto(100);
+    bool triedClose = false;
+    Form->OnSectionComputed = [&](int) {
+        if (!triedClose) {
+            EXPECT_FALSE(Form->close());
+        }
+        triedClose = true;
+    };
+    Goto(120);
+    EXPECT_TRUE(triedClose);
+    Form->OnSectionComputed = {};
+}
+
+} // namespace
+} // namespace ostrel::test

@@ -1,0 +1,365 @@
+#include "window/child_form.h"
+
+#include "common/number_format.h"
+#include "common/rounding.h"
+#include "data/all_data.h"
+#include "data/child_data.h"
+#include "data/string_table.h"
+#include "data/sv_ucs_conversion.h"
+#include "drawables/drawable_manager.h"
+#include "platform/db/errors.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/paint_box.h"
+#include "section/project_loading.h"
+#include "window/animate_form.h"
+#include "window/child_form_host.h"
+#include "window/zoom_form.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ostrel {
+
+TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidget* parent)
+    : QWidget(parent), Host(host) {
+    resize(702, 480);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setDocumentMode(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
+    VerticalTab = new QWidget;
+    HorizontalTab = new QWidget;
+    for (QWidget* tab : {VerticalTab, HorizontalTab}) {
+        auto* box = new QVBoxLayout(tab);
+        box->setContentsMargins(0, 0, 0, 0);
+    }
+    VOutputArea = new ui::TPaintBox(VerticalTab);
+    HOutputArea = new ui::TPaintBox(HorizontalTab);
+    VerticalTab->layout()->addWidget(VOutputArea);
+    HorizontalTab->layout()->addWidget(HOutputArea);
+    // 1. Captions.
+    PageControl1->addTab(VerticalTab, GetStringTableText(5301));
+    PageControl1->addTab(HorizontalTab, GetStringTableText(5302));
+    for (ui::TPaintBox* area : {VOutputArea, HOutputArea}) {
+        area->SetContentSize(1280, 1024);
+        area->setFrameShape(QFrame::NoFrame);
+        area->OnPaint = [this] { OutputAreaPaint(); };
+        area->OnMouseDown = [this](ui::TMouseButton b, ui::TShiftState s, int x, int y) {
+            OutputAreaMouseDown(b, s, x, y);
+        };
+        area->OnMouseMove = [this](ui::TShiftState s, int x, int y) { OutputAreaMouseMove(s, x, y); };
+        area->OnMouseUp = [this](ui::TMouseButton b, ui::TShiftState s, int x, int y) {
+            OutputAreaMouseUp(b, s, x, y);
+        };
+        area->OnDblClick = [this] { OutputAreaDblClick(); };
+        // Key preview: the form sees every key of its pages first.
+        area->OnKeyDown = [this](std::uint16_t k, ui::TShiftState s) { FormKeyDown(k, s); };
+        area->OnKeyUp = [this](std::uint16_t k, ui::TShiftState s) { FormKeyUp(k, s); };
+        area->OnKeyPress = [this](QChar c) { FormKeyPress(c); };
+    }
+    VOutputArea->OnResize = [this] { VScrollBoxResize(); };
+    AnimateTimer = new QTimer(this);
+    AnimateTimer->setSingleShot(true);
+    connect(AnimateTimer, &QTimer::timeout, this, [this] { AnimateTimerTimer(); });
+    AnimateForm = new TAnimateForm(this);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { PageControl1Change(); });
+
+    // 2. The data module.
+    try {
+        ChildData = std::make_unique<TChildData>(databaseFile);
+    } catch (const std::exception&) {
+        ui::ShowMessageBox(this, QStringLiteral("Exception 1 in TChildForm::FormCreate."), windowTitle());
+        ChildData.reset();
+    }
+    // 3, 4. The manager on the vertical page.
+    try {
+        DrawableManager = std::make_unique<TDrawableManager>(
+            VOutputArea->horizontalScrollBar(), VOutputArea->verticalScrollBar(), &VOutputArea->Canvas());
+        DrawableManager->SetCaretWindow(VOutputArea);
+        DrawableManager->SetView(vwVertical);
+        DrawableManager->PaintAll(true);
+        DrawableManager->SetOnCreated([this](TDynamicDrawable* d) { InitNewDrawable(d); });
+        DrawableManager->SetOnChanged([this](TDynamicDrawable* d) { AnnotationsChanged(d); });
+    } catch (const std::exception&) {
+        ui::ShowMessageBox(this, QStringLiteral("Exception 2 in TChildForm::FormCreate."), windowTitle());
+        DrawableManager.reset();
+    }
+}
+
+TChildForm::~TChildForm() {
+    if (!Closed) Host.WindowClosing(*this);
+    // The drawables go before the snapshot they paint from.
+    StaticDrawables.reset();
+    DrawableManager.reset();
+    AllData.reset();
+    Conversion.reset();
+    ChildData.reset();
+}
+
+bool TChildForm::LoadProject(int projectId) {
+    if (!ChildData || !DrawableManager) return false;
+    if (!ChildData->LocateProject(projectId)) return false;
+    TLoadedProject loaded = ::LoadProject(*ChildData);
+    AllData = std::move(loaded.AllData);
+    Conversion = std::move(loaded.Conversion);
+    StaticDrawables = std::make_unique<TStaticDrawables>(*DrawableManager, *AllData, this);
+    SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
+    return true;
+}
+
+int TChildForm::GetUnits() const {
+    return AllData && AllData->OptionsData->Units == 2 ? 2 : 1;
+}
+
+int TChildForm::GetSeamDepthInUnits() const {
+    if (!AllData) return 0;
+    const float depth = AllData->WorkingSeamData->SeamDepth;
+    return TruncToInt(GetUnits() == 2 ? depth * kFeetPerMetreDisplay : depth);
+}
+
+void TChildForm::SetStatus(int panel, const QString& text) {
+    if (Host.IsActive(*this)) Host.SetStatusText(panel, text);
+}
+
+ui::TPaintBox* TChildForm::ActiveOutputArea() const {
+    return PageControl1->currentWidget() == HorizontalTab ? HOutputArea : VOutputArea;
+}
+
+// ---- commands' state ----
+
+void TChildForm::UpdateActions() {
+    // A window in the background (animating, say) leaves the commands to the active one.
+    if (!Host.IsActive(*this)) return;
+    const bool map = StaticDrawables && StaticDrawables->Map;
+    const bool sel = DrawableManager && DrawableManager->GetSelected();
+    for (const char* name : {"FileProjectManager",
+                             "FileExit",
+                             "EditCopy",
+                             "DataGeological",
+                             "DataConversionFormulas",
+                             "DataGeometry",
+                             "DataLithology",
+                             "DataCoalSeams",
+                             "DataFloor",
+                             "DataRoofMedium",
+                             "DataRoofLarge",
+                             "ViewVertical",
+                             "ViewHorizontal",
+                             "ViewGoto",
+                             "ViewAnimate",
+                             "ToolsOptions",
+                             "WindowArrange",
+                             "WindowCascade",
+                             "WindowTileHorizontal",
+                             "WindowTileVertical",
+                             "WindowClose",
+                             "HelpContents",
+                             "HelpWebSite",
+                             "HelpEmail"})
+        Host.SetActionEnabled(QString::fromLatin1(name), !Busy);
+    for (const char* name :
+         {"FileExport", "ViewZoom", "DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox",
+          "DrawEllipse", "DrawTextBox", "DrawHole", "DrawGasWell", "DrawGrid", "DrawProperties"})
+        Host.SetActionEnabled(QString::fromLatin1(name), !Busy && map);
+    for (const char* name : {"EditDelete", "DrawForward", "DrawBack"})
+        Host.SetActionEnabled(QString::fromLatin1(name), !Busy && sel);
+    if (AllData) SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
+    SetStatus(1, ResultsCurrent ? QString() : GetStringTableText(207));
+    if (Host.PropertyFormVisible()) RefreshPropertyForm();
+}
+
+// ---- pages ----
+
+bool TChildForm::PageControl1Changing() {
+    return !Busy;
+}
+
+void TChildForm::ApplyPage(bool vertical) {
+    Host.SetActionChecked(QStringLiteral("ViewVertical"), vertical);
+    Host.SetActionChecked(QStringLiteral("ViewHorizontal"), !vertical);
+    if (!DrawableManager) return;
+    ui::TPaintBox* area = vertical ? VOutputArea : HOutputArea;
+    DrawableManager->SetScrollBars(area->horizontalScrollBar(), area->verticalScrollBar());
+    DrawableManager->SetCanvas(&area->Canvas());
+    DrawableManager->SetView(vertical ? vwVertical : vwHorizontal);
+    DrawableManager->SetCaretWindow(area);
+    if (Host.PropertyFormVisible()) RefreshPropertyForm();
+    DrawableManager->SetAllSelected(false, false, nullptr);
+    DrawableManager->PaintAll(true);
+    area->update();
+}
+
+void TChildForm::PageControl1Change() {
+    const bool vertical = PageControl1->currentWidget() != HorizontalTab;
+    ApplyPage(vertical);
+}
+
+void TChildForm::ShowVerticalSection() {
+    if (Busy) return;
+    if (PageControl1->currentWidget() != VerticalTab)
+        PageControl1->setCurrentWidget(VerticalTab); // runs PageControl1Change
+    else
+        PageControl1Change();
+}
+
+void TChildForm::ShowHorizontalSection() {
+    if (Busy) return;
+    if (PageControl1->currentWidget() != HorizontalTab)
+        PageControl1->setCurrentWidget(HorizontalTab);
+    else
+        PageControl1Change();
+}
+
+void TChildForm::OutputAreaPaint() {
+    if (DrawableManager) DrawableManager->PaintAll(true);
+}
+
+void TChildForm::VScrollBoxResize() {
+    // The paint box grows to the scroll box, never shrinks.
+    const QSize v = VOutputArea->viewport()->size();
+    VOutputArea->SetContentSize(std::max(VOutputArea->ContentWidth(), v.width()),
+                                std::max(VOutputArea->ContentHeight(), v.height()));
+}
+
+gfx::TSize TChildForm::VerticalViewport() const {
+    return {VOutputArea->viewport()->width(), VOutputArea->viewport()->height()};
+}
+gfx::TSize TChildForm::HorizontalViewport() const {
+    return {HOutputArea->viewport()->width(), HOutputArea->viewport()->height()};
+}
+void TChildForm::SetVerticalArea(gfx::TSize size) {
+    VOutputArea->SetContentSize(size.cx, size.cy);
+}
+void TChildForm::SetHorizontalArea(gfx::TSize size) {
+    HOutputArea->SetContentSize(size.cx, size.cy);
+}
+
+// ---- other commands ----
+
+void TChildForm::ZoomSections() {
+    if (Busy || !StaticDrawables || !StaticDrawables->Map) return;
+    TZoomForm& form = Host.ZoomForm();
+    form.Prepare();
+    if (ui::RunModalDialog(form) != ui::mrOk) return;
+    StaticDrawables->ZoomSections(form.GetZoom(), form.GetFit(),
+                                  PageControl1->currentWidget() == HorizontalTab);
+    ActiveOutputArea()->update();
+    StoreAnnotations();
+}
+
+void TChildForm::ShowDataForm() {
+    if (Busy || !AllData || ViewOnly) return;
+    const bool ok = Host.RunDataForm(*this);
+    if (!ok) return;
+    AllData->Load();
+    if (StaticDrawables && StaticDrawables->Map) {
+        ResultsCurrent = false;
+        SetStatus(1, GetStringTableText(207));
+    }
+}
+
+void TChildForm::ShowOptionsForm() {
+    if (Busy || !AllData || ViewOnly) return;
+    if (!Host.RunOptionsForm(*this, !HasAnnotations())) return;
+    AllData->Load();
+    const TOptionsData& options = *AllData->OptionsData;
+    ChildData->LocateGeologySet(options.GeologySetID);
+    ChildData->LocateConversionFormula(options.ConversionFormulaID);
+    Conversion->Load();
+    SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
+    if (StaticDrawables && StaticDrawables->Map) StaticDrawables->RefreshAfterOptions();
+    ActiveOutputArea()->update();
+}
+
+void TChildForm::ShowExportForm() {
+    if (Busy || !StaticDrawables || !StaticDrawables->Map) return;
+    Host.RunExportForm(*this);
+}
+
+void TChildForm::CopyToClipboard() {
+    if (Busy || !DrawableManager) return;
+    ui::TPaintBox* area = ActiveOutputArea();
+    gfx::TBitmap bitmap;
+    bitmap.SetSize(area->ContentWidth(), area->ContentHeight());
+    {
+        // The manager paints into the bitmap with no scrolling, and gets its page back however the
+        // painting ends.
+        struct TRestore {
+            TChildForm& Form;
+            ~TRestore() { Form.PageControl1Change(); }
+        } restore{*this};
+        DrawableManager->SetCanvas(&bitmap.Canvas());
+        DrawableManager->SetScrollBars(nullptr, nullptr);
+        DrawableManager->PaintAll(true);
+    }
+    QGuiApplication::clipboard()->setImage(bitmap.Image());
+}
+
+void TChildForm::SelectTool(int tool) {
+    if (DrawableManager) DrawableManager->SetMode(static_cast<std::int8_t>(tool));
+}
+
+void TChildForm::BringForward() {
+    if (Busy || !DrawableManager) return;
+    DrawableManager->ChangeZOrder(true, 1);
+    DrawableManager->PaintAll(true);
+    ActiveOutputArea()->update();
+    StoreAnnotations();
+}
+
+void TChildForm::SendBack() {
+    if (Busy || !DrawableManager) return;
+    DrawableManager->ChangeZOrder(true, -1);
+    DrawableManager->PaintAll(true);
+    ActiveOutputArea()->update();
+    StoreAnnotations();
+}
+
+void TChildForm::ToggleGrid() {
+    if (Busy || !StaticDrawables) return;
+    StaticDrawables->ToggleGrid();
+    ActiveOutputArea()->update();
+}
+
+// ---- closing ----
+
+bool TChildForm::TntFormCloseQuery() const {
+    return !Busy;
+}
+
+bool TChildForm::FormClose() {
+    if (Closed) return true;
+    try {
+        SaveDrawables();
+    } catch (const EDatabaseError& e) {
+        const int answer =
+            ui::ShowMessageBox(this,
+                               QString::fromStdString(FormatMessage(GetStringTableText(5304).toStdString(),
+                                                                    {e.Message.toStdString()})),
+                               windowTitle(), ui::TMessageButtons::YesNo, ui::TMessageIcon::Warning);
+        if (answer != ui::mrYes) return false;
+    }
+    SetStatus(1, QString());
+    SetStatus(2, QString());
+    Host.WindowClosing(*this);
+    AnimateForm->hide();
+    Closed = true;
+    return true;
+}
+
+void TChildForm::closeEvent(QCloseEvent* event) {
+    if (!TntFormCloseQuery() || !FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace ostrel

@@ -1,0 +1,183 @@
+#pragma once
+
+// The project window: one per open project. It owns the project's data module, snapshot, conversion
+// and drawable manager, shows the vertical and horizontal sections on two pages, computes a section
+// (or a run of them) with the model chosen in the main window, and routes the pointer and keys to
+// the drawable manager. Its members are defined by concern: child_form.cpp (creation, pages,
+// commands, closing), child_form_input.cpp, section_runner.cpp, animation.cpp,
+// child_form_annotations.cpp.
+
+#include "platform/ui/input.h"
+#include "render/static_drawables.h"
+#include "window/project_window.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QEventLoop;
+class QTabWidget;
+class QTimer;
+class TAllData;
+class TChildData;
+class TModel;
+class TSVUCSConversion;
+enum class TModelKind;
+
+namespace ostrel {
+
+namespace ui {
+class TPaintBox;
+}
+class TAnimateForm;
+class TChildFormHost;
+class TDrawableManager;
+class TDynamicDrawable;
+
+class TChildForm : public QWidget, public TSectionViewports, public TProjectWindow {
+    Q_OBJECT
+public:
+    // Opens its own connection to the database file (FormCreate).
+    TChildForm(TChildFormHost& host, const QString& databaseFile, QWidget* parent = nullptr);
+    ~TChildForm() override;
+
+    // The main window's view of it (child_form_commands.cpp).
+    QWidget* Widget() override { return this; }
+    void RefineCommandStates(TCommandStates& states) override;
+    void ExecuteCommand(const QString& actionName) override;
+    void SetDrawingTool(int toolNumber) override { SelectTool(toolNumber); }
+
+    // Operations of the main window's commands.
+    bool LoadProject(int projectId) override;
+    void UpdateActions();
+    void GotoSection();
+    void AnimateSections();
+    void ZoomSections();
+    void ShowDataForm();
+    void ShowOptionsForm();
+    void ShowExportForm();
+    void CopyToClipboard();
+    void DeleteSelected();
+    void ShowPropertyForm();
+    void SelectTool(int tool);
+    void BringForward();
+    void SendBack();
+    void ToggleGrid();
+    void ShowVerticalSection();
+    void ShowHorizontalSection();
+
+    // Used by the manager, the property dialog and storage.
+    void InitNewDrawable(TDynamicDrawable* drawable);
+    void RefreshPropertyForm();
+    // The property dialog changed a drawable: stores the annotations.
+    void PropertiesApplied() { StoreAnnotations(); }
+    int GetUnits() const;
+    int GetSeamDepthInUnits() const;
+    // Annotations to and from the database; SaveDrawables throws EDatabaseError and then leaves the
+    // stored rows as they were.
+    void SaveDrawables();
+    void LoadDrawables();
+
+    bool IsBusy() const { return Busy; }
+    bool IsResultsCurrent() const { return ResultsCurrent; }
+    bool IsDrawablesLoaded() const { return DrawablesLoaded; }
+    TChildData* Data() const { return ChildData.get(); }
+    TAllData* Snapshot() const { return AllData.get(); }
+    TDrawableManager* Manager() const { return DrawableManager.get(); }
+    TStaticDrawables* Statics() const { return StaticDrawables.get(); }
+    TAnimateForm* AnimationPrompt() const { return AnimateForm; }
+    ui::TPaintBox* ActiveOutputArea() const;
+
+    // Called after every computed section with its distance in metres (tests and measurements).
+    std::function<void(int distance)> OnSectionComputed;
+
+    // The layout.
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* VerticalTab = nullptr;
+    QWidget* HorizontalTab = nullptr;
+    // A paint box is its own scroll box: VOutputArea stands for VScrollBox too.
+    ui::TPaintBox* VOutputArea = nullptr;
+    ui::TPaintBox* HOutputArea = nullptr;
+    QTimer* AnimateTimer = nullptr;
+
+    // Handlers.
+    void PageControl1Change();
+    bool PageControl1Changing();
+    void OutputAreaPaint();
+    void OutputAreaMouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
+    void OutputAreaMouseMove(ui::TShiftState shift, int x, int y);
+    void OutputAreaMouseUp(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
+    void OutputAreaDblClick();
+    void FormKeyDown(std::uint16_t key, ui::TShiftState shift);
+    void FormKeyUp(std::uint16_t key, ui::TShiftState shift);
+    void FormKeyPress(QChar key);
+    void FormMouseMove();
+    void VScrollBoxResize();
+    void AnimateTimerTimer();
+    bool TntFormCloseQuery() const;
+    // Stores the annotations; false when the store failed and the user keeps the window open.
+    bool FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+public:
+    // The arrangement sizes the pages' paint boxes through these.
+    gfx::TSize VerticalViewport() const override;
+    gfx::TSize HorizontalViewport() const override;
+    void SetVerticalArea(gfx::TSize size) override;
+    void SetHorizontalArea(gfx::TSize size) override;
+
+private:
+    friend class TBusyScope;
+
+    // section_runner.cpp
+    TModelKind ChosenModel() const;
+    bool PrepareGoto(bool animate);
+    std::unique_ptr<TModel> StartModel();
+    bool ComputeSection(TModel& model, int distance, bool first);
+    void ShowModelError(const QString& message);
+    void SetBusy(bool busy);
+    // animation.cpp
+    void RunAnimation(TModel& model);
+    void WaitForTimer();
+    bool WaitForAnswer();
+    // child_form_annotations.cpp
+    void AnnotationsChanged(TDynamicDrawable* drawable);
+    void StoreAnnotations();
+    bool HasAnnotations() const;
+    void ShowAndBindPropertyForm();
+
+    void SetStatus(int panel, const QString& text);
+    void ApplyPage(bool vertical);
+
+    TChildFormHost& Host;
+    std::unique_ptr<TChildData> ChildData;
+    std::unique_ptr<TAllData> AllData;
+    std::unique_ptr<TSVUCSConversion> Conversion;
+    std::unique_ptr<TDrawableManager> DrawableManager;
+    std::unique_ptr<TStaticDrawables> StaticDrawables;
+    TAnimateForm* AnimateForm = nullptr;
+    QEventLoop* Waiting = nullptr; // the wait of the animation in progress, ended when Busy clears
+    std::uint8_t LastButton = 2;
+    ui::TShiftState LastShift = 0;
+    int LastDownX = 0;
+    int LastDownY = 0;
+    bool Busy = false;
+    bool DrawablesLoaded = false;
+    bool ResultsCurrent = true;
+    bool TimerTicked = false;
+    bool Panning = false;
+    bool Closed = false;
+    int PanX = 0;
+    int PanY = 0;
+    int LastMoveX = -1;
+    int LastMoveY = -1;
+};
+
+} // namespace ostrel

@@ -1,0 +1,191 @@
+// Computing a section: the goto dialog, the model of the chosen analysis with its data check, the
+// rebuild of the result drawables when the model changed, and the busy state around it all.
+
+#include "window/child_form.h"
+
+#include "common/rounding.h"
+#include "data/all_data.h"
+#include "data/string_table.h"
+#include "drawables/drawable_manager.h"
+#include "model/floor_model.h"
+#include "platform/db/errors.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/paint_box.h"
+#include "render/static_floor_map.h"
+#include "render/static_roof_map.h"
+#include "section/analysis.h"
+#include "window/child_form_host.h"
+#include "window/goto_form.h"
+
+#include <QGuiApplication>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace ostrel {
+
+// Busy, the hourglass and the commands' states for the length of one command, however it ends.
+class TBusyScope {
+public:
+    explicit TBusyScope(TChildForm& form) : Form(form) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        Form.SetBusy(true);
+    }
+    ~TBusyScope() {
+        Form.SetBusy(false);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    TChildForm& Form;
+};
+
+namespace {
+
+// The results of the shown section, put back when a model fails half way so that it stays shown. The
+// model clears the cells it computes before it writes them, so those are moved aside rather than
+// copied (an animation step of a large project holds hundreds of thousands); the profile, which a
+// step reuses, is copied.
+class TResultsBackup {
+public:
+    TResultsBackup(TAllData& data, bool floor) : Data(data), Floor(floor), SV(data.CalculatedSVData->Items) {
+        if (Floor) {
+            Load = std::move(data.CalculatedLoadData->Items);
+            Stress = std::move(data.CalculatedStressData->Items);
+        } else {
+            Fracture = std::move(data.CalculatedFractureData->Items);
+        }
+    }
+    void Restore() {
+        Data.CalculationSetData->ModelOption = Set.ModelOption;
+        Data.CalculationSetData->Distance = Set.Distance;
+        Data.CalculationSetData->Resolution = Set.Resolution;
+        Data.CalculatedSVData->Items = std::move(SV);
+        if (Floor) {
+            Data.CalculatedLoadData->Items = std::move(Load);
+            Data.CalculatedStressData->Items = std::move(Stress);
+        } else {
+            Data.CalculatedFractureData->Items = std::move(Fracture);
+        }
+    }
+
+private:
+    TAllData& Data;
+    bool Floor;
+    struct {
+        std::uint8_t ModelOption;
+        std::int32_t Distance;
+        std::int32_t Resolution;
+    } Set{Data.CalculationSetData->ModelOption, Data.CalculationSetData->Distance,
+          Data.CalculationSetData->Resolution};
+    decltype(TCalculatedSVData::Items) SV;
+    decltype(TCalculatedLoadData::Items) Load;
+    decltype(TCalculatedFractureData::Items) Fracture;
+    decltype(TCalculatedStressData::Items) Stress;
+};
+
+} // namespace
+
+void TChildForm::SetBusy(bool busy) {
+    Busy = busy;
+    PageControl1->tabBar()->setEnabled(!busy);
+    if (!busy && Waiting) Waiting->quit();
+    UpdateActions();
+}
+
+TModelKind TChildForm::ChosenModel() const {
+    if (Host.ActionChecked(QStringLiteral("DataFloor"))) return TModelKind::Floor;
+    if (Host.ActionChecked(QStringLiteral("DataRoofMedium"))) return TModelKind::RoofMedium;
+    return TModelKind::RoofLarge;
+}
+
+bool TChildForm::PrepareGoto(bool animate) {
+    TGotoForm& form = Host.GotoForm();
+    form.SetAnimateMode(animate);
+    form.SetUnitSystem(GetUnits());
+    // The range first, so that the proposed distance is not limited by the previous project's range.
+    const TDistanceRange range = DistanceRange(ChosenModel(), *AllData);
+    form.SetDistanceRange(range.Lowest, range.Highest);
+    form.SetDistance(AllData->CalculationSetData->Distance);
+    return ui::RunModalDialog(form) == ui::mrOk;
+}
+
+void TChildForm::ShowModelError(const QString& message) {
+    ui::ShowMessageBox(nullptr, message, windowTitle(), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
+}
+
+std::unique_ptr<TModel> TChildForm::StartModel() {
+    ShowVerticalSection();
+    std::unique_ptr<TModel> model = CreateModel(ChosenModel(), AllData.get(), Conversion.get());
+    const float code = model->CheckData();
+    if (code != 0) {
+        ShowModelError(DataCheckMessage(code));
+        return nullptr;
+    }
+    return model;
+}
+
+bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
+    auto* floor = dynamic_cast<TFloorModel*>(&model);
+    TStaticDrawables& statics = *StaticDrawables;
+    bool modelChanged = false;
+    if (first) {
+        modelChanged = (dynamic_cast<TStaticRoofMap*>(statics.Map) && floor) ||
+                       (dynamic_cast<TStaticFloorMap*>(statics.Map) && !floor) || !ResultsCurrent;
+        if (modelChanged) SaveDrawables();
+    }
+    TResultsBackup backup(*AllData, floor != nullptr);
+    try {
+        model.Initialise(distance);
+        if (first) model.CalculateSonicVelocity();
+        if (floor) floor->CalculateLoad();
+        model.Calculate();
+    } catch (const EModelError& e) {
+        backup.Restore();
+        ShowModelError(QString::fromStdString(e.what()));
+        return false;
+    }
+    if (modelChanged) {
+        statics.DiscardStaticDrawables(); // the user's annotations went with them
+        DrawablesLoaded = false;
+    }
+    statics.ArrangeStaticDrawables(true, !first, false);
+    if (!DrawablesLoaded) LoadDrawables();
+    if (first) {
+        ResultsCurrent = true;
+        SetStatus(1, QString());
+    }
+    VOutputArea->update();
+    if (OnSectionComputed) OnSectionComputed(distance);
+    return true;
+}
+
+void TChildForm::GotoSection() {
+    if (Busy || !AllData || !StaticDrawables) return;
+    if (!PrepareGoto(false)) return;
+    const int distance = Host.GotoForm().GetDistance();
+    std::unique_ptr<TModel> model = StartModel();
+    if (!model) return;
+    TBusyScope busy(*this);
+    try {
+        ComputeSection(*model, distance, true);
+    } catch (const EDatabaseError& e) {
+        ShowModelError(e.Message);
+    }
+}
+
+void TChildForm::AnimateSections() {
+    if (Busy || !AllData || !StaticDrawables) return;
+    if (!PrepareGoto(true)) return;
+    std::unique_ptr<TModel> model = StartModel();
+    if (!model) return;
+    TBusyScope busy(*this);
+    try {
+        RunAnimation(*model);
+    } catch (const EDatabaseError& e) {
+        ShowModelError(e.Message);
+    }
+}
+
+} // namespace ostrel
