@@ -479,6 +479,7 @@ const TSeedText kEnglishTexts[] = {
     {7616, "m", "Seam gas table: metric length unit"},
     {7617, "ft", "Seam gas table: imperial length unit"},
     {7620, "Show gas content and correction", "Coal seams grid: check box that shows the Gas Content and Correction columns (remembered per project)"},
+    {7621, "Copy the table with the picture", "Seam gas panel beside the section: check box; Edit, Copy then puts the table on the clipboard as text beside the picture"},
 };
 // clang-format on
 
