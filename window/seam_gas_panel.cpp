@@ -42,7 +42,8 @@ void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {
         for (int c = 0; c < static_cast<int>(t.Rows[r].size()); ++c) {
             auto* item = new QTableWidgetItem(t.Rows[r][c]);
             // Names read from the left, figures from the right.
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::AlignRight | Qt::AlignVCenter);
             SeamGasGrid->setItem(r, c, item);
         }
     TotalLbl->setText(t.Total);
