@@ -397,6 +397,13 @@ const TSeedText kEnglishTexts[] = {
     {7028, "The help file %1 cannot be read.", "Help window message; %1 is the help file's name"},
     {7029, "The address %1 could not be opened.", "Message when the desktop cannot open the web site or the e-mail address; %1 is the address"},
     {7030, "Projects: %1", "Project manager: count shown under the list; %1 is the number"},
+
+    // ---- Names read by screen readers for controls without a caption (identifiers 7900-7949) ----
+    {7900, "Project windows", "Accessible name: the main window's area that holds the project windows"},
+    {7901, "Toolbar", "Accessible name: the main window's toolbar"},
+    {7902, "Status bar", "Accessible name: the main window's status bar"},
+    {7903, "Project list", "Accessible name: the project manager's list of projects"},
+    {7904, "Help text", "Accessible name: the help window's page of text"},
 };
 // clang-format on
 

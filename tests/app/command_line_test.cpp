@@ -50,3 +50,24 @@ TEST(CommandLine, BadFilesGiveOneClearLine) {
     const TRun unknown = Ostrel({QStringLiteral("frobnicate")});
     EXPECT_EQ(unknown.Status, 2);
 }
+
+// The desktop program under the offscreen platform: no person answers, so the offer for a missing
+// ./ostrel.mdb is declined and a missing file named on the command line ends the program.
+TEST(CommandLine, DesktopStartsWithoutADatabaseWriteNothing) {
+    QTemporaryDir dir;
+    TProcessOptions options;
+    options.WorkingDirectory = dir.path();
+    options.Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    options.Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    const struct {
+        QStringList Args;
+        int Status;
+    } cases[] = {{{}, 0}, {{QStringLiteral("missing.mdb")}, 1}, {{dir.filePath(QStringLiteral("gone.mdb"))}, 1}};
+    for (const auto& c : cases) {
+        const TRun r = RunProcess(QStringLiteral(OSTREL_EXE), c.Args, options);
+        EXPECT_EQ(r.Status, c.Status) << c.Args.join(QLatin1Char(' ')).toStdString() << r.Err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << c.Args.join(QLatin1Char(' ')).toStdString();
+    }
+    // A mistyped subcommand is still an error, not a database name.
+    EXPECT_EQ(RunProcess(QStringLiteral(OSTREL_EXE), {QStringLiteral("comptue")}, options).Status, 2);
+}
