@@ -55,6 +55,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     SetAccessibleName(ContentsTree, GetStringTableText(7025));
     SetAccessibleName(IndexList, GetStringTableText(7026));
     SetAccessibleName(Browser, GetStringTableText(7904));
+    SetAccessibleName(Tabs, GetStringTableText(7905));
     auto* splitter = new QSplitter(this);
     splitter->addWidget(Tabs);
     splitter->addWidget(Browser);

@@ -404,6 +404,7 @@ const TSeedText kEnglishTexts[] = {
     {7902, "Status bar", "Accessible name: the main window's status bar"},
     {7903, "Project list", "Accessible name: the project manager's list of projects"},
     {7904, "Help text", "Accessible name: the help window's page of text"},
+    {7905, "Contents and index", "Accessible name: the help window's tabs with the contents and the index"},
 };
 // clang-format on
 

@@ -40,7 +40,8 @@ QList<QWidget*> UnnamedControls(QWidget& root) {
     QList<QWidget*> all = root.findChildren<QWidget*>();
     all.prepend(&root);
     for (QWidget* w : all) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || w->isWindow()) continue;
+        // Windows owned by root (dialogs, the help window) are checked on their own.
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != root.window()) continue;
         // The viewport of a list or an editor takes focus for its scroll area, which carries the name.
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
             continue;
