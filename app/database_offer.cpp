@@ -29,7 +29,9 @@ QPushButton* OfferButton(QWidget* parent, const char* name, const char* text) {
 TDatabaseOffer::TDatabaseOffer(const QString& databaseFile, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("DatabaseOffer"));
     setWindowTitle(QString::fromUtf8(kOfferCaption));
-    TextLabel = new QLabel(QString::fromUtf8(kOfferText).arg(QDir::toNativeSeparators(databaseFile)), this);
+    const QFileInfo info(databaseFile);
+    TextLabel = new QLabel(
+        QString::fromUtf8(kOfferText).arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())), this);
     TextLabel->setObjectName(QStringLiteral("TextLabel"));
     TextLabel->setWordWrap(true);
     TextLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -45,6 +47,7 @@ TDatabaseOffer::TDatabaseOffer(const QString& databaseFile, QWidget* parent) : Q
     for (QPushButton* b : {CreateEmptyBtn, CreateDemoBtn, OpenOtherBtn}) layout->addWidget(b);
     layout->addSpacing(8);
     layout->addWidget(QuitBtn, 0, Qt::AlignRight);
+    setMinimumWidth(440);
     connect(CreateEmptyBtn, &QPushButton::clicked, this, [this] { Choose(ocCreateEmpty); });
     connect(CreateDemoBtn, &QPushButton::clicked, this, [this] { Choose(ocCreateDemo); });
     connect(OpenOtherBtn, &QPushButton::clicked, this, [this] { Choose(ocOpenOther); });

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 
 inline const char* const kOfferCaption = "Ostrel";
-inline const char* const kOfferText = "There is no database in this folder:\n%1\n\n"
+inline const char* const kOfferText = "There is no database %1 in the folder\n%2\n\n"
                                       "Create a new database here, or open an existing database file.";
 inline const char* const kOfferCreateEmpty = "Create an &Empty Database";
 inline const char* const kOfferCreateDemo = "Create a Database with the &Demo Project";
