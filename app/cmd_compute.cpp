@@ -6,12 +6,11 @@
 #include "app/project_session.h"
 #include "common/number_format.h"
 #include "common/rounding.h"
+#include "data/results_csv.h"
 #include "data/string_table.h"
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
-
-#include <QSaveFile>
 
 #include <cstdio>
 #include <memory>
@@ -39,10 +38,6 @@ const char* const kComputeUsage =
 
 enum class TWhat { Cells, Profile, Load };
 
-std::string Bool(bool b) {
-    return b ? "1" : "0";
-}
-
 // Appends the rows of one computed section in the snapshot's order.
 void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat what,
                 const std::string& prefix) {
@@ -58,15 +53,7 @@ void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat w
             out += prefix + FloatToCsv(r.x) + ',' + FloatToCsv(r.Load) + '\n';
         break;
     case TWhat::Cells:
-        if (kind == TModelKind::Floor) {
-            for (const TCalculatedStressDataItem& c : data.CalculatedStressData->Items)
-                out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Stress) + ',' +
-                       Bool(c.Shear) + ',' + Bool(c.Gas) + '\n';
-        } else {
-            for (const TCalculatedFractureDataItem& c : data.CalculatedFractureData->Items)
-                out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Fracture) + ',' +
-                       FloatToCsv(c.RawFracture) + ',' + Bool(c.Block) + ',' + FloatToCsv(c.Smooth) + '\n';
-        }
+        AppendCellsCsv(out, data, kind == TModelKind::Floor, prefix);
         break;
     }
 }
@@ -80,7 +67,7 @@ std::string Header(TModelKind kind, TWhat what) {
     case TWhat::Cells:
         break;
     }
-    return kind == TModelKind::Floor ? "x,z,Stress,Shear,Gas" : "x,z,Fracture,RawFracture,Block,Smooth";
+    return CellsCsvHeader(kind == TModelKind::Floor);
 }
 
 void WriteOutput(const QString& file, const std::string& text) {
@@ -89,12 +76,8 @@ void WriteOutput(const QString& file, const std::string& text) {
         std::fflush(stdout);
         return;
     }
-    // Written aside and renamed, so a failure never leaves half a file.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !out.commit())
-        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
+    if (const QString error = WriteTextFile(file, text); !error.isEmpty())
+        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, error));
 }
 
 } // namespace

@@ -80,23 +80,8 @@ int CmdRender(const QStringList& args) {
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
     TAllData& data = *session->AllData;
-    CheckDistance(kind, data, distance);
-
-    const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
-    const float code = model->CheckData();
-    if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel render: %1").arg(DataCheckMessage(code)));
-        return 3;
-    }
-    try {
-        model->Initialise(distance);
-        model->CalculateSonicVelocity();
-        if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
-        model->Calculate();
-    } catch (const EModelError& e) {
-        PrintLine(stderr, QStringLiteral("ostrel render: %1").arg(QString::fromStdString(e.what())));
-        return 3;
-    }
+    if (const int status = ComputeSection(kind, *session, distance, QStringLiteral("render")); status != 0)
+        return status;
 
     // The vertical page is active while the section is arranged, as after Goto.
     TDrawableManager manager(nullptr, nullptr, nullptr);

@@ -17,6 +17,7 @@ int CmdProjects(const QStringList& args);
 int CmdCheck(const QStringList& args);
 int CmdCompute(const QStringList& args);
 int CmdRender(const QStringList& args);
+int CmdExport(const QStringList& args);
 
 // A usage or input error of a subcommand: one line on standard error, exit status 2.
 class ECommandError : public std::runtime_error {

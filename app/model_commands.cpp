@@ -1,5 +1,11 @@
 #include "app/model_commands.h"
 
+#include "app/project_session.h"
+#include "model/floor_model.h"
+#include "model/model.h"
+
+#include <memory>
+
 TModelKind ParseModel(const QString& name) {
     if (name == QLatin1String("floor")) return TModelKind::Floor;
     if (name == QLatin1String("roof-medium")) return TModelKind::RoofMedium;
@@ -35,4 +41,24 @@ void CheckDistance(TModelKind kind, const TAllData& data, int distance) {
                 .arg(distance)
                 .arg(range.Lowest)
                 .arg(range.Highest));
+}
+
+int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command) {
+    CheckDistance(kind, *session.AllData, distance);
+    const std::unique_ptr<TModel> model = CreateModel(kind, session.AllData.get(), session.Conversion.get());
+    const float code = model->CheckData();
+    if (code != 0) {
+        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, DataCheckMessage(code)));
+        return 3;
+    }
+    try {
+        model->Initialise(distance);
+        model->CalculateSonicVelocity();
+        if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
+        model->Calculate();
+    } catch (const EModelError& e) {
+        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, QString::fromStdString(e.what())));
+        return 3;
+    }
+    return 0;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 class TAllData;
+struct TProjectSession;
 
 // "floor", "roof-medium" or "roof-large"; ECommandError otherwise.
 TModelKind ParseModel(const QString& name);
@@ -20,3 +21,7 @@ void RejectPositional(const TCommandArgs& a);
 int WholeNumber(const QString& option, const QString& text, const char* what);
 // ECommandError when the distance lies outside the model's range for this panel.
 void CheckDistance(TModelKind kind, const TAllData& data, int distance);
+// Checks the distance, then runs the model's data check and computes the section at distance as Goto
+// does (the profile, the floor's load, the cells). Returns 0, or 3 after writing the check's message or
+// the model's error as one line "ostrel COMMAND: ..." on standard error.
+int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command);

@@ -50,6 +50,8 @@ const char* const kUsage =
     "  render --db FILE --project NAME --model MODEL --distance D [--view vertical|horizontal]\n"
     "         [--zoom PERCENT] --out FILE.png\n"
     "                                    compute a section and write its picture\n"
+    "  export --db FILE --project NAME --model MODEL --distance D [--csv FILE]\n"
+    "                                    compute a section and export its results into the database\n"
     "MODEL is floor, roof-medium or roof-large; NAME is a project name or #ID.\n"
     "ostrel SUBCOMMAND --help describes one subcommand.\n";
 
@@ -98,6 +100,7 @@ int OstrelMain(int argc, char** argv) {
         if (sub == QLatin1String("check")) return CmdCheck(args);
         if (sub == QLatin1String("compute")) return CmdCompute(args);
         if (sub == QLatin1String("render")) return CmdRender(args);
+        if (sub == QLatin1String("export")) return CmdExport(args);
         throw ECommandError(QStringLiteral("unknown subcommand '%1' (see ostrel --help)").arg(sub));
     } catch (const ECommandError& e) {
         std::fprintf(stderr, "ostrel %s: %s\n", sub.toUtf8().constData(), e.what());

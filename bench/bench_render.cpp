@@ -1,6 +1,7 @@
 // Repaint times of the section pictures on a large project: a 350 m wide panel under a seam at 500 m
 // with 400 m of roof log and 400 m of floor log: one map (content redrawn and copied to the page) and a
-// whole vertical page (every drawable redrawn, the page erased).
+// whole vertical page (every drawable redrawn, the page erased). Each is measured against a fill of as
+// many pixels in the same run, the least any repaint of them costs.
 
 #include "data/all_data.h"
 #include "tests/support/large_project.h"
@@ -11,6 +12,8 @@
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
 #include "render/static_drawables.h"
+
+#include "bench/bench_ratios.h"
 
 #include <QGuiApplication>
 
@@ -94,6 +97,25 @@ void RepaintPage(benchmark::State& state, int modelOption) {
     state.counters["pixels"] = static_cast<double>(s.Page.width()) * s.Page.height();
 }
 
+// A fill of an image of the map's (or the page's) size.
+void Fill(benchmark::State& state, int modelOption, bool page) {
+    TBenchSection s(modelOption);
+    const TPoint e = s.Statics->Map->GetDeviceExtent();
+    QImage image =
+        page ? QImage(s.Page.size(), QImage::Format_RGB32) : QImage(e.X, e.Y, QImage::Format_RGB32);
+    QRgb colour = 0xff102030;
+    for (auto _ : state) {
+        image.fill(colour);
+        colour ^= 0x00010101;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["pixels"] = static_cast<double>(image.width()) * image.height();
+}
+
+BENCHMARK_CAPTURE(Fill, map_floor, 1, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill, map_roof, 3, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill, page_floor, 1, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill, page_roof, 3, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RepaintMap, floor, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RepaintMap, roof_medium, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RepaintMap, roof_large, 3)->Unit(benchmark::kMillisecond);
@@ -111,7 +133,16 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    ostrel::bench::TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    reporter.PrintRatios({
+        {"RepaintMap/floor", "Fill/map_floor", "floor map"},
+        {"RepaintMap/roof_medium", "Fill/map_roof", "at most 10"},
+        {"RepaintMap/roof_large", "Fill/map_roof", "at most 10"},
+        {"RepaintPage/floor", "Fill/page_floor", "floor page"},
+        {"RepaintPage/roof_medium", "Fill/page_roof", "at most 15"},
+        {"RepaintPage/roof_large", "Fill/page_roof", "at most 15"},
+    });
     return 0;
 }

@@ -320,6 +320,11 @@ void TAllData::Load() {
 
 void TAllData::SaveResults(const TProgressHook& progress) {
     CalculationSetData->Save(ProjectData->ProjectID);
-    CalculatedFractureData->Save(CalculationSetData->CalculationSetID, progress);
-    CalculatedStressData->Save(CalculationSetData->CalculationSetID, progress);
+    // Only the cells of the set's model family: after a floor run then a roof run the snapshot still
+    // holds the floor cells of another distance, which do not belong to the roof set.
+    // A set of no known model (nothing computed yet) writes whatever the snapshot holds.
+    const std::uint8_t option = CalculationSetData->ModelOption;
+    const bool floor = option == 1, roof = option == 2 || option == 3;
+    if (!floor) CalculatedFractureData->Save(CalculationSetData->CalculationSetID, progress);
+    if (!roof) CalculatedStressData->Save(CalculationSetData->CalculationSetID, progress);
 }

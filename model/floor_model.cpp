@@ -3,18 +3,28 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "data/sv_ucs_conversion.h"
+#include "model/worker_threads.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <immintrin.h>
 #include <numbers>
 #include <string>
-#include <thread>
 #include <vector>
 
 TFloorModel::TFloorModel(TAllData* allData, TSVUCSConversion* conversion, int threads)
     : TModel(allData, conversion), Threads(threads) {}
+
+namespace {
+std::atomic<bool> vectorSums{true};
+} // namespace
+
+void TFloorModel::SetVectorSums(bool enabled) {
+    vectorSums = enabled;
+}
 
 void TFloorModel::SetThreadCount(int threads) {
     Threads = threads;
@@ -22,8 +32,7 @@ void TFloorModel::SetThreadCount(int threads) {
 
 int TFloorModel::ThreadCount() const {
     if (Threads > 0) return Threads;
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware > 0 ? static_cast<int>(hardware) : 1;
+    return ostrel::DefaultThreads();
 }
 
 float TFloorModel::GetTopDepth() {
@@ -247,19 +256,19 @@ struct TFloorGrid {
 
 constexpr int kOffsets = 801; // horizontal offsets i - n from -400 to 400
 
-// One row j of cells. The load positions are the outer loop so that the columns of the row can be
-// updated side by side; each cell still adds its terms in increasing n, so its float sums are the same
-// as those of a cell computed on its own. A term depends on the load value and on |i - n| only, so for
-// a value that occurs at several positions the terms are divided out once per offset and reused: the
-// same operands give the same quotient.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void FloorRow(const TFloorGrid& g, int j,
-                                                                           float* sumX, float* sumZ,
-                                                                           double* tables,
-                                                                           TCalculatedStressDataItem* out) {
-    const double zc = j + 0.5;
+// Scratch of one thread, kept between rows and sections.
+struct TFloorScratch {
+    std::vector<double> tables;
+    std::vector<float> sumX, sumZ;
+};
+
+// Columns are summed in blocks of 16 whose sums stay in registers for all the load positions.
+constexpr int kBlock = 16;
+
+// The terms of the shared load values for every offset of row zc.
+__attribute__((target_clones("avx2", "default"))) void SharedTerms(const TFloorGrid& g, double zc,
+                                                                   double* tables) {
     const double zc2 = zc * zc;
-    for (int i = 0; i < g.columns; ++i)
-        sumX[i] = sumZ[i] = 0;
     for (std::size_t k = 0; k < g.sharedLoads.size(); ++k) {
         const double qz = g.sharedLoads[k] * zc;
         double* t = tables + k * kOffsets + 400;
@@ -270,28 +279,95 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void FloorRow(const
         for (int d = 1; d <= 400; ++d)
             t[-d] = t[d];
     }
-    for (int n = -50; n <= g.lastPosition; ++n) {
-        const float q = g.loads[n + 50];
-        if (q == 0) continue;                    // every term of a zero load is an exact zero
-        const double* dx2 = g.squares + 400 - n; // dx2[i] = (i - n)^2
-        if (g.shared[n + 50] >= 0) {
-            const double* t = tables + static_cast<std::size_t>(g.shared[n + 50]) * kOffsets + 400 - n;
-            for (int i = 0; i < g.columns; ++i) {
-                sumX[i] += dx2[i] * t[i];
-                sumZ[i] += zc2 * t[i];
+}
+
+// The float sums of the columns of row zc, for every column block: each cell adds its terms in
+// increasing n. A float sum is s = (float)((double)s + term), which is what the conversions do.
+__attribute__((target("avx2"))) void RowSumsAvx2(const TFloorGrid& g, double zc, const double* tables,
+                                                 float* sumX, float* sumZ) {
+    const double zc2 = zc * zc;
+    const __m256d zc2v = _mm256_set1_pd(zc2);
+    for (int c0 = 0; c0 < g.columns; c0 += kBlock) {
+        __m128 sx[4], sz[4];
+        for (int v = 0; v < 4; ++v)
+            sx[v] = sz[v] = _mm_setzero_ps();
+        for (int n = -50; n <= g.lastPosition; ++n) {
+            const float q = g.loads[n + 50];
+            if (q == 0) continue;                         // every term of a zero load is an exact zero
+            const double* dx2 = g.squares + 400 - n + c0; // dx2[i - c0] = (i - n)^2
+            const int k = g.shared[n + 50];
+            if (k >= 0) {
+                const double* t = tables + static_cast<std::size_t>(k) * kOffsets + 400 - n + c0;
+                for (int v = 0; v < 4; ++v) {
+                    const __m256d tv = _mm256_loadu_pd(t + 4 * v);
+                    const __m256d d2 = _mm256_loadu_pd(dx2 + 4 * v);
+                    sx[v] = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(sx[v]), _mm256_mul_pd(d2, tv)));
+                    sz[v] = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(sz[v]), _mm256_mul_pd(zc2v, tv)));
+                }
+                continue;
             }
-            continue;
+            const __m256d qz = _mm256_set1_pd(q * zc);
+            for (int v = 0; v < 4; ++v) {
+                const __m256d d2 = _mm256_loadu_pd(dx2 + 4 * v);
+                const __m256d sq = _mm256_add_pd(d2, zc2v);
+                const __m256d tv = _mm256_div_pd(qz, _mm256_mul_pd(sq, sq));
+                sx[v] = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(sx[v]), _mm256_mul_pd(d2, tv)));
+                sz[v] = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(sz[v]), _mm256_mul_pd(zc2v, tv)));
+            }
         }
-        const double qz = q * zc;
-        for (int i = 0; i < g.columns; ++i) {
-            const double s = dx2[i] + zc2;
-            // (dx^2 + zc^2)^2 as a product: the square of these quarter-integers is exact in double,
-            // so it equals the power.
-            const double t = qz / (s * s);
-            sumX[i] += dx2[i] * t;
-            sumZ[i] += zc2 * t;
+        for (int v = 0; v < 4; ++v) {
+            _mm_storeu_ps(sumX + c0 + 4 * v, sx[v]);
+            _mm_storeu_ps(sumZ + c0 + 4 * v, sz[v]);
         }
     }
+}
+
+// The same sums without AVX2, column by column within each block.
+void RowSumsPlain(const TFloorGrid& g, double zc, const double* tables, float* sumX, float* sumZ) {
+    const double zc2 = zc * zc;
+    for (int c0 = 0; c0 < g.columns; c0 += kBlock) {
+        float sx[kBlock] = {}, sz[kBlock] = {};
+        for (int n = -50; n <= g.lastPosition; ++n) {
+            const float q = g.loads[n + 50];
+            if (q == 0) continue;
+            const double* dx2 = g.squares + 400 - n + c0;
+            const int k = g.shared[n + 50];
+            if (k >= 0) {
+                const double* t = tables + static_cast<std::size_t>(k) * kOffsets + 400 - n + c0;
+                for (int i = 0; i < kBlock; ++i) {
+                    sx[i] += dx2[i] * t[i];
+                    sz[i] += zc2 * t[i];
+                }
+                continue;
+            }
+            const double qz = q * zc;
+            for (int i = 0; i < kBlock; ++i) {
+                const double sq = dx2[i] + zc2;
+                const double t = qz / (sq * sq);
+                sx[i] += dx2[i] * t;
+                sz[i] += zc2 * t;
+            }
+        }
+        std::copy(sx, sx + kBlock, sumX + c0);
+        std::copy(sz, sz + kBlock, sumZ + c0);
+    }
+}
+
+// One row j of cells; sumX and sumZ hold the columns rounded up to whole blocks. A term depends on the
+// load value and on |i - n| only, so for a value that occurs at several positions the terms are divided
+// out once per offset and reused: the same operands give the same quotient. The square
+// (dx^2 + zc^2)^2 is taken as a product: the square of these quarter-integers is exact in double, so it
+// equals the power. Returns false when a stress is not finite.
+bool FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, double* tables,
+              TCalculatedStressDataItem* out) {
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    const bool avx2 = hasAvx2 && vectorSums.load(std::memory_order_relaxed);
+    const double zc = j + 0.5;
+    SharedTerms(g, zc, tables);
+    if (avx2)
+        RowSumsAvx2(g, zc, tables, sumX, sumZ);
+    else
+        RowSumsPlain(g, zc, tables, sumX, sumZ);
 
     const int sv = (*g.profile)[static_cast<std::size_t>(j)].SonicVelocity;
     const double stressFactor = std::sqrt(1.5 * sv / g.meanSV15);
@@ -299,6 +375,8 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void FloorRow(const
     const double cohesion = g.horizontal ? std::min(0.5 * U + 0.25 * zc, U) : U / 9 + 0.5 * zc;
     const double phi = 0.017857142857142856 * sv / g.resolution;
     const double tanPhi = std::tan(phi);
+    const float z = j + g.top;
+    bool finite = true;
     for (int i = 0; i < g.columns; ++i) {
         float sx = sumX[i] * 0.6366197723675814;
         float sz = sumZ[i] * 0.6366197723675814 + zc * 0.025;
@@ -308,12 +386,14 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void FloorRow(const
         }
         TCalculatedStressDataItem& cell = out[i];
         cell.Stress = std::fabs(sz) * stressFactor;
+        finite = finite && std::isfinite(cell.Stress);
         const double limit = tanPhi * (sx + sz) / 2 + cohesion;
         cell.Shear = std::fabs(sz - sx) >= limit;
         cell.Gas = cell.Stress < g.gasPressure;
         cell.x = static_cast<float>(i - 55);
-        cell.z = j + g.top;
+        cell.z = z;
     }
+    return finite;
 }
 
 } // namespace
@@ -370,38 +450,43 @@ void TFloorModel::Calculate() {
     g.horizontalStress = 0.025 * AllData->WorkingSeamData->SeamDepth * K *
                          std::sin((theta < 30 ? 30 : theta) * std::numbers::pi / 180);
 
+    // The cells are written straight into the snapshot's vector, whose storage is kept from section
+    // to section; on an error it is left as it was.
     const std::size_t columns = static_cast<std::size_t>(g.columns);
-    std::vector<TCalculatedStressDataItem> cells(static_cast<std::size_t>(R) * columns);
+    std::vector<TCalculatedStressDataItem>& out = AllData->CalculatedStressData->Items;
+    const std::size_t base = out.size();
+    out.resize(base + static_cast<std::size_t>(R) * columns);
+    std::atomic<int> firstBadRow{R};
     if (columns > 0) {
-        // Rows are independent; each thread takes the next free row.
-        std::atomic<int> nextRow{0};
-        auto work = [&] {
-            std::vector<float> sumX(columns), sumZ(columns);
-            std::vector<double> tables(g.sharedLoads.size() * kOffsets);
-            for (int j = nextRow.fetch_add(1); j < R; j = nextRow.fetch_add(1))
-                FloorRow(g, j, sumX.data(), sumZ.data(), tables.data(),
-                         &cells[static_cast<std::size_t>(j) * columns]);
-        };
-        const int threads = std::min(ThreadCount(), R);
-        {
-            std::vector<std::jthread> helpers;
-            for (int t = 1; t < threads; ++t)
-                helpers.emplace_back(work);
-            work();
-        }
+        const std::size_t padded = (columns + kBlock - 1) / kBlock * kBlock;
+        ostrel::ParallelRanges(
+            static_cast<std::size_t>(R), ThreadCount(), [&](std::size_t from, std::size_t to) {
+                static thread_local TFloorScratch scratch;
+                scratch.tables.resize(g.sharedLoads.size() * kOffsets);
+                scratch.sumX.resize(padded);
+                scratch.sumZ.resize(padded);
+                for (std::size_t j = from; j < to; ++j) {
+                    if (FloorRow(g, static_cast<int>(j), scratch.sumX.data(), scratch.sumZ.data(),
+                                 scratch.tables.data(), &out[base + j * columns]))
+                        continue;
+                    int seen = firstBadRow.load();
+                    while (static_cast<int>(j) < seen &&
+                           !firstBadRow.compare_exchange_weak(seen, static_cast<int>(j))) {
+                    }
+                }
+            });
     }
 
-    for (const TCalculatedStressDataItem& cell : cells) {
-        if (!std::isfinite(cell.Stress)) {
-            std::string why = MeanSV15 > 0 ? "check the floor log and the stress ratio"
-                                           : "the floor log's mean sonic velocity is 0";
-            throw EModelError("floor model: undefined stress at x = " + std::to_string(cell.x) +
-                              " m, depth " + std::to_string(cell.z) + " m (" + why + ")");
-        }
+    if (firstBadRow < R) {
+        const std::size_t row = base + static_cast<std::size_t>(firstBadRow.load()) * columns;
+        std::size_t k = row;
+        while (std::isfinite(out[k].Stress))
+            ++k;
+        const TCalculatedStressDataItem cell = out[k];
+        out.resize(base);
+        std::string why = MeanSV15 > 0 ? "check the floor log and the stress ratio"
+                                       : "the floor log's mean sonic velocity is 0";
+        throw EModelError("floor model: undefined stress at x = " + std::to_string(cell.x) + " m, depth " +
+                          std::to_string(cell.z) + " m (" + why + ")");
     }
-    std::vector<TCalculatedStressDataItem>& out = AllData->CalculatedStressData->Items;
-    if (out.empty())
-        out = std::move(cells);
-    else
-        out.insert(out.end(), cells.begin(), cells.end());
 }

@@ -7,7 +7,7 @@
 
 class TFloorModel : public TModel {
 public:
-    // threads: how many threads Calculate uses; 0 means one per hardware thread.
+    // threads: how many threads Calculate uses; 0 means the program's default (one per hardware thread).
     TFloorModel(TAllData* allData, TSVUCSConversion* conversion, int threads = 0);
 
     void Initialise(int distance) override;
@@ -25,6 +25,10 @@ public:
     // Results do not depend on the thread count; it only changes how long Calculate takes.
     void SetThreadCount(int threads);
     int ThreadCount() const;
+
+    // Whether the sums use the machine's vector instructions where it has them (the default). The
+    // portable form gives the same numbers; switching is for tests on machines that have both.
+    static void SetVectorSums(bool enabled);
 
     static constexpr int LoadPositions = 401; // x = -50 ... 350
     float LoadProfile[LoadPositions] = {};

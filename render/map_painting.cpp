@@ -7,7 +7,6 @@
 #include "render/view_geometry.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace ostrel {
 
@@ -28,24 +27,6 @@ TPixelBand::TPixelBand(const TPixelRows& rows, int top, int bottom)
     if (Top < Bottom) Row = Rows.Line(Top);
 }
 
-void TPixelBand::Fill(int left, int right, QRgb colour) {
-    left = std::max(left, 0);
-    right = std::min(right, Width);
-    if (!Row || left >= right) return;
-    std::fill(Row + left, Row + right, colour);
-    // Spans that touch are merged; cells arrive in runs across a half, so few spans remain. Spans that
-    // still overlap are copied twice, which gives the same pixels.
-    for (std::size_t i = Spans.size(); i-- > 0 && i + 2 >= Spans.size();) {
-        TSpan& s = Spans[i];
-        if (left <= s.Right && right >= s.Left) {
-            s.Left = std::min(s.Left, left);
-            s.Right = std::max(s.Right, right);
-            return;
-        }
-    }
-    Spans.push_back({left, right});
-}
-
 void TPixelBand::Clear(QRgb background) {
     if (!Row) return;
     std::fill(Row, Row + Width, background);
@@ -64,13 +45,6 @@ void TPixelBand::Finish() {
             std::copy(Row + s.Left, Row + s.Right, line + s.Left);
     }
     Spans.clear();
-}
-
-std::size_t BandThreads(std::size_t bands) {
-    constexpr std::size_t kMostThreads = 4;
-    constexpr std::size_t kBandsPerThread = 32;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min({cores, kMostThreads, bands / kBandsPerThread});
 }
 
 void FillRows(const TPixelRows& rows, int from, int to, QRgb colour) {

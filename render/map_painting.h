@@ -6,13 +6,13 @@
 #include "common/colours.h"
 #include "common/number_format.h"
 #include "drawables/custom_event_info.h"
+#include "model/worker_threads.h"
 #include "platform/gfx/canvas.h"
 
 #include <QImage>
 #include <QString>
 
-#include <atomic>
-#include <thread>
+#include <algorithm>
 #include <vector>
 
 class TAllData;
@@ -57,28 +57,39 @@ private:
     bool WholeRow = false;
 };
 
-// Threads for writing bands of a picture: starting a thread costs about as much as writing a few
-// dozen bands, so a handful share the work, and small pictures are written by the caller alone.
-std::size_t BandThreads(std::size_t bands);
+// Inline: the maps call it several times for every cell.
+inline void TPixelBand::Fill(int left, int right, QRgb colour) {
+    left = std::max(left, 0);
+    right = std::min(right, Width);
+    if (!Row || left >= right) return;
+    std::fill(Row + left, Row + right, colour);
+    // Spans that touch are merged; cells arrive in runs across a half, so few spans remain. Spans that
+    // still overlap are copied twice, which gives the same pixels.
+    for (std::size_t i = Spans.size(); i-- > 0 && i + 2 >= Spans.size();) {
+        TSpan& s = Spans[i];
+        if (left <= s.Right && right >= s.Left) {
+            s.Left = std::min(s.Left, left);
+            s.Right = std::max(s.Right, right);
+            return;
+        }
+    }
+    Spans.push_back({left, right});
+}
 
-// Calls draw(i) for the bands 0 ... count - 1: on a few threads when the bands cover disjoint rows
-// (the picture is then the same as drawing them in order), else in order on this thread.
+// Calls draw(i) for the bands 0 ... count - 1: on the worker threads when the bands cover disjoint
+// rows (the picture is then the same as drawing them in order), else in order on this thread. A
+// picture of a few bands is written by the caller alone.
 template <class F> void DrawBands(std::size_t count, bool disjoint, F&& draw) {
-    const std::size_t threads = disjoint ? BandThreads(count) : 0;
-    if (threads <= 1) {
+    constexpr std::size_t kBandsForThreads = 16;
+    if (!disjoint || count < kBandsForThreads) {
         for (std::size_t i = 0; i < count; ++i)
             draw(i);
         return;
     }
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+    ParallelRanges(count, 0, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
             draw(i);
-    };
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
+    });
 }
 
 // Writes the background into the rows [from, to) of the image.

@@ -50,40 +50,59 @@ void TStaticFloorMap::DrawCells(int w, double a, double b) {
     QImage& image = Picture.Image();
     const int h = image.height();
 
-    // Rows of cells that follow each other downwards get the background with their first pixel rows,
-    // so every pixel is written once; otherwise the background comes first.
-    bool ordered = true;
-    for (std::size_t k = 1; k < cells.size() && ordered; ++k) {
-        const int r0 = TruncToInt(cells[k - 1].z), r1 = TruncToInt(cells[k].z);
-        ordered = r1 >= r0 && (r1 == r0 || trunc((r1 - top) * b) >= trunc((r0 - top + 1) * b));
-    }
-    if (!ordered) image.fill(background);
-
     // A run of cells of one row covers two bands, the upper and the lower half; within each band every
     // fill spans the band's height, so each band is replayed on its own in the stored order: the cells,
     // the gas quarters in the upper half and the shear quarters in the lower one (the mirror cell's
     // quarters are the mirror images of the cell's).
-    // A band per row of cells. Ordered bands cover disjoint pixel rows and are written on all cores;
-    // unordered ones are replayed one after the other, as stored.
+    // A band per row of cells. Rows of cells that follow each other downwards (ordered) cover disjoint
+    // pixel rows and get the background with their own rows, so every pixel is written once, and they
+    // are written on the worker threads; otherwise the background comes first and the bands are
+    // replayed one after the other, as stored.
     struct TBand {
         std::size_t Begin, End;
         int Y0, Y1, Ym, GapFrom;
     };
     std::vector<TBand> bands;
-    int done = 0;
+    bool ordered = true;
+    int previousRow = 0;
     for (std::size_t k = 0; k < cells.size();) {
-        const int zRow = TruncToInt(cells[k].z);
+        const float z = cells[k].z;
+        const int zRow = TruncToInt(z);
+        if (k > 0)
+            ordered = ordered && zRow >= previousRow &&
+                      trunc((zRow - top) * b) >= trunc((previousRow - top + 1) * b);
+        previousRow = zRow;
+        std::size_t end = k + 1;
+        while (end < cells.size() && (cells[end].z == z || TruncToInt(cells[end].z) == zRow))
+            ++end;
         const int r = zRow - top;
         const int y0 = trunc(r * b), y1 = trunc((r + 1) * b), ym = trunc((r + 0.5) * b);
-        std::size_t end = k;
-        while (end < cells.size() && TruncToInt(cells[end].z) == zRow)
-            ++end;
-        if (y1 > 0 && y0 < h) { // outside the picture nothing is drawn
-            bands.push_back({k, end, y0, y1, ym, done});
-            if (ordered) done = std::max(done, y1);
-        }
+        if (y1 > 0 && y0 < h) // outside the picture nothing is drawn
+            bands.push_back({k, end, y0, y1, ym, 0});
         k = end;
     }
+    if (!ordered) image.fill(background);
+    int done = 0;
+    for (TBand& bd : bands) {
+        bd.GapFrom = done;
+        if (ordered) done = std::max(done, bd.Y1);
+    }
+    // The pixel edges of a column, computed once per column before the bands are written on several
+    // threads.
+    struct TColumn {
+        int X0, X1, Xm, M0, M1, Mm;
+    };
+    auto edges = [&](int c) {
+        return TColumn{trunc(c * a),           trunc((c + 1) * a), trunc((c + 0.5) * a),
+                       trunc(w - (c + 1) * a), trunc(w - c * a),   trunc(w - (c + 0.5) * a)};
+    };
+    // Rows of cells normally share their columns: those of the first row are kept.
+    int lastColumn = -1;
+    for (std::size_t k = 0; k < (bands.empty() ? 0 : bands.front().End); ++k)
+        lastColumn = std::max(lastColumn, std::min(TruncToInt(cells[k].x + 55), 65535));
+    std::vector<TColumn> columns(static_cast<std::size_t>(lastColumn + 1));
+    for (int c = 0; c <= lastColumn; ++c)
+        columns[static_cast<std::size_t>(c)] = edges(c);
     const TPixelRows rows(image);
     auto drawBand = [&](const TBand& bd) {
         TPixelBand upper(rows, bd.Y0, bd.Ym);
@@ -93,23 +112,27 @@ void TStaticFloorMap::DrawCells(int w, double a, double b) {
             upper.Clear(background);
             lower.Clear(background);
         }
+        float lastStress = 0;
+        QRgb colour = 0;
         for (std::size_t i = bd.Begin; i < bd.End; ++i) {
             const TCalculatedStressDataItem& cell = cells[i];
             const int c = TruncToInt(cell.x + 55);
-            const int x0 = trunc(c * a), x1 = trunc((c + 1) * a), xm = trunc((c + 0.5) * a);
-            const int m0 = trunc(w - (c + 1) * a), m1 = trunc(w - c * a), mm = trunc(w - (c + 0.5) * a);
-            const QRgb colour = gfx::ToQRgb(StressColour(o, cell.Stress));
+            const TColumn e = c >= 0 && c <= lastColumn ? columns[static_cast<std::size_t>(c)] : edges(c);
+            if (i == bd.Begin || cell.Stress != lastStress) {
+                colour = gfx::ToQRgb(StressColour(o, cell.Stress));
+                lastStress = cell.Stress;
+            }
             for (TPixelBand* band : {&upper, &lower}) {
-                band->Fill(x0, x1, colour);
-                band->Fill(m0, m1, colour);
+                band->Fill(e.X0, e.X1, colour);
+                band->Fill(e.M0, e.M1, colour);
             }
             if (cell.Shear) {
-                lower.Fill(xm, x1, shear);
-                lower.Fill(m0, mm, shear);
+                lower.Fill(e.Xm, e.X1, shear);
+                lower.Fill(e.M0, e.Mm, shear);
             }
             if (cell.Gas) {
-                upper.Fill(x0, xm, gas);
-                upper.Fill(mm, m1, gas);
+                upper.Fill(e.X0, e.Xm, gas);
+                upper.Fill(e.Mm, e.M1, gas);
             }
         }
         upper.Finish();

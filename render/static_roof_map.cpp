@@ -45,15 +45,14 @@ void TStaticRoofMap::GetChildOrigin(float& x, float& y) const {
 
 namespace {
 
-struct TCellRects {
-    int Left, Right, MirrorLeft, MirrorRight, Top, Bottom;
-    QRgb Colour;
-};
-
 // A curve segment drawn just before cell `Cell` in the stored order.
 struct TSegment {
     TPoint From, To;
     std::size_t Cell;
+};
+
+struct TColumn {
+    int Left, Right, MirrorLeft, MirrorRight;
 };
 
 } // namespace
@@ -66,77 +65,79 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
     const bool medium = AllData->CalculationSetData->ModelOption == 2;
     const std::vector<TCalculatedFractureDataItem>& cells = AllData->CalculatedFractureData->Items;
     auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
-
-    // Column edges depend on x only and row edges on z only: each is computed once per value.
-    struct TColumn {
-        float X;
-        int Left, Right, MirrorLeft, MirrorRight;
-    };
-    std::vector<TColumn> columns;
-    auto column = [&](float x) -> const TColumn& {
-        const int i = static_cast<int>(x);
-        if (static_cast<float>(i) == x && i >= 0 && i < 65536) {
-            if (static_cast<std::size_t>(i) >= columns.size())
-                columns.resize(static_cast<std::size_t>(i) + 1, TColumn{-1, 0, 0, 0, 0});
-            TColumn& c = columns[static_cast<std::size_t>(i)];
-            if (c.X != x)
-                c = {x, round((x + 55) * a), round((x + 56) * a), round(w - (x + 56) * a),
-                     round(w - (x + 55) * a)};
-            return c;
-        }
-        static thread_local TColumn odd;
-        odd = {x, round((x + 55) * a), round((x + 56) * a), round(w - (x + 56) * a), round(w - (x + 55) * a)};
-        return odd;
+    auto edges = [&](float x) {
+        return TColumn{round((x + 55) * a), round((x + 56) * a), round(w - (x + 56) * a),
+                       round(w - (x + 55) * a)};
     };
 
-    std::vector<TCellRects> rects;
-    rects.reserve(cells.size());
+    // Runs of cells with the same pixel rows form one band. The edges of the columns at whole metres
+    // of the first band (rows of cells normally share their columns) are computed once, before the
+    // bands are written on several threads.
+    struct TBand {
+        std::size_t Begin, End;
+        int Top, Bottom;
+        int GapFrom; // rows from here to the band's top get the background
+    };
+    std::vector<TBand> bands;
+    for (std::size_t k = 0; k < cells.size();) {
+        const float z = cells[k].z;
+        std::size_t end = k + 1;
+        while (end < cells.size() && cells[end].z == z)
+            ++end;
+        const float r = z - (D - R);
+        const int top = round(r * b), bottom = round((r + 1) * b);
+        if (!bands.empty() && bands.back().Top == top && bands.back().Bottom == bottom)
+            bands.back().End = end;
+        else
+            bands.push_back({k, end, top, bottom, 0});
+        k = end;
+    }
+    int lastColumn = -1;
+    for (std::size_t k = 0; k < (bands.empty() ? 0 : bands.front().End); ++k) {
+        const float x = cells[k].x;
+        const int i = TruncToInt(x);
+        if (static_cast<float>(i) == x && i >= 0 && i < 65536) lastColumn = std::max(lastColumn, i);
+    }
+    std::vector<TColumn> columns(static_cast<std::size_t>(lastColumn + 1));
+    for (int i = 0; i <= lastColumn; ++i)
+        columns[static_cast<std::size_t>(i)] = edges(static_cast<float>(i));
+    auto column = [&](float x) {
+        const int i = TruncToInt(x);
+        if (static_cast<float>(i) == x && i >= 0 && i <= lastColumn)
+            return columns[static_cast<std::size_t>(i)];
+        return edges(x);
+    };
+
     std::vector<TSegment> segments;
-    int xL = round(55 * a);
-    int xR = xL;
-    bool havePrevious = false;
-    int previousTop = 0;
-    float lastSmooth = 0;
-    int smoothX = 0;
-    float lastZ = 0;
-    int top = 0, bottom = 0;
-    float lastFracture = 0;
-    QRgb colour = 0;
-    const QRgb curveFit = gfx::ToQRgb(o.CurveFitColour);
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        const TCalculatedFractureDataItem& cell = cells[k];
-        const float r = cell.z - (D - R);
-        if (k == 0 || cell.z != lastZ) {
-            top = round(r * b);
-            bottom = round((r + 1) * b);
-            lastZ = cell.z;
-        }
-        if (k == 0 || cell.Fracture != lastFracture) {
-            colour = gfx::ToQRgb(RelaxationColour(o, cell.Fracture));
-            lastFracture = cell.Fracture;
-        }
-        const TColumn& col = column(cell.x);
-        TCellRects c{col.Left, col.Right, col.MirrorLeft, col.MirrorRight, top, bottom, colour};
-        if (medium) {
-            // p's row top is the previous cell's top, computed the same way.
-            const int y0 = havePrevious ? previousTop : TruncToInt(R * b);
-            if (!havePrevious || cell.Smooth != lastSmooth) {
-                smoothX = round((cell.Smooth + 55) * a);
-                lastSmooth = cell.Smooth;
+    if (medium) {
+        int xL = round(55 * a);
+        int xR = xL;
+        bool havePrevious = false;
+        int previousTop = 0;
+        float lastSmooth = 0;
+        int smoothX = 0;
+        for (const TBand& bd : bands) {
+            const int top = bd.Top;
+            for (std::size_t k = bd.Begin; k < bd.End; ++k) {
+                const TCalculatedFractureDataItem& cell = cells[k];
+                // p's row top is the previous cell's top, computed the same way.
+                const int y0 = havePrevious ? previousTop : TruncToInt(R * b);
+                if (!havePrevious || cell.Smooth != lastSmooth) {
+                    smoothX = round((cell.Smooth + 55) * a);
+                    lastSmooth = cell.Smooth;
+                }
+                const TPoint left{xL, y0};
+                xL = smoothX;
+                // Within a row the line stays where it is, which draws nothing.
+                if (w / 2 > xL && !(left == TPoint{xL, top})) segments.push_back({left, {xL, top}, k});
+                const TPoint right{w - xR, y0};
+                xR = smoothX;
+                if (w / 2 > xR && !(right == TPoint{w - xR, top}))
+                    segments.push_back({right, {w - xR, top}, k});
+                previousTop = top;
+                havePrevious = true;
             }
-            const TPoint left{xL, y0};
-            xL = smoothX;
-            // Within a row the line stays where it is, which draws nothing.
-            if (w / 2 > xL && !(left == TPoint{xL, top})) segments.push_back({left, {xL, top}, k});
-            const TPoint right{w - xR, y0};
-            xR = smoothX;
-            if (w / 2 > xR && !(right == TPoint{w - xR, top})) segments.push_back({right, {w - xR, top}, k});
-            previousTop = top;
-            havePrevious = true;
-        } else if (cell.Block) {
-            c.Colour = curveFit;
         }
-        rects.push_back(c);
     }
 
     // Cells are written straight into the picture; the curve lines go through the canvas in the order
@@ -152,9 +153,14 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
     // so every pixel is written once; otherwise (or under a first line) the background comes first.
     const QRgb background = gfx::ToQRgb(o.NoRelaxationColour);
     bool ordered = true;
-    for (std::size_t k = 1; k < rects.size() && ordered; ++k)
-        ordered = rects[k].Top == rects[k - 1].Top ? rects[k].Bottom == rects[k - 1].Bottom
-                                                   : rects[k].Top >= rects[k - 1].Bottom;
+    int done = 0; // rows above hold their final background
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+        // Neighbouring bands differ in their rows: the same top means overlapping rows.
+        if (k > 0)
+            ordered = ordered && bands[k].Top != bands[k - 1].Top && bands[k].Top >= bands[k - 1].Bottom;
+        bands[k].GapFrom = done;
+        done = std::max(done, bands[k].Bottom);
+    }
     for (const TSegment& s : segments)
         ordered = ordered && s.Cell != 0;
     QImage& image = Picture.Image();
@@ -164,34 +170,28 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
             if (s.Cell == 0) line(s);
         canvas.Flush();
     }
-    // Runs of cells with the same rows form one band. Ordered bands cover disjoint rows, so they are
-    // written on all cores; the picture is the same as writing them one after the other.
-    struct TBand {
-        std::size_t Begin, End;
-        int GapFrom; // rows from here to the band's top get the background
-    };
-    std::vector<TBand> bands;
-    int done = 0; // rows above hold their final background
-    for (std::size_t k = 0; k < rects.size();) {
-        std::size_t end = k;
-        while (end < rects.size() && rects[end].Top == rects[k].Top && rects[end].Bottom == rects[k].Bottom)
-            ++end;
-        bands.push_back({k, end, done});
-        done = std::max(done, rects[k].Bottom);
-        k = end;
-    }
+    // Ordered bands cover disjoint rows, so they are written on the worker threads; the picture is the
+    // same as writing them one after the other.
+    const QRgb curveFit = gfx::ToQRgb(o.CurveFitColour);
     const TPixelRows rows(image);
     auto drawBand = [&](const TBand& bd) {
-        const TCellRects& first = rects[bd.Begin];
-        TPixelBand band(rows, first.Top, first.Bottom);
+        TPixelBand band(rows, bd.Top, bd.Bottom);
         if (ordered) {
-            FillRows(rows, bd.GapFrom, first.Top, background);
+            FillRows(rows, bd.GapFrom, bd.Top, background);
             band.Clear(background);
         }
+        float lastFracture = 0;
+        QRgb colour = 0;
         for (std::size_t i = bd.Begin; i < bd.End; ++i) {
-            const TCellRects& c = rects[i];
-            band.Fill(c.Left, c.Right, c.Colour);
-            band.Fill(c.MirrorLeft, c.MirrorRight, c.Colour);
+            const TCalculatedFractureDataItem& cell = cells[i];
+            if (i == bd.Begin || cell.Fracture != lastFracture) {
+                colour = gfx::ToQRgb(RelaxationColour(o, cell.Fracture));
+                lastFracture = cell.Fracture;
+            }
+            const TColumn c = column(cell.x);
+            const QRgb fill = !medium && cell.Block ? curveFit : colour;
+            band.Fill(c.Left, c.Right, fill);
+            band.Fill(c.MirrorLeft, c.MirrorRight, fill);
         }
         band.Finish();
     };
@@ -200,7 +200,7 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
 
     // The pixels that the cells from a segment's cell on cover in the segment's last row, merged into
     // spans; both segments of a row share them.
-    std::size_t coveredFrom = rects.size();
+    std::size_t coveredFrom = cells.size();
     std::vector<std::pair<int, int>> covered;
     for (const TSegment& s : segments) {
         if (s.Cell == 0) continue;
@@ -208,17 +208,22 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
         if (s.Cell != coveredFrom) {
             coveredFrom = s.Cell;
             covered.clear();
-            for (std::size_t k = s.Cell; k < rects.size(); ++k) {
-                const TCellRects& c = rects[k];
-                if (c.Top > y) break;
-                if (c.Bottom <= y) continue;
-                for (const auto& [from, to] :
-                     {std::pair{c.Left, c.Right}, std::pair{c.MirrorLeft, c.MirrorRight}}) {
-                    if (!covered.empty() && from <= covered.back().second && to >= covered.back().first)
-                        covered.back() = {std::min(from, covered.back().first),
-                                          std::max(to, covered.back().second)};
-                    else
-                        covered.emplace_back(from, to);
+            auto bd = std::upper_bound(bands.begin(), bands.end(), s.Cell,
+                                       [](std::size_t k, const TBand& band) { return k < band.Begin; }) -
+                      1;
+            for (; bd != bands.end(); ++bd) {
+                if (bd->Top > y) break;
+                if (bd->Bottom <= y) continue;
+                for (std::size_t k = std::max(bd->Begin, s.Cell); k < bd->End; ++k) {
+                    const TColumn c = column(cells[k].x);
+                    for (const auto& [from, to] :
+                         {std::pair{c.Left, c.Right}, std::pair{c.MirrorLeft, c.MirrorRight}}) {
+                        if (!covered.empty() && from <= covered.back().second && to >= covered.back().first)
+                            covered.back() = {std::min(from, covered.back().first),
+                                              std::max(to, covered.back().second)};
+                        else
+                            covered.emplace_back(from, to);
+                    }
                 }
             }
             std::sort(covered.begin(), covered.end());

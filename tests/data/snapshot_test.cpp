@@ -111,7 +111,9 @@ TEST_F(SnapshotTest, MissingRowsAndNullsLoadAsZeroAndEmpty) {
     EXPECT_FLOAT_EQ(All->SeamData->Items[0].DepthFrom, 0.0f);
 }
 
-TEST_F(SnapshotTest, ExportingTwiceKeepsOneSetAndBothCopiesOfTheCells) {
+TEST_F(SnapshotTest, ExportingTwiceKeepsOneSetAndEachSetOnlyItsModelsCells) {
+    // The snapshot holds floor cells and roof cells, as after a floor run then a roof run: each export
+    // files only the cells of its own model family under its set.
     FillCells(3, 2);
     All->CalculationSetData->ModelOption = 1;
     All->SaveResults();
@@ -119,13 +121,24 @@ TEST_F(SnapshotTest, ExportingTwiceKeepsOneSetAndBothCopiesOfTheCells) {
     All->CalculationSetData->ModelOption = 3; // a roof run after the floor run
     All->SaveResults();
     const int second = All->CalculationSetData->CalculationSetID;
+    All->SaveResults();
+    const int third = All->CalculationSetData->CalculationSetID;
     EXPECT_GT(first, 0);
     EXPECT_NE(first, second);
+    EXPECT_NE(second, third);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATION_SET WHERE [Project ID] = 1")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT [Model Option] FROM CALCULATION_SET")), 3);
-    for (int id : {first, second}) {
-        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE [Calculation Set ID] = %1").arg(id)), 3);
-        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS WHERE [Calculation Set ID] = %1").arg(id)), 2);
+    auto fractures = [&](int id) {
+        return Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE [Calculation Set ID] = %1").arg(id));
+    };
+    auto stresses = [&](int id) {
+        return Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS WHERE [Calculation Set ID] = %1").arg(id));
+    };
+    EXPECT_EQ(fractures(first), 0);
+    EXPECT_EQ(stresses(first), 2);
+    for (int id : {second, third}) {
+        EXPECT_EQ(fractures(id), 3);
+        EXPECT_EQ(stresses(id), 0);
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE Block = 1 AND z = 200.25 AND Fracture = 1.0")), 2);
 }

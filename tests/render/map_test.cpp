@@ -4,6 +4,7 @@
 #include "section_fixture.h"
 
 #include "drawables/drawable_user_frame.h"
+#include "model/worker_threads.h"
 #include "render/map_painting.h"
 #include "render/result_colours.h"
 #include "render/static_headings.h"
@@ -479,6 +480,42 @@ TEST(FastCells, PictureEqualsTheCellByCellDrawing) {
                                      ? ReferenceFloor(s, picture.width(), picture.height(), a, b)
                                      : ReferenceRoof(s, picture.width(), picture.height(), a, b);
         EXPECT_EQ(DifferentPixels(picture, reference), 0) << static_cast<int>(c.Model) << " at " << c.Zoom;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The bands of a map are written on the worker threads: the picture must not depend on how many.
+TEST(FastCells, PictureDoesNotDependOnTheThreadCount) {
+    for (const EModel model : {EModel::Floor, EModel::RoofMedium, EModel::RoofLarge}) {
+        TSection s(model);
+        std::size_t rows = 1;
+        if (model == EModel::Floor) {
+            const auto& cells = s.Data().CalculatedStressData->Items;
+            for (std::size_t k = 1; k < cells.size(); ++k)
+                rows += cells[k].z != cells[k - 1].z;
+        } else {
+            const auto& cells = s.Data().CalculatedFractureData->Items;
+            for (std::size_t k = 1; k < cells.size(); ++k)
+                rows += cells[k].z != cells[k - 1].z;
+        }
+        ASSERT_GT(rows, 32u) << "too few rows of cells to use several threads";
+        for (const int threads : {1, 2, 7, 16}) {
+            SetDefaultThreads(threads);
+            s.Repaint();
+            const QImage& picture = s.Statics->Map->GetPicture().Image();
+            float zx = 0, zy = 0;
+            s.Statics->Map->GetScale(zx, zy);
+            const double a = 0.04 * zx, b = 0.04 * zy;
+            const QImage reference = model == EModel::Floor
+                                         ? ReferenceFloor(s, picture.width(), picture.height(), a, b)
+                                         : ReferenceRoof(s, picture.width(), picture.height(), a, b);
+            EXPECT_EQ(DifferentPixels(picture, reference), 0)
+                << static_cast<int>(model) << " on " << threads << " threads";
+        }
+        SetDefaultThreads(0);
     }
 }
 

@@ -1,0 +1,58 @@
+// ostrel export: runs a model on a project's section and exports its results into the database's
+// result tables the way the desktop program's export does, optionally also as CSV.
+
+#include "app/commands.h"
+#include "app/model_commands.h"
+#include "app/project_session.h"
+#include "data/results_csv.h"
+
+#include <memory>
+
+namespace {
+
+const char* const kExportUsage =
+    "usage: ostrel export [--db FILE] --project NAME --model MODEL --distance D [--csv FILE]\n"
+    "Computes the section D metres behind the face and exports its results into the tables\n"
+    "CALCULATION_SET, CALCULATED_FRACTURE (roofs) or CALCULATED_STRESS (floor): the project's one\n"
+    "calculation set is replaced by a new one and the cells are appended under it. Prints how many\n"
+    "cells were written and the new set's ID. With --csv, the same cells are also written as CSV.\n"
+    "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
+    "roof-large. Exit status: 0 done, 1 the database refused the export (the rows written before\n"
+    "the failure stay), 2 usage or input error, 3 the model cannot compute the project's data.";
+
+} // namespace
+
+int CmdExport(const QStringList& args) {
+    const TCommandArgs a(args,
+                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--model"),
+                          QStringLiteral("--distance"), QStringLiteral("--csv")},
+                         {QStringLiteral("--help")});
+    if (a.Has(QStringLiteral("--help"))) {
+        PrintLine(stdout, QString::fromLatin1(kExportUsage));
+        return 0;
+    }
+    RejectPositional(a);
+    const QString project = RequiredOption(a, QStringLiteral("--project"));
+    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    const int distance =
+        WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
+    const std::unique_ptr<TProjectSession> session =
+        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+    TAllData& data = *session->AllData;
+    if (const int status = ComputeSection(kind, *session, distance, QStringLiteral("export")); status != 0)
+        return status;
+
+    data.SaveResults();
+    const bool floor = kind == TModelKind::Floor;
+    const std::size_t cells =
+        floor ? data.CalculatedStressData->Items.size() : data.CalculatedFractureData->Items.size();
+    if (a.Has(QStringLiteral("--csv"))) {
+        const QString file = a.Value(QStringLiteral("--csv"));
+        if (const QString error = WriteTextFile(file, CellsCsv(data)); !error.isEmpty())
+            throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, error));
+    }
+    PrintLine(stdout, QStringLiteral("%1 cells exported under calculation set %2")
+                          .arg(cells)
+                          .arg(data.CalculationSetData->CalculationSetID));
+    return 0;
+}

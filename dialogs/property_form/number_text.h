@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// Numbers of the property dialog in the general decimal format of the user's locale.
+namespace ostrel {
+
+inline QString NumberText(double value) {
+    return QLocale().toString(value == 0 ? 0.0 : value, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace ostrel

@@ -1,0 +1,65 @@
+#include "model/worker_threads.h"
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace ostrel {
+
+namespace {
+
+// One arena per thread limit asked for; the scheduler's threads stay alive between calls, and an arena
+// only caps how many of them join a call.
+tbb::task_arena& Arena(int threads) {
+    static std::mutex lock;
+    static std::map<int, std::unique_ptr<tbb::task_arena>> arenas;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<tbb::task_arena>& arena = arenas[threads];
+    if (!arena) {
+        arena = std::make_unique<tbb::task_arena>(threads);
+        arena->initialize();
+    }
+    return *arena;
+}
+
+std::atomic<int> defaultThreads{0};
+
+} // namespace
+
+void SetDefaultThreads(int threads) {
+    defaultThreads = threads < 0 ? 0 : threads;
+}
+
+int DefaultThreads() {
+    const int threads = defaultThreads;
+    return threads > 0 ? threads : HardwareThreads();
+}
+
+int HardwareThreads() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+void ParallelRanges(std::size_t count, int threads,
+                    const std::function<void(std::size_t, std::size_t)>& body) {
+    if (count == 0) return;
+    // More threads than the machine has would only wait for each other.
+    if (threads <= 0) threads = DefaultThreads();
+    if (threads > HardwareThreads()) threads = HardwareThreads();
+    if (threads == 1 || count == 1) {
+        body(0, count);
+        return;
+    }
+    Arena(threads).execute([&] {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count),
+                          [&](const tbb::blocked_range<std::size_t>& r) { body(r.begin(), r.end()); });
+    });
+}
+
+} // namespace ostrel
