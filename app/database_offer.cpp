@@ -31,7 +31,8 @@ TDatabaseOffer::TDatabaseOffer(const QString& databaseFile, QWidget* parent) : Q
     setWindowTitle(QString::fromUtf8(kOfferCaption));
     const QFileInfo info(databaseFile);
     TextLabel = new QLabel(
-        QString::fromUtf8(kOfferText).arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())), this);
+        QString::fromUtf8(kOfferText).arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())),
+        this);
     TextLabel->setObjectName(QStringLiteral("TextLabel"));
     TextLabel->setWordWrap(true);
     TextLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -44,7 +45,8 @@ TDatabaseOffer::TDatabaseOffer(const QString& databaseFile, QWidget* parent) : Q
     layout->setContentsMargins(20, 20, 20, 16);
     layout->addWidget(TextLabel);
     layout->addSpacing(8);
-    for (QPushButton* b : {CreateEmptyBtn, CreateDemoBtn, OpenOtherBtn}) layout->addWidget(b);
+    for (QPushButton* b : {CreateEmptyBtn, CreateDemoBtn, OpenOtherBtn})
+        layout->addWidget(b);
     layout->addSpacing(8);
     layout->addWidget(QuitBtn, 0, Qt::AlignRight);
     setMinimumWidth(440);

@@ -411,6 +411,8 @@ const TSeedText kEnglishTexts[] = {
     {7903, "Project list", "Accessible name: the project manager's list of projects"},
     {7904, "Help text", "Accessible name: the help window's page of text"},
     {7905, "Contents and index", "Accessible name: the help window's tabs with the contents and the index"},
+    {7906, "Previous drawable", "Accessible name: the property dialog's left arrow, which shows the previous drawable"},
+    {7907, "Next drawable", "Accessible name: the property dialog's right arrow, which shows the next drawable"},
 };
 // clang-format on
 

@@ -1,7 +1,9 @@
 #include "platform/ui/accessibility.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QComboBox>
 #include <QWidget>
 
 namespace ostrel::ui {
@@ -42,9 +44,11 @@ QList<QWidget*> UnnamedControls(QWidget& root) {
     for (QWidget* w : all) {
         // Windows owned by root (dialogs, the help window) are checked on their own.
         if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != root.window()) continue;
-        // The viewport of a list or an editor takes focus for its scroll area, which carries the name.
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
-            continue;
+        // The viewport of a list or an editor takes focus for its scroll area, and the editor inside a
+        // spin box or a combo box for its owner: the owner carries the name.
+        QWidget* owner = w->parentWidget();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(owner); area && area->viewport() == w) continue;
+        if (qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner)) continue;
         const QString name = ReadAccessibleName(w).trimmed();
         if (name.isEmpty() || name == QLatin1String("undef")) unnamed << w;
     }

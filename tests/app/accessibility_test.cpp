@@ -24,7 +24,8 @@ namespace {
 QString Describe(const QList<QWidget*>& widgets) {
     QStringList names;
     for (QWidget* w : widgets)
-        names << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+        names << QStringLiteral("%1 (%2)").arg(w->objectName(),
+                                               QString::fromLatin1(w->metaObject()->className()));
     return names.join(QStringLiteral(", "));
 }
 
@@ -61,8 +62,8 @@ TEST_F(AccessibilityTest, EveryFocusableControlHasANameFromTheTextTable) {
     CreateWindows();
     for (QWidget* w : Windows()) {
         ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(UnnamedControls(*w).isEmpty()) << w->objectName().toStdString() << ": "
-                                                   << Describe(UnnamedControls(*w)).toStdString();
+        EXPECT_TRUE(UnnamedControls(*w).isEmpty())
+            << w->objectName().toStdString() << ": " << Describe(UnnamedControls(*w)).toStdString();
     }
     // The names are the second language's, so they come from the table and not from the code.
     EXPECT_EQ(ReadAccessibleName(MainForm->MdiArea()), QStringLiteral("Projektfenster"));
@@ -92,7 +93,8 @@ TEST_F(AccessibilityTest, TabReachesEveryControlOfTheProjectManager) {
         if (!reached.contains(QApplication::focusWidget())) reached << QApplication::focusWidget();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    for (QWidget* w : expected) EXPECT_TRUE(reached.contains(w)) << w->objectName().toStdString();
+    for (QWidget* w : expected)
+        EXPECT_TRUE(reached.contains(w)) << w->objectName().toStdString();
     pm.hide();
 }
 
