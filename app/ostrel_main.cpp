@@ -57,11 +57,17 @@ const char* const kUsage =
 
 int RunDesktop(int argc, char** argv, const QString& databaseFile = QString());
 
-// A lone argument naming a database (by its ending, or an existing file) starts the desktop program on
-// it, as a file manager does; anything else is read as a subcommand, so a mistyped one stays an error.
+// A lone argument naming a database (by its ending, a path, or an existing file that is no subcommand's
+// name) starts the desktop program on it, as a file manager does; anything else is read as a
+// subcommand, so a mistyped one stays an error.
 bool IsDatabaseArgument(const QStringList& args) {
+    static const QStringList subcommands{QStringLiteral("help"),    QStringLiteral("init-db"),
+                                         QStringLiteral("projects"), QStringLiteral("check"),
+                                         QStringLiteral("compute"), QStringLiteral("render"),
+                                         QStringLiteral("export")};
     if (args.size() != 1 || args.front().startsWith(QLatin1Char('-'))) return false;
     const QString& a = args.front();
+    if (subcommands.contains(a)) return false;
     return a.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) || a.contains(QLatin1Char('/')) ||
            QFileInfo(a).isFile();
 }

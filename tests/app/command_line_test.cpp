@@ -68,6 +68,13 @@ TEST(CommandLine, DesktopStartsWithoutADatabaseWriteNothing) {
         EXPECT_EQ(r.Status, c.Status) << c.Args.join(QLatin1Char(' ')).toStdString() << r.Err.toStdString();
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << c.Args.join(QLatin1Char(' ')).toStdString();
     }
-    // A mistyped subcommand is still an error, not a database name.
+    // A mistyped subcommand is still an error, not a database name; a subcommand stays one even when a
+    // file of its name lies in the folder.
     EXPECT_EQ(RunProcess(QStringLiteral(OSTREL_EXE), {QStringLiteral("comptue")}, options).Status, 2);
+    QFile help(dir.filePath(QStringLiteral("help")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    const TRun usage = RunProcess(QStringLiteral(OSTREL_EXE), {QStringLiteral("help")}, options);
+    EXPECT_EQ(usage.Status, 0);
+    EXPECT_TRUE(usage.Out.contains(QStringLiteral("usage: ostrel"))) << usage.Out.toStdString();
 }
