@@ -59,6 +59,7 @@ TEST(CommandLine, DesktopStartsWithoutADatabaseWriteNothing) {
     options.WorkingDirectory = dir.path();
     options.Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     options.Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+#ifdef OSTREL_WITH_GUI // without the desktop layers the program lists the projects instead
     const struct {
         QStringList Args;
         int Status;
@@ -68,6 +69,7 @@ TEST(CommandLine, DesktopStartsWithoutADatabaseWriteNothing) {
         EXPECT_EQ(r.Status, c.Status) << c.Args.join(QLatin1Char(' ')).toStdString() << r.Err.toStdString();
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << c.Args.join(QLatin1Char(' ')).toStdString();
     }
+#endif
     // A mistyped subcommand is still an error, not a database name; a subcommand stays one even when a
     // file of its name lies in the folder.
     EXPECT_EQ(RunProcess(QStringLiteral(OSTREL_EXE), {QStringLiteral("comptue")}, options).Status, 2);
