@@ -17,35 +17,21 @@
 #include "render/section_picture.h"
 #include "render/static_drawables.h"
 
-#include <QImageWriter>
-#include <QSaveFile>
-
 #include <memory>
 
 namespace {
 
 const char* const kRenderUsage =
     "usage: ostrel render [--db FILE] --project NAME --model MODEL --distance D\n"
-    "                     [--view vertical|horizontal] [--zoom PERCENT] --out FILE.png\n"
+    "                     [--view vertical|horizontal] [--zoom PERCENT] --out FILE.png|.svg|.pdf\n"
     "Computes the section D metres behind the face (negative: ahead of it) and writes the picture of\n"
-    "the vertical (default) or horizontal page as PNG, as large as the page's drawing area. --zoom sets\n"
+    "the vertical (default) or horizontal page, as large as the page's drawing area: PNG, or SVG or PDF\n"
+    "(by the extension) with texts as text and lines as lines, the cell maps as pictures. --zoom sets\n"
     "the sections' zoom to PERCENT (50 to 150) as the Zoom command does.\n"
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
     "roof-large; D is a whole number of metres within the range the Goto dialog offers: -50 (floor)\n"
     "or 5 (roofs) to the panel length.\n"
     "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
-
-void WritePng(const QString& file, const QImage& picture) {
-    // Written aside and renamed, so a failure never leaves half a file.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
-    QImageWriter writer(&out, "png");
-    if (!writer.write(picture))
-        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, writer.errorString()));
-    if (!out.commit())
-        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, out.errorString()));
-}
 
 } // namespace
 
@@ -76,6 +62,8 @@ int CmdRender(const QStringList& args) {
     if (percent < 50 || percent > 150)
         throw ECommandError(QStringLiteral("--zoom must lie between 50 and 150, not %1").arg(percent));
     const QString out = RequiredOption(a, QStringLiteral("--out"));
+    if (!PictureFormatOf(out))
+        throw ECommandError(QStringLiteral("--out must name a .png, .svg or .pdf file, not '%1'").arg(out));
 
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
@@ -92,7 +80,12 @@ int CmdRender(const QStringList& args) {
     if (horizontal) manager.SetView(vwHorizontal);
     if (zoom) statics.ZoomSections(percent, false, horizontal);
     const TPaintAreaSizes areas = statics.PaintAreas();
-    WritePng(out, PaintSectionPicture(manager, horizontal ? areas.Horizontal : areas.Vertical));
+    const QString title = PictureCaption(data.ProjectData->ProjectName, statics.SectionDescription());
+    try {
+        SaveSectionPicture(manager, horizontal ? areas.Horizontal : areas.Vertical, out, title);
+    } catch (const std::runtime_error& e) {
+        throw ECommandError(QString::fromStdString(e.what()));
+    }
     return 0;
 }
 

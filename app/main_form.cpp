@@ -7,6 +7,8 @@
 #include "app/main_data_rules.h"
 #include "app/placeholder_child_form.h"
 #include "app/project_manager.h"
+#include "dialogs/conversion_formula_form.h"
+#include "dialogs/geology_sets_form.h"
 #include "app/settings.h"
 #include "app/text_format.h"
 #include "data/string_table.h"
@@ -61,6 +63,9 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     ApplyInitialChecks(ActionList1);
     FormCreate();
     AboutForm = std::make_unique<TAboutForm>(this);
+    GeoTblForm = std::make_unique<TGeoTblForm>(MainData.GEOLOGY_SETTbl.get(), MainData.GEOLOGYTbl.get(), this);
+    ConvTblForm = std::make_unique<TConvTblForm>(MainData.CONVERSION_FORMULATbl.get(), MainData.SV_CONVERSIONTbl.get(),
+                                                 MainData.UCS_CONVERSIONTbl.get(), this);
     ProjectManager_ = std::make_unique<TProjectManager>(
         MainData, [this](const QString& n) { return OpenProject(n); }, this);
     if (!RestoreWindowGeometry(*this)) resize(641, 480);
@@ -210,7 +215,11 @@ void TMainForm::Execute(const QString& name) {
     } else if (name == QLatin1String("HelpAbout")) {
         RunModalDialog(*AboutForm);
     } else if (name == QLatin1String("DataGeological") || name == QLatin1String("DataConversionFormulas")) {
-        // The reference-table windows are shown here once they exist.
+        QWidget* tool = name == QLatin1String("DataGeological") ? static_cast<QWidget*>(GeoTblForm.get())
+                                                                  : static_cast<QWidget*>(ConvTblForm.get());
+        tool->show();
+        tool->raise();
+        tool->activateWindow();
     } else if (active) {
         active->ExecuteCommand(name);
     }

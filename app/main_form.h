@@ -18,6 +18,8 @@ class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class TAboutForm;
+class TGeoTblForm;
+class TConvTblForm;
 class THelpWindow;
 class TMainData;
 class TProjectManager;
@@ -70,6 +72,8 @@ private:
     QList<QAction*> WindowListActions;
     QHash<QMdiSubWindow*, TProjectWindow*> Windows;
     std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<TGeoTblForm> GeoTblForm;
+    std::unique_ptr<TConvTblForm> ConvTblForm;
     std::unique_ptr<TProjectManager> ProjectManager_;
     THelpWindow* Help = nullptr; // owned by this window as a child
 };

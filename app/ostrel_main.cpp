@@ -48,10 +48,13 @@ const char* const kUsage =
     "          [--what cells|profile|load] [--out FILE]\n"
     "                                    compute a section and write CSV\n"
     "  render --db FILE --project NAME --model MODEL --distance D [--view vertical|horizontal]\n"
-    "         [--zoom PERCENT] --out FILE.png\n"
+    "         [--zoom PERCENT] --out FILE.png|.svg|.pdf\n"
     "                                    compute a section and write its picture\n"
     "  export --db FILE --project NAME --model MODEL --distance D [--csv FILE]\n"
     "                                    compute a section and export its results into the database\n"
+    "  import-las --db FILE --project NAME --file LOG.las [--curve NAME] [--tolerance V]\n"
+    "             [--min-thickness M] [--from D] [--to D] [--dry-run]\n"
+    "                                    replace the lithology by the sonic curve of a LAS log\n"
     "MODEL is floor, roof-medium or roof-large; NAME is a project name or #ID.\n"
     "ostrel SUBCOMMAND --help describes one subcommand.\n";
 
@@ -107,6 +110,7 @@ int OstrelMain(int argc, char** argv) {
         if (sub == QLatin1String("compute")) return CmdCompute(args);
         if (sub == QLatin1String("render")) return CmdRender(args);
         if (sub == QLatin1String("export")) return CmdExport(args);
+        if (sub == QLatin1String("import-las")) return CmdImportLas(args);
         throw ECommandError(QStringLiteral("unknown subcommand '%1' (see ostrel --help)").arg(sub));
     } catch (const ECommandError& e) {
         std::fprintf(stderr, "ostrel %s: %s\n", sub.toUtf8().constData(), e.what());

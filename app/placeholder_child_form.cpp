@@ -1,6 +1,10 @@
 #include "app/placeholder_child_form.h"
 
 #include "data/child_data.h"
+#include "dialogs/data_form/data_form.h"
+#include "dialogs/options_form/options_form.h"
+
+#include <QAction>
 
 #include <QCloseEvent>
 
@@ -11,7 +15,32 @@ TPlaceholderChildForm::TPlaceholderChildForm(const QString& databaseFile)
     setAutoFillBackground(true);
 }
 
-TPlaceholderChildForm::~TPlaceholderChildForm() = default;
+TPlaceholderChildForm::~TPlaceholderChildForm() {
+    // The dialogs are bound to the data module only while shown; they go first all the same.
+    DataForm.reset();
+    OptionsForm.reset();
+}
+
+void TPlaceholderChildForm::RefineCommandStates(TCommandStates& states) {
+    for (const char* name : {"DataGeometry", "DataLithology", "DataCoalSeams", "ToolsOptions"})
+        if (QAction* a = states.Action(QLatin1String(name))) a->setEnabled(!Busy);
+}
+
+void TPlaceholderChildForm::ExecuteCommand(const QString& actionName) {
+    const int page = actionName == QLatin1String("DataGeometry")    ? TDataForm::Geometry
+                     : actionName == QLatin1String("DataLithology") ? TDataForm::Lithology
+                     : actionName == QLatin1String("DataCoalSeams") ? TDataForm::CoalSeams
+                                                                    : -1;
+    if (page >= 0) {
+        if (!DataForm) DataForm = std::make_unique<TDataForm>(this);
+        DataForm->SetPage(page);
+        DataForm->ShowForProject(*Data);
+    } else if (actionName == QLatin1String("ToolsOptions")) {
+        if (!OptionsForm) OptionsForm = std::make_unique<TOptionsForm>(this);
+        // This window draws no annotations yet, so the units may always change.
+        OptionsForm->ShowForProject(*Data, true);
+    }
+}
 
 bool TPlaceholderChildForm::LoadProject(int projectID) {
     ProjectID = projectID;

@@ -11,6 +11,8 @@
 #include <memory>
 
 class TChildData;
+class TDataForm;
+class TOptionsForm;
 
 class TPlaceholderChildForm : public QWidget, public TProjectWindow {
 public:
@@ -19,8 +21,9 @@ public:
 
     QWidget* Widget() override { return this; }
     bool LoadProject(int projectID) override;
-    void RefineCommandStates(TCommandStates&) override {}
-    void ExecuteCommand(const QString&) override {}
+    // The data and options dialogs work here already, on this window's data module.
+    void RefineCommandStates(TCommandStates& states) override;
+    void ExecuteCommand(const QString& actionName) override;
     void SetDrawingTool(int toolNumber) override { DrawingTool = toolNumber; }
 
     // While busy (a model run or an animation) the window refuses to close.
@@ -33,4 +36,6 @@ protected:
 
 private:
     std::unique_ptr<TChildData> Data;
+    std::unique_ptr<TDataForm> DataForm;
+    std::unique_ptr<TOptionsForm> OptionsForm;
 };

@@ -1,5 +1,6 @@
 #include "data/child_data.h"
 
+#include "data/field_rules.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
 
@@ -70,6 +71,7 @@ TChildData::TChildData(const QString& fileName) {
           DRAW_TEXTBOXTbl.get(), GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
           UCS_CONVERSIONTbl.get()})
         d->Open();
+    AttachFieldRules(*this);
 }
 
 TChildData::~TChildData() {

@@ -7,7 +7,7 @@
 
 enum class TQuantityKind {
     Length,        // depths, thicknesses, widths, lengths, the retreat rate (per day)
-    SonicVelocity, // imperial: transit time 328000 / v
+    SonicVelocity, // imperial: transit time in µs/ft, 304800 / v (1 ft = 0.3048 m exactly)
     Strength,      // UCS and pressures: imperial psi
     Unconverted,
 };
@@ -16,7 +16,8 @@ constexpr double kFeetPerMetre = 3.2808;
 constexpr double kMetresPerFoot = 0.30480370641307;
 constexpr double kPsiPerMPa = 145.038;
 constexpr double kMPaPerPsi = 0.006894744825494008;
-constexpr double kSonicReciprocal = 328000.0;
+// v m/s takes 1e6 / v µs per metre, that is 1e6 × 0.3048 / v µs per foot.
+constexpr double kSonicReciprocal = 304800.0;
 
 inline bool IsImperial(int units) { return units == 2; }
 

@@ -14,6 +14,10 @@ public:
     virtual void Invalidate();
     virtual void DrawContent(TCanvas& canvas) = 0;
     virtual void PreparePicture(TCanvas& canvas);
+    // Paints the content straight onto a canvas that draws directly (a vector picture or a printer
+    // page), its logical (0, 0) at the picture's top-left; the cached picture already has the size.
+    // Content that writes pixels overrides it and puts those parts in as pictures.
+    virtual void DrawDirect(TCanvas& canvas);
 
     gfx::TBitmap& GetPicture() { return Picture; }
     bool IsDirty() const { return Dirty; }

@@ -2,7 +2,32 @@
 
 #include "drawables/drawable_manager.h"
 
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <stdexcept>
+
 namespace ostrel {
+
+namespace {
+
+// The pictures' pixels are those of the screen: 96 to the inch.
+constexpr int kPixelsPerInch = 96;
+
+[[noreturn]] void Fail(const QString& fileName, const QString& reason) {
+    throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(fileName, reason).toStdString());
+}
+
+} // namespace
 
 QImage PaintSectionPicture(TDrawableManager& manager, gfx::TSize size) {
     QImage picture(std::max(size.cx, 1), std::max(size.cy, 1), QImage::Format_RGB32);
@@ -14,6 +39,126 @@ QImage PaintSectionPicture(TDrawableManager& manager, gfx::TSize size) {
     canvas.Flush();
     manager.SetCanvas(previous);
     return picture;
+}
+
+void PaintSectionOnPainter(TDrawableManager& manager, QPainter& painter, gfx::TSize size) {
+    painter.save();
+    {
+        TCanvas canvas(&painter, {std::max(size.cx, 1), std::max(size.cy, 1)});
+        TCanvas* previous = manager.GetCanvas();
+        manager.SetCanvas(&canvas);
+        manager.SetScrollBars(nullptr, nullptr);
+        manager.PaintAll(true);
+        manager.SetCanvas(previous);
+    }
+    painter.restore();
+}
+
+std::optional<TPictureFormat> PictureFormatOf(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("png")) return TPictureFormat::Png;
+    if (suffix == QLatin1String("svg")) return TPictureFormat::Svg;
+    if (suffix == QLatin1String("pdf")) return TPictureFormat::Pdf;
+    return std::nullopt;
+}
+
+QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictureFormat format,
+                              const QString& title) {
+    const int w = std::max(size.cx, 1);
+    const int h = std::max(size.cy, 1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    switch (format) {
+    case TPictureFormat::Png: {
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(PaintSectionPicture(manager, {w, h})))
+            throw std::runtime_error(writer.errorString().toStdString());
+        break;
+    }
+    case TPictureFormat::Svg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(w, h));
+        svg.setViewBox(QRect(0, 0, w, h));
+        svg.setResolution(kPixelsPerInch);
+        svg.setTitle(title);
+        QPainter painter(&svg);
+        PaintSectionOnPainter(manager, painter, {w, h});
+        painter.end();
+        break;
+    }
+    case TPictureFormat::Pdf: {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(kPixelsPerInch);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Ostrel"));
+        // A page of the picture's own size, without margins: one pixel is 1/96 inch.
+        pdf.setPageSize(QPageSize(QSizeF(w * 25.4 / kPixelsPerInch, h * 25.4 / kPixelsPerInch),
+                                  QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&pdf);
+        PaintSectionOnPainter(manager, painter, {w, h});
+        painter.end();
+        break;
+    }
+    }
+    return bytes;
+}
+
+void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QString& fileName,
+                        const QString& title) {
+    const std::optional<TPictureFormat> format = PictureFormatOf(fileName);
+    if (!format) Fail(fileName, QStringLiteral("the name must end in .png, .svg or .pdf"));
+    QByteArray bytes;
+    try {
+        bytes = SectionPictureData(manager, size, *format, title);
+    } catch (const std::runtime_error& e) {
+        Fail(fileName, QString::fromStdString(e.what()));
+    }
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly)) Fail(fileName, out.errorString());
+    if (out.write(bytes) != bytes.size()) Fail(fileName, out.errorString());
+    if (!out.commit()) Fail(fileName, out.errorString());
+}
+
+QString PictureCaption(const QString& projectName, const QString& sectionDescription) {
+    QStringList lines;
+    for (const QString& line : sectionDescription.split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    return projectName + QStringLiteral(" \u2014 ") + lines.join(QStringLiteral(", "));
+}
+
+void PrintSectionPage(TDrawableManager& manager, gfx::TSize size, QPainter& painter,
+                      const QPagedPaintDevice& device, const QString& footer) {
+    const int w = std::max(size.cx, 1);
+    const int h = std::max(size.cy, 1);
+    // The printable area in the painter's coordinates (device pixels at the device's resolution).
+    const QRectF page(QPointF(0, 0), QSizeF(device.width(), device.height()));
+    const double dpi = device.logicalDpiY();
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(std::max(1, static_cast<int>(9.0 * dpi / 72.0)));
+    const QFontMetricsF metrics(font, &device);
+    const double footerHeight = footer.isEmpty() ? 0.0 : metrics.height() * 2.0;
+    const double toDevice = dpi / kPixelsPerInch;
+    const double fit = std::min(page.width() / w, (page.height() - footerHeight) / h);
+    const double scale = std::min(fit, toDevice);
+    const double left = page.left() + (page.width() - w * scale) / 2.0;
+
+    painter.save();
+    painter.translate(left, page.top());
+    painter.scale(scale, scale);
+    PaintSectionOnPainter(manager, painter, {w, h});
+    painter.restore();
+
+    if (footer.isEmpty()) return;
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRectF line(page.left(), page.bottom() - metrics.height(), page.width(), metrics.height());
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(footer, Qt::ElideRight, line.width()));
+    painter.restore();
 }
 
 } // namespace ostrel

@@ -1,10 +1,18 @@
 #pragma once
 
 // The picture of the manager's current page, as the copy command makes it: erased, scroll offsets 0.
+// The same drawing goes into a PNG, an SVG or a PDF, and onto a printed page.
 
 #include "platform/gfx/rect.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+class QPagedPaintDevice;
 
 namespace ostrel {
 
@@ -13,5 +21,32 @@ class TDrawableManager;
 // Paints every drawable of the current view onto a new picture of the given size. The manager's canvas
 // is given back afterwards; its scroll bars are left unset, so the caller points them back at its page.
 QImage PaintSectionPicture(TDrawableManager& manager, gfx::TSize size);
+
+// Paints the page through an open painter: the rectangle (0, 0, size) in the painter's present
+// coordinates receives the page, every drawable drawing straight onto the device (text stays text,
+// lines stay lines; the cell maps go in as pictures at their own resolution).
+void PaintSectionOnPainter(TDrawableManager& manager, QPainter& painter, gfx::TSize size);
+
+enum class TPictureFormat { Png, Svg, Pdf };
+// The format a file name asks for by its extension (any case), none for another extension.
+std::optional<TPictureFormat> PictureFormatOf(const QString& fileName);
+
+// The page as the bytes of a file of that format; title goes into the document's properties.
+QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictureFormat format,
+                              const QString& title);
+
+// Writes the page to fileName, the format from its extension, aside and renamed so that a failure
+// never leaves half a file. Throws std::runtime_error with a message naming the file.
+void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QString& fileName,
+                        const QString& title);
+
+// "project — description" on one line, for a document's title and a printed page's footer.
+QString PictureCaption(const QString& projectName, const QString& sectionDescription);
+
+// One printed page: the picture scaled to fit the device's page (never above its natural size when
+// it fits), centred at the top, with the footer's text in one line under it at the page's foot.
+// device is the printer (or a PDF writer) whose page is being painted by painter.
+void PrintSectionPage(TDrawableManager& manager, gfx::TSize size, QPainter& painter,
+                      const QPagedPaintDevice& device, const QString& footer);
 
 } // namespace ostrel

@@ -182,6 +182,29 @@ void TStaticFloorMap::DrawContent(TCanvas& canvas) {
     }
 }
 
+void TStaticFloorMap::DrawDirect(TCanvas& canvas) {
+    const TOptionsData& o = *AllData->OptionsData;
+    const int w = Picture.Width();
+    const int h = Picture.Height();
+    const double a = ResultScale(Scale.x);
+    const double b = ResultScale(Scale.y);
+    canvas.Brush.Color = o.Stress0Colour;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    if (CurrentView() == vwVertical) {
+        TCanvas& picture = Picture.Canvas();
+        PreparePicture(picture);
+        picture.Brush.Color = o.Stress0Colour;
+        picture.Brush.Style = gfx::TBrushStyle::Solid;
+        DrawCells(w, a, b);
+        canvas.CopyMode = gfx::cmSrcCopy;
+        canvas.Draw(0, 0, Picture);
+        DrawCoalSeams(canvas, *AllData, EMapKind::Floor, w, h, a, b);
+    } else {
+        canvas.FillRect({0, 0, w, h});
+        DrawPlan(canvas, *AllData, w, h, a, b);
+    }
+}
+
 QString TStaticFloorMap::Readout(int mx, int my) const {
     const double a = ResultScale(Scale.x);
     const double b = ResultScale(Scale.y);

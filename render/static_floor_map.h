@@ -18,6 +18,8 @@ public:
     void GetChildOrigin(float& x, float& y) const override;
     bool OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) override;
     void DrawContent(TCanvas& canvas) override;
+    // The cells go in as a picture at their native resolution; seams and labels stay lines and text.
+    void DrawDirect(TCanvas& canvas) override;
 
     // The readout for a pointer offset from the map's device origin, in the current view.
     QString Readout(int mx, int my) const;

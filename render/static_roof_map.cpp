@@ -265,6 +265,30 @@ void TStaticRoofMap::DrawContent(TCanvas& canvas) {
     }
 }
 
+void TStaticRoofMap::DrawDirect(TCanvas& canvas) {
+    const TOptionsData& o = *AllData->OptionsData;
+    const int w = Picture.Width();
+    const int h = Picture.Height();
+    const double a = ResultScale(Scale.x);
+    const double b = ResultScale(Scale.y);
+    canvas.Brush.Color = o.NoRelaxationColour;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    if (CurrentView() == vwVertical) {
+        TCanvas& picture = Picture.Canvas();
+        PreparePicture(picture);
+        picture.Brush.Color = o.NoRelaxationColour;
+        picture.Brush.Style = gfx::TBrushStyle::Solid;
+        DrawCells(picture, w, h, a, b);
+        canvas.CopyMode = gfx::cmSrcCopy;
+        canvas.Draw(0, 0, Picture);
+        DrawCoalSeams(canvas, *AllData, EMapKind::Roof, w, h, a, b);
+        DrawWorkingSeamLabel(canvas, *AllData, EMapKind::Roof, w, h, a, b);
+    } else {
+        canvas.FillRect({0, 0, w, h});
+        DrawPlan(canvas, *AllData, w, h, a, b);
+    }
+}
+
 QString TStaticRoofMap::Readout(int mx, int my) const {
     const double a = ResultScale(Scale.x);
     const double b = ResultScale(Scale.y);

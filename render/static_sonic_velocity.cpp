@@ -95,7 +95,7 @@ QString TStaticSonicVelocity::Readout(int, int my) const {
     int ucs = item.UCS;
     double depth = item.z;
     if (IsImperialUnits(o.Units)) {
-        if (sv != 0) sv = 328000 / sv;
+        if (sv != 0) sv = static_cast<int>(kSonicReciprocal / sv);
         ucs = TruncToInt(ToDisplayValue(TQuantityKind::Strength, ucs, true));
         depth *= kFeetPerMetreDisplay;
     }

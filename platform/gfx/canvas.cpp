@@ -156,12 +156,20 @@ TCanvas::TCanvas() = default;
 
 TCanvas::TCanvas(QImage* target) : Target_(target) {}
 
+TCanvas::TCanvas(QPainter* painter, TSize size)
+    : External(painter), ExternalBase(painter->transform()), ExternalSize(size) {
+    External->setRenderHint(QPainter::Antialiasing, false);
+    External->setBackgroundMode(Qt::TransparentMode);
+    ApplyState();
+}
+
 TCanvas::~TCanvas() {
     Flush();
 }
 
 void TCanvas::SetTarget(QImage* target) {
     Flush();
+    External = nullptr;
     Target_ = target;
 }
 
@@ -170,6 +178,7 @@ void TCanvas::Flush() {
 }
 
 QPainter* TCanvas::Begin() {
+    if (External) return External;
     if (Painter) return Painter.get();
     if (!Target_ || Target_->isNull()) return nullptr;
     Painter = std::make_unique<QPainter>(Target_);
@@ -184,15 +193,30 @@ QPainter* TCanvas::Begin() {
 }
 
 void TCanvas::ApplyState() {
-    if (!Painter) return;
-    Painter->resetTransform();
+    QPainter* p = Active();
+    if (!p) return;
+    p->setTransform(ExternalBase);
     if (Clipped)
-        Painter->setClipRect(QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()), Qt::ReplaceClip);
+        p->setClipRect(QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()), Qt::ReplaceClip);
+    else if (External)
+        // A page may hold more than the picture; nothing is drawn beyond the picture's rectangle.
+        p->setClipRect(QRect(0, 0, ExternalSize.cx, ExternalSize.cy), Qt::ReplaceClip);
     else
-        Painter->setClipping(false);
-    Painter->setTransform(QTransform::fromTranslate(-Origin.X, -Origin.Y));
+        p->setClipping(false);
+    p->setTransform(QTransform::fromTranslate(-Origin.X, -Origin.Y) * ExternalBase);
     // Hatches are aligned to the device, not to the drawing.
-    Painter->setBrushOrigin(QPointF(Origin.X, Origin.Y));
+    p->setBrushOrigin(QPointF(Origin.X, Origin.Y));
+}
+
+TSize TCanvas::DeviceSize() const {
+    if (External) return ExternalSize;
+    return {Target_ ? Target_->width() : 0, Target_ ? Target_->height() : 0};
+}
+
+QPainter::CompositionMode TCanvas::Composition(QPainter::CompositionMode mode) const {
+    // Vector devices know no raster operations; the pictures drawn there are opaque, so plain painting
+    // gives the same result for copies, and drag outlines are never drawn there.
+    return External ? QPainter::CompositionMode_SourceOver : mode;
 }
 
 void TCanvas::Changed() {
@@ -210,13 +234,22 @@ void TCanvas::SelectClipRect(const TRect& deviceRect) {
     ApplyState();
 }
 
+void TCanvas::IntersectClipRect(const TRect& deviceRect) {
+    const TRect r = deviceRect.Normalized();
+    Clip = Clipped ? Intersection(Clip, r) : r;
+    if (Clip.Right < Clip.Left || Clip.Bottom < Clip.Top) Clip = {};
+    Clipped = true;
+    ApplyState();
+}
+
 void TCanvas::RemoveClip() {
     Clipped = false;
     ApplyState();
 }
 
 TRect TCanvas::ClipRect() const {
-    TRect device{0, 0, Target_ ? Target_->width() : 0, Target_ ? Target_->height() : 0};
+    const TSize size = DeviceSize();
+    TRect device{0, 0, size.cx, size.cy};
     if (Clipped) device = Intersection(device, Clip);
     if (device.Right < device.Left || device.Bottom < device.Top) device = {};
     return device.Translated(Origin.X, Origin.Y);
@@ -232,7 +265,7 @@ void TCanvas::LineTo(int x, int y) {
     if (from == PenPos || Pen.Style == TPenStyle::Clear || Pen.Mode == TPenMode::Nop) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
     p->setPen(MakePen(Pen));
     p->drawLine(QPoint(from.X, from.Y), QPoint(x, y));
     Changed();
@@ -243,7 +276,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (r.Width() <= 0 || r.Height() <= 0 || Pen.Mode == TPenMode::Nop) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
     const QBrush brush = MakeBrush(Brush);
     if (Pen.Style == TPenStyle::Clear) {
         // Without a pen the filled area is one pixel smaller on the right and bottom.
@@ -275,7 +308,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (r.Width() <= 0 || r.Height() <= 0 || Pen.Mode == TPenMode::Nop) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
     p->setPen(MakePen(Pen));
     p->setBrush(MakeBrush(Brush));
     p->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
@@ -287,7 +320,7 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
     if (q.size() < 2 || Pen.Style == TPenStyle::Clear || Pen.Mode == TPenMode::Nop) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
     p->setPen(MakePen(Pen));
     p->drawPolyline(q.data(), static_cast<int>(q.size()));
     Changed();
@@ -298,7 +331,7 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
     if (q.size() < 2 || Pen.Mode == TPenMode::Nop) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->setCompositionMode(PenModeComposition(Pen.Mode));
+    p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
     p->setPen(MakePen(Pen));
     p->setBrush(MakeBrush(Brush));
     p->drawPolygon(q.data(), static_cast<int>(q.size()));
@@ -309,7 +342,7 @@ void TCanvas::FillRect(const TRect& r) {
     if (r.Width() <= 0 || r.Height() <= 0 || Brush.Style == TBrushStyle::Clear) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setCompositionMode(Composition(QPainter::CompositionMode_SourceOver));
     p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), MakeBrush(Brush));
     Changed();
 }
@@ -318,7 +351,7 @@ void TCanvas::FrameRect(const TRect& r) {
     if (r.Width() <= 0 || r.Height() <= 0) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setCompositionMode(Composition(QPainter::CompositionMode_SourceOver));
     const QColor colour = ToQColor(Brush.Color);
     p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), colour);
     p->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), colour);
@@ -348,7 +381,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     if (shown.isEmpty()) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setCompositionMode(Composition(QPainter::CompositionMode_SourceOver));
     if (Brush.Style == TBrushStyle::Solid) p->fillRect(QRect(x, y, cx, fm.height()), ToQColor(Brush.Color));
     p->setFont(Font.ToQFont());
     p->setPen(ToQColor(Font.Color));
@@ -375,7 +408,7 @@ void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sou
     if (d.Width() == 0 || d.Height() == 0 || s.Width() == 0 || s.Height() == 0 || source.isNull()) return;
     QPainter* p = Begin();
     if (!p) return;
-    p->setCompositionMode(CopyModeComposition(CopyMode));
+    p->setCompositionMode(Composition(CopyModeComposition(CopyMode)));
     const bool mirrorX = (dest.Right < dest.Left) != (sourceRect.Right < sourceRect.Left);
     const bool mirrorY = (dest.Bottom < dest.Top) != (sourceRect.Bottom < sourceRect.Top);
     const QRect target(d.Left, d.Top, d.Width(), d.Height());
@@ -402,6 +435,27 @@ void TCanvas::SetPixel(int x, int y, TColor colour) {
     Flush();
     Target_->setPixel(device, ToQRgb(colour));
     Changed();
+}
+
+TCanvasArea::TCanvasArea(TCanvas& canvas, const TRect& logicalRect)
+    : Canvas(canvas), SavedOrigin(canvas.WindowOrigin()), SavedClipped(canvas.HasClipRegion()),
+      SavedClip(canvas.DeviceClip()), SavedPen(canvas.Pen), SavedBrush(canvas.Brush), SavedFont(canvas.Font),
+      SavedCopyMode(canvas.CopyMode) {
+    const TRect r = logicalRect.Normalized();
+    Canvas.IntersectClipRect(r.Translated(-SavedOrigin.X, -SavedOrigin.Y));
+    Canvas.SetWindowOrigin(SavedOrigin.X - r.Left, SavedOrigin.Y - r.Top);
+}
+
+TCanvasArea::~TCanvasArea() {
+    Canvas.SetWindowOrigin(SavedOrigin.X, SavedOrigin.Y);
+    if (SavedClipped)
+        Canvas.SelectClipRect(SavedClip);
+    else
+        Canvas.RemoveClip();
+    Canvas.Pen = SavedPen;
+    Canvas.Brush = SavedBrush;
+    Canvas.Font = SavedFont;
+    Canvas.CopyMode = SavedCopyMode;
 }
 
 } // namespace ostrel::gfx

@@ -4,21 +4,27 @@
 #include "platform/gfx/rect.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 
-class QPainter;
 class QFontMetrics;
 
-// A drawing surface with the semantics of a device context over a QImage.
+// A drawing surface with the semantics of a device context over a QImage, or over a painter that the
+// caller opened on any paint device (an SVG, a PDF, a printer page).
 //
 // Drawing calls take logical coordinates; logical = device + window origin, where the device is the
 // target image (for a paint box: its viewport, the origin being the scroll offset). Clip regions are
 // given in device coordinates. Pen, Brush, Font and CopyMode are read at every call. A QPainter is kept
 // open between calls for speed; Flush() ends it before the image is read, resized or written directly.
+//
+// Over a caller's painter the device is the rectangle (0, 0, size) in the painter's coordinates at the
+// time it is given (its transform may scale the picture onto a page); the painter stays open, pixels
+// cannot be read or written, and raster operations fall back to plain painting.
 namespace ostrel::gfx {
 
 class TBitmap;
@@ -27,6 +33,8 @@ class TCanvas {
 public:
     TCanvas();
     explicit TCanvas(QImage* target);
+    // Draws through an open painter that the caller owns and keeps open for the canvas's life.
+    TCanvas(QPainter* painter, TSize size);
     ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -35,6 +43,9 @@ public:
     QImage* Target() const { return Target_; }
     // Ends the open painter, so that the target may be read, resized or written pixel by pixel.
     void Flush();
+    // True over a caller's painter: drawables that cache pictures for the screen then draw their
+    // content straight onto this canvas, so that text stays text and lines stay lines.
+    bool DrawsDirectly() const { return External != nullptr; }
 
     TPen Pen;
     TBrush Brush;
@@ -49,6 +60,9 @@ public:
     void SelectClipRect(const TRect& deviceRect);
     void RemoveClip();
     bool HasClipRegion() const { return Clipped; }
+    const TRect& DeviceClip() const { return Clip; }
+    // Narrows the clip region to a device rectangle (the whole rectangle without a region).
+    void IntersectClipRect(const TRect& deviceRect);
     // The clip box in logical coordinates: the clip region, or the whole target without one.
     TRect ClipRect() const;
 
@@ -86,17 +100,44 @@ public:
 
 private:
     QPainter* Begin();
+    QPainter* Active() const { return External ? External : Painter.get(); }
+    TSize DeviceSize() const;
+    QPainter::CompositionMode Composition(QPainter::CompositionMode mode) const;
     void ApplyState();
     void Changed();
     const QFontMetrics& Metrics() const;
 
     QImage* Target_ = nullptr;
     std::unique_ptr<QPainter> Painter;
+    QPainter* External = nullptr;
+    QTransform ExternalBase;
+    TSize ExternalSize;
     TPoint Origin;
     bool Clipped = false;
     TRect Clip;
     mutable std::optional<TFont> MetricsFont;
     mutable std::unique_ptr<QFontMetrics> MetricsCache;
+};
+
+// Draws into a rectangle of a canvas as into a picture of its own: logical (0, 0) is the rectangle's
+// top-left corner and nothing is drawn outside it. Origin, clip, pen, brush, font and copy mode come
+// back when it ends.
+class TCanvasArea {
+public:
+    TCanvasArea(TCanvas& canvas, const TRect& logicalRect);
+    ~TCanvasArea();
+    TCanvasArea(const TCanvasArea&) = delete;
+    TCanvasArea& operator=(const TCanvasArea&) = delete;
+
+private:
+    TCanvas& Canvas;
+    TPoint SavedOrigin;
+    bool SavedClipped;
+    TRect SavedClip;
+    TPen SavedPen;
+    TBrush SavedBrush;
+    TFont SavedFont;
+    TCopyMode SavedCopyMode;
 };
 
 } // namespace ostrel::gfx

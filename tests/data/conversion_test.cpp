@@ -73,7 +73,8 @@ TEST(Units, DisplayAndEntryByKind) {
     };
     const Case cases[] = {
         {TQuantityKind::Length, 300, "0.##", "984.24"},
-        {TQuantityKind::SonicVelocity, 3280, "0", "100"},
+        {TQuantityKind::SonicVelocity, 3048, "0", "100"},
+        {TQuantityKind::SonicVelocity, 3280, "0", "93"}, // 92.9 µs/ft, not 100
         {TQuantityKind::SonicVelocity, 0, "0", "0"},
         {TQuantityKind::Strength, 50, "0", "7252"},
         {TQuantityKind::Unconverted, 1.5, "0.##", "1.5"},
@@ -83,7 +84,7 @@ TEST(Units, DisplayAndEntryByKind) {
         EXPECT_EQ(FormatDisplay(c.kind, c.stored, QStringLiteral("0.##"), false).toDouble(), c.stored);
     }
     EXPECT_NEAR(static_cast<float>(FromEntryValue(TQuantityKind::Length, 984.24, true)), 300.0f, 1e-4);
-    EXPECT_DOUBLE_EQ(FromEntryValue(TQuantityKind::SonicVelocity, 100, true), 3280.0);
+    EXPECT_DOUBLE_EQ(FromEntryValue(TQuantityKind::SonicVelocity, 100, true), 3048.0);
     EXPECT_DOUBLE_EQ(FromEntryValue(TQuantityKind::SonicVelocity, 0, true), 0.0);
     EXPECT_NEAR(FromEntryValue(TQuantityKind::Strength, 725.19, true), 5.0, 1e-4);
     EXPECT_DOUBLE_EQ(FromEntryValue(TQuantityKind::Length, 12.5, false), 12.5);

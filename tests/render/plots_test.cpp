@@ -117,10 +117,10 @@ TEST(SonicVelocityPlot, ReadoutFollowsTheShowFlags) {
     // Neither: no readout, only the plot's name.
     s.Options().ShowUCS = false;
     EXPECT_EQ(s.StatusAt(x, y), s.Statics->SonicVelocityPlot->GetName());
-    // Imperial: transit time, psi and feet.
+    // Imperial: transit time (304800 / 3200 = 95.25 µs/ft), psi and feet.
     s.Options().ShowSV = s.Options().ShowUCS = true;
     s.Options().Units = 2;
-    EXPECT_EQ(s.StatusAt(x, y), QStringLiteral("Sonic velocity: 102, UCS: 7977, depth: 722"));
+    EXPECT_EQ(s.StatusAt(x, y), QStringLiteral("Sonic velocity: 95, UCS: 7977, depth: 722"));
 }
 
 TEST(LoadPlot, BarsOfNonZeroLoadsOnBothSides) {

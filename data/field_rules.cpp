@@ -1,0 +1,343 @@
+#include "data/field_rules.h"
+
+#include "common/number_format.h"
+#include "common/rounding.h"
+#include "data/child_data.h"
+#include "data/string_table.h"
+#include "data/sv_ucs_conversion.h"
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+using TTest = TFieldLimits::TTest;
+
+struct TRuleRow {
+    const char* Table;
+    const char* Field;
+    TQuantityKind Kind;
+};
+
+// The unit rule of every converted project field; all other numbers are shown and typed unchanged.
+const TRuleRow kKinds[] = {
+    {"WORKING_SEAM", "Seam Thickness", TQuantityKind::Length},
+    {"WORKING_SEAM", "Seam Depth", TQuantityKind::Length},
+    {"LITHOLOGY", "Depth From", TQuantityKind::Length},
+    {"LITHOLOGY", "Depth To", TQuantityKind::Length},
+    {"LITHOLOGY", "Depth Ind", TQuantityKind::Length},
+    {"SEAM", "Depth From", TQuantityKind::Length},
+    {"SEAM", "Depth To", TQuantityKind::Length},
+    {"LONGWALL", "LW Width", TQuantityKind::Length},
+    {"LONGWALL", "LW Length", TQuantityKind::Length},
+    {"LONGWALL", "LW Ratio", TQuantityKind::Length},
+    {"LONGWALL", "Pillar Width", TQuantityKind::Length},
+    {"LITHOLOGY", "UCS", TQuantityKind::Strength},
+    {"FLOOR", "UCS", TQuantityKind::Strength},
+    {"FLOOR", "Gas Release Zone", TQuantityKind::Strength},
+    {"GEOLOGY", "UCS", TQuantityKind::Strength},
+    {"LITHOLOGY", "Sonic Velocity", TQuantityKind::SonicVelocity},
+    {"GEOLOGY", "Sonic Velocity", TQuantityKind::SonicVelocity},
+};
+
+struct TLimitRow {
+    const char* Table;
+    const char* Field;
+    TFieldLimits Limits;
+};
+
+const TLimitRow kLimits[] = {
+    {"LITHOLOGY", "Depth From", {TTest::Greater, 0, 0, 226, TQuantityKind::Length}},
+    {"LITHOLOGY", "Depth To", {TTest::Greater, 0, 0, 226, TQuantityKind::Length}},
+    {"SEAM", "Depth From", {TTest::Greater, 0, 0, 226, TQuantityKind::Length}},
+    {"SEAM", "Depth To", {TTest::Greater, 0, 0, 226, TQuantityKind::Length}},
+    {"WORKING_SEAM", "Seam Depth", {TTest::Greater, 100, 0, 226, TQuantityKind::Length}},
+    {"WORKING_SEAM", "Seam Thickness", {TTest::Between, 1, 10, 230, TQuantityKind::Length}},
+    {"LONGWALL", "LW Width", {TTest::Between, 50, 350, 230, TQuantityKind::Length}},
+    {"LONGWALL", "LW Length", {TTest::Between, 100, 3000, 230, TQuantityKind::Length}},
+    {"LONGWALL", "LW Ratio", {TTest::Between, 4, 30, 230, TQuantityKind::Length}},
+    {"LONGWALL", "Pillar Width", {TTest::ZeroOrBetween, 5, 50, 230, TQuantityKind::Length}},
+    {"SEAM", "Gas Content", {TTest::Between, 1, 20, 230, TQuantityKind::Unconverted}},
+    {"FLOOR", "Direction", {TTest::Between, 0, 180, 230, TQuantityKind::Unconverted}},
+    {"SEAM", "Correction", {TTest::GreaterAtMost, 0, 1, 233, TQuantityKind::Unconverted}},
+    {"FLOOR", "Stress Ratio", {TTest::Between, 0, 4, 233, TQuantityKind::Unconverted}},
+    {"FLOOR", "Gas Release Zone", {TTest::GreaterAtMost, 0, 5, 233, TQuantityKind::Strength}},
+    {"FLOOR", "UCS", {TTest::GreaterAtMost, 1, 730, 233, TQuantityKind::Strength}},
+};
+
+// Far beyond every limit, and small enough that RoundToDigits(v, 3) stays inside the int range.
+constexpr double kLargestRoundable = 2.0e6;
+
+bool Same(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+QLocale EntryLocale() {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+bool ImperialProject(const TChildData& data) {
+    const TDataSet& options = *data.OPTIONSTbl;
+    if (!options.Active()) return false;
+    const TField* units = options.FindField(QStringLiteral("Units"));
+    return units && !units->IsNull() && IsImperial(units->AsInteger());
+}
+
+void Refuse(const TFieldRefusal& refusal) {
+    throw EWideException(refusal.Message());
+}
+
+// The entry rule: the typed number in the shown units becomes the stored value, which is checked
+// against the field's limits before it is assigned (so a value too large for the column gets the
+// field's own message) and again by the validator on assignment.
+void EnterNumber(TField& field, const QString& text, TQuantityKind kind, bool imperial,
+                 const std::optional<TFieldLimits>& limits) {
+    if (text.trimmed().isEmpty()) {
+        field.Clear();
+        return;
+    }
+    const double stored = FromEntryValue(kind, ReadTypedNumber(text), imperial);
+    if (limits)
+        if (const auto refusal = CheckLimits(*limits, stored, imperial)) Refuse(*refusal);
+    field.SetValue(QVariant(stored));
+}
+
+QString ShownText(const TField& field, TQuantityKind kind, bool imperial, bool displayText) {
+    if (field.IsNull()) return {};
+    if (!displayText) return ExactEntryText(field, kind, imperial);
+    return FormatDisplay(kind, field.AsFloat(), field.DisplayFormat, imperial);
+}
+
+void AttachNumberRule(TChildData& data, TField& field, TQuantityKind kind,
+                      const std::optional<TFieldLimits>& limits) {
+    TChildData* module = &data;
+    if (kind != TQuantityKind::Unconverted) {
+        field.OnGetText = [module, kind](TField& f, QString& text, bool displayText) {
+            text.clear();
+            if (!module->OPTIONSTbl->Active() || !f.IsNumeric()) return;
+            text = ShownText(f, kind, ImperialProject(*module), displayText);
+        };
+    } else {
+        // Unconverted numbers keep their default display; their edit text is still exact.
+        field.OnGetText = [](TField& f, QString& text, bool displayText) {
+            text = displayText ? f.DefaultText(true) : ExactEntryText(f, TQuantityKind::Unconverted, false);
+        };
+    }
+    field.OnSetText = [module, kind, limits](TField& f, const QString& text) {
+        if (!module->OPTIONSTbl->Active() || !f.IsNumeric()) return;
+        EnterNumber(f, text, kind, ImperialProject(*module), limits);
+    };
+    if (limits) {
+        field.OnValidate = [module, limits](TField& f) {
+            if (f.IsNull()) return;
+            if (const auto refusal = CheckLimits(*limits, f.AsFloat(), ImperialProject(*module)))
+                Refuse(*refusal);
+        };
+    }
+}
+
+// A missing value (null or 0) of the row is derived from the other one when that is positive and
+// the formula gives a usable value; otherwise the row keeps what it has.
+void CompleteLithologyRow(TDataSet& lithology, const TSVUCSConversion& conversion) {
+    TField* sv = lithology.FieldByName(QStringLiteral("Sonic Velocity"));
+    TField* ucs = lithology.FieldByName(QStringLiteral("UCS"));
+    const auto missing = [](const TField* f) { return f->IsNull() || f->AsInteger() == 0; };
+    const auto derive = [](TField* target, int argument, int (TSVUCSConversion::*rule)(int) const,
+                           const TSVUCSConversion& c) {
+        if (argument <= 0) return;
+        const int value = (c.*rule)(argument);
+        if (value <= 0 || value > 32767) return;
+        target->SetValue(QVariant(value));
+    };
+    if (missing(ucs) && !missing(sv)) derive(ucs, sv->AsInteger(), &TSVUCSConversion::SVToUCS, conversion);
+    if (missing(sv) && !missing(ucs)) derive(sv, ucs->AsInteger(), &TSVUCSConversion::UCSToSV, conversion);
+}
+
+} // namespace
+
+QString TFieldRefusal::Message() const {
+    std::vector<ostrel::FormatArg> args;
+    for (double a : Args)
+        args.emplace_back(a);
+    return QString::fromStdString(
+        ostrel::FormatMessage(GetStringTableText(MessageID, false).toStdString(), args));
+}
+
+std::optional<TFieldLimits> FieldLimits(const QString& table, const QString& field) {
+    for (const TLimitRow& row : kLimits)
+        if (Same(table, row.Table) && Same(field, row.Field)) return row.Limits;
+    return std::nullopt;
+}
+
+TQuantityKind FieldQuantityKind(const QString& table, const QString& field) {
+    for (const TRuleRow& row : kKinds)
+        if (Same(table, row.Table) && Same(field, row.Field)) return row.Kind;
+    return TQuantityKind::Unconverted;
+}
+
+std::optional<TFieldRefusal> CheckLimits(const TFieldLimits& limits, double stored, bool imperial) {
+    bool accepted = false;
+    if (std::isfinite(stored) && std::fabs(stored) < kLargestRoundable) {
+        const double v = RoundToDigits(static_cast<float>(stored), 3);
+        switch (limits.Test) {
+        case TTest::Greater:
+            accepted = v > limits.Low;
+            break;
+        case TTest::Between:
+            accepted = limits.Low <= v && v <= limits.High;
+            break;
+        case TTest::GreaterAtMost:
+            accepted = limits.Low < v && v <= limits.High;
+            break;
+        case TTest::ZeroOrBetween:
+            accepted = v == 0 || (limits.Low <= v && v <= limits.High);
+            break;
+        }
+    }
+    if (accepted) return std::nullopt;
+    const double factor = LimitFactor(limits.Kind, imperial);
+    TFieldRefusal refusal{limits.MessageID, {limits.Low * factor}};
+    if (limits.MessageID != 226) refusal.Args.push_back(limits.High * factor);
+    return refusal;
+}
+
+double ReadTypedNumber(const QString& text) {
+    try {
+        return ParseUserNumber(text);
+    } catch (const EConvertError&) {
+        throw EWideException(QString::fromStdString(ostrel::FormatMessage(
+            GetStringTableText(234, false).toStdString(), {text.trimmed().toStdString()})));
+    }
+}
+
+QString ExactEntryText(const TField& field, TQuantityKind kind, bool imperial) {
+    if (field.IsNull()) return {};
+    if (!field.IsNumeric()) return field.Text();
+    const double stored = field.AsFloat();
+    const double shown = ToDisplayValue(kind, stored, imperial);
+    const QLocale locale = EntryLocale();
+    const bool integral = field.DataType() != TFieldType::Float;
+    if (!imperial || kind == TQuantityKind::Unconverted) {
+        if (integral) return locale.toString(static_cast<qlonglong>(std::llround(stored)));
+    }
+    // The fewest significant digits that read back as the same stored value.
+    for (int digits = 6; digits <= 17; ++digits) {
+        const QString text = locale.toString(shown, 'g', digits);
+        const double back = FromEntryValue(kind, locale.toDouble(text), imperial);
+        const bool same = integral ? std::llround(back) == std::llround(stored)
+                                   : static_cast<float>(back) == static_cast<float>(stored);
+        if (same) return text;
+    }
+    return locale.toString(shown, 'g', 17);
+}
+
+void AttachFieldRules(TChildData& data) {
+    const std::pair<TDataSet*, const char*> tables[] = {
+        {data.WORKING_SEAMTbl.get(), "WORKING_SEAM"},
+        {data.LONGWALLTbl.get(), "LONGWALL"},
+        {data.FLOORTbl.get(), "FLOOR"},
+        {data.LITHOLOGYTbl.get(), "LITHOLOGY"},
+        {data.SEAMTbl.get(), "SEAM"},
+    };
+    for (const auto& [table, name] : tables) {
+        for (const auto& field : table->Fields()) {
+            if (!field->IsNumeric() || field->DataType() == TFieldType::Counter) continue;
+            if (field->FieldName().endsWith(QLatin1String(" ID"))) continue;
+            const QString tableName = QLatin1String(name);
+            AttachNumberRule(data, *field, FieldQuantityKind(tableName, field->FieldName()),
+                             FieldLimits(tableName, field->FieldName()));
+        }
+    }
+
+    // The geology rocks of the project's set are shown in the project's units; they are not edited here.
+    TChildData* module = &data;
+    for (const char* name : {"Sonic Velocity", "UCS"}) {
+        TField* f = data.GEOLOGYTbl->FieldByName(QLatin1String(name));
+        const TQuantityKind kind = FieldQuantityKind(QStringLiteral("GEOLOGY"), f->FieldName());
+        f->OnGetText = [module, kind](TField& field, QString& text, bool displayText) {
+            text = module->OPTIONSTbl->Active()
+                       ? ShownText(field, kind, ImperialProject(*module), displayText)
+                       : QString();
+        };
+    }
+
+    TDataSet& lithology = *data.LITHOLOGYTbl;
+    lithology.FieldByName(QStringLiteral("Depth Ind"))->ReadOnly = true;
+    lithology.OnCalcFields = [](TDataSet& d) {
+        const TField* from = d.FieldByName(QStringLiteral("Depth From"));
+        const TField* to = d.FieldByName(QStringLiteral("Depth To"));
+        TField* thickness = d.FieldByName(QStringLiteral("Depth Ind"));
+        if (from->IsNull() || to->IsNull()) return;
+        thickness->SetValue(QVariant(RoundToDigits(static_cast<float>(to->AsFloat() - from->AsFloat()), 2)));
+    };
+    lithology.BeforePost = [module](TDataSet& d) {
+        if (module->Conversion) CompleteLithologyRow(d, *module->Conversion);
+    };
+
+    const QString yes = GetStringTableText(108, false);
+    const QString no = GetStringTableText(109, false);
+    if (!yes.isEmpty() && !no.isEmpty() && yes != no)
+        data.SEAMTbl->FieldByName(QStringLiteral("Mined"))->DisplayValues = yes + QLatin1Char(';') + no;
+}
+
+void AttachGeologyRules(TDataSet& geology, std::function<bool()> active, std::function<bool()> imperial) {
+    for (const char* name : {"Sonic Velocity", "UCS"}) {
+        TField* f = geology.FieldByName(QLatin1String(name));
+        const TQuantityKind kind = FieldQuantityKind(QStringLiteral("GEOLOGY"), f->FieldName());
+        f->OnGetText = [active, imperial, kind](TField& field, QString& text, bool displayText) {
+            text = active() ? ShownText(field, kind, imperial(), displayText) : QString();
+        };
+        f->OnSetText = [active, imperial, kind](TField& field, const QString& text) {
+            if (active()) EnterNumber(field, text, kind, imperial(), std::nullopt);
+        };
+    }
+}
+
+QString CheckModelInputs(const TChildData& data) {
+    struct TNeed {
+        TDataSet* Table;
+        const char* TableName;
+        const char* Field;
+        int LabelID;
+    };
+    const TNeed needs[] = {
+        {data.WORKING_SEAMTbl.get(), "WORKING_SEAM", "Seam Depth", 1318},
+        {data.WORKING_SEAMTbl.get(), "WORKING_SEAM", "Seam Thickness", 1319},
+        {data.LONGWALLTbl.get(), "LONGWALL", "Pillar Width", 1322},
+        {data.LONGWALLTbl.get(), "LONGWALL", "LW Width", 1323},
+        {data.LONGWALLTbl.get(), "LONGWALL", "LW Length", 1320},
+        {data.LONGWALLTbl.get(), "LONGWALL", "LW Ratio", 1321},
+        {data.FLOORTbl.get(), "FLOOR", "Stress Ratio", 1315},
+        {data.FLOORTbl.get(), "FLOOR", "Direction", 1316},
+        {data.FLOORTbl.get(), "FLOOR", "Gas Release Zone", 1317},
+    };
+    const bool imperial = ImperialProject(data);
+    for (const TNeed& need : needs) {
+        const QString label = GetStringTableText(need.LabelID, false);
+        if (!need.Table->Active() || need.Table->RecordCount() == 0)
+            return label + QLatin1Char(' ') + GetStringTableText(235, false);
+        const TField* f = need.Table->FieldByName(QLatin1String(need.Field));
+        if (f->IsNull()) return label + QLatin1Char(' ') + GetStringTableText(235, false);
+        const auto limits = FieldLimits(QLatin1String(need.TableName), f->FieldName());
+        if (!limits) continue;
+        if (const auto refusal = CheckLimits(*limits, f->AsFloat(), imperial))
+            return label + QLatin1Char(' ') + refusal->Message();
+    }
+    // The average roof strength is used only when the floor simulation is told to use it.
+    const TDataSet& floor = *data.FLOORTbl;
+    if (floor.Active() && floor.RecordCount() > 0 &&
+        floor.FieldByName(QStringLiteral("Roof Data"))->AsInteger() == 2) {
+        const TField* ucs = floor.FieldByName(QStringLiteral("UCS"));
+        const QString label = GetStringTableText(1336, false);
+        if (ucs->IsNull()) return label + QLatin1Char(' ') + GetStringTableText(235, false);
+        if (const auto refusal = CheckLimits(*FieldLimits(QStringLiteral("FLOOR"), ucs->FieldName()),
+                                             ucs->AsFloat(), imperial))
+            return label + QLatin1Char(' ') + refusal->Message();
+    }
+    return {};
+}

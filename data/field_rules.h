@@ -1,0 +1,64 @@
+#pragma once
+
+// The rules a project's data module attaches to its fields: display and entry in the project's unit
+// system, the accepted ranges with their localised messages, the lithology thickness, the completion
+// of a missing sonic velocity or UCS before a lithology row is stored, and the "Mined" words.
+
+#include "data/units.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TChildData;
+class TDataSet;
+class TField;
+
+// The limits a field accepts (on its stored value rounded to 3 digits) and the message that names
+// them in the units the user sees.
+struct TFieldLimits {
+    enum class TTest { Greater, Between, GreaterAtMost, ZeroOrBetween };
+    TTest Test = TTest::Greater;
+    double Low = 0;
+    double High = 0;
+    int MessageID = 0;
+    TQuantityKind Kind = TQuantityKind::Unconverted;
+};
+
+// A refusal: the message text identifier and its arguments, already in the shown units.
+struct TFieldRefusal {
+    int MessageID = 0;
+    std::vector<double> Args;
+    QString Message() const;
+};
+
+// The limits of table.field, if it has any.
+std::optional<TFieldLimits> FieldLimits(const QString& table, const QString& field);
+// Tests a stored (metric) value against limits; nothing when it is accepted. Values too large to
+// round are refused before rounding.
+std::optional<TFieldRefusal> CheckLimits(const TFieldLimits& limits, double stored, bool imperial);
+
+// The unit rule of a project field (Unconverted for fields without one).
+TQuantityKind FieldQuantityKind(const QString& table, const QString& field);
+
+// Attaches every rule to the data module's fields (called once, when its datasets are open).
+void AttachFieldRules(TChildData& data);
+
+// Display and entry of the shared GEOLOGY table's "Sonic Velocity" and "UCS" for a window with a
+// unit choice of its own: active says whether the window is shown (otherwise no text is shown and
+// nothing typed is stored), imperial which units it shows.
+void AttachGeologyRules(TDataSet& geology, std::function<bool()> active, std::function<bool()> imperial);
+
+// Text that, typed into the field, stores its current value again: the shown units, the user's
+// decimal separator and as few digits as that takes. Empty for null. Copy uses it so that rows
+// copied and pasted back are the same rows.
+QString ExactEntryText(const TField& field, TQuantityKind kind, bool imperial);
+
+// Reads typed text as a number of the user's locale; EWideException (text 234) when it is none.
+double ReadTypedNumber(const QString& text);
+
+// The first value that the models need and that is null or outside its limits, as a refusal message
+// naming the field; empty when every value is usable. The project tables must be on the project.
+QString CheckModelInputs(const TChildData& data);

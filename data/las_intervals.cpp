@@ -1,0 +1,175 @@
+#include "data/las_intervals.h"
+
+#include "common/rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// A stretch of the log with one velocity, or a group of them.
+struct TPiece {
+    double From, To;
+    double VelocityTimesThickness;
+    double MinVelocity, MaxVelocity;
+    double Thickness() const { return To - From; }
+    double Velocity() const {
+        return Thickness() > 0 ? VelocityTimesThickness / Thickness() : (MinVelocity + MaxVelocity) / 2;
+    }
+};
+
+void Join(TPiece& into, const TPiece& next) {
+    into.From = std::min(into.From, next.From);
+    into.To = std::max(into.To, next.To);
+    into.VelocityTimesThickness += next.VelocityTimesThickness;
+    into.MinVelocity = std::min(into.MinVelocity, next.MinVelocity);
+    into.MaxVelocity = std::max(into.MaxVelocity, next.MaxVelocity);
+}
+
+// Pieces of one zone (above the seam, the seam, below it) merged by tolerance and minimum thickness.
+std::vector<TPiece> MergeZone(const std::vector<TPiece>& cells, const TLasIntervalSettings& s, bool whole) {
+    std::vector<TPiece> out;
+    for (const TPiece& c : cells) {
+        if (!out.empty()) {
+            TPiece& last = out.back();
+            const double spread =
+                std::max(last.MaxVelocity, c.MaxVelocity) - std::min(last.MinVelocity, c.MinVelocity);
+            if (whole || spread <= s.Tolerance) {
+                Join(last, c);
+                continue;
+            }
+        }
+        out.push_back(c);
+    }
+    // The thinnest interval below the minimum joins the neighbour whose velocity is closer, until none
+    // is left or the zone is one interval.
+    while (out.size() > 1) {
+        std::size_t thinnest = 0;
+        for (std::size_t i = 1; i < out.size(); ++i)
+            if (out[i].Thickness() < out[thinnest].Thickness()) thinnest = i;
+        if (out[thinnest].Thickness() >= s.MinThickness) break;
+        std::size_t with;
+        if (thinnest == 0)
+            with = 1;
+        else if (thinnest + 1 == out.size())
+            with = thinnest - 1;
+        else
+            with = std::abs(out[thinnest - 1].Velocity() - out[thinnest].Velocity()) <=
+                           std::abs(out[thinnest + 1].Velocity() - out[thinnest].Velocity())
+                       ? thinnest - 1
+                       : thinnest + 1;
+        Join(out[with], out[thinnest]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(thinnest));
+    }
+    return out;
+}
+
+double Centimetres(double depth) {
+    return std::round(depth * 100.0) / 100.0;
+}
+
+int StoredVelocity(double v) {
+    // The column holds a 16-bit integer.
+    const int rounded = RoundHalfAway(static_cast<float>(v));
+    return std::clamp(rounded, 1, static_cast<int>(std::numeric_limits<std::int16_t>::max()));
+}
+
+} // namespace
+
+std::vector<int> LasSonicCurves(const TLasLog& log) {
+    std::vector<int> result;
+    for (std::size_t i = 1; i < log.Curves.size(); ++i)
+        if (LasSonicUnit(log.Curves[i].Unit) != TLasSonicUnit::None) result.push_back(static_cast<int>(i));
+    return result;
+}
+
+TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic) {
+    TLasSonicCurve curve;
+    if (mnemonic.isEmpty()) {
+        const std::vector<int> sonic = LasSonicCurves(log);
+        if (sonic.empty())
+            throw ELasError(log.Curves.empty() ? 0 : log.Curves.front().Line,
+                            QStringLiteral("no curve holds slowness (us/ft, us/m) or velocity (m/s, ft/s)"));
+        curve.Curve = sonic.front();
+    } else {
+        curve.Curve = log.CurveIndex(mnemonic);
+        if (curve.Curve < 0) throw ELasError(0, QStringLiteral("the log has no curve '%1'").arg(mnemonic));
+        if (curve.Curve == 0)
+            throw ELasError(log.Curves[0].Line, QStringLiteral("'%1' is the depth index").arg(mnemonic));
+    }
+    const TLasCurve& c = log.Curves[static_cast<std::size_t>(curve.Curve)];
+    curve.Mnemonic = c.Mnemonic;
+    curve.Unit = c.Unit;
+    curve.Kind = LasSonicUnit(c.Unit);
+    if (curve.Kind == TLasSonicUnit::None)
+        throw ELasError(c.Line,
+                        QStringLiteral("the unit '%1' of curve %2 is neither a slowness nor a velocity")
+                            .arg(c.Unit, c.Mnemonic));
+    const TLasCurve& index = log.Curves.front();
+    double factor = LasDepthFactor(index.Unit);
+    int unitLine = index.Line;
+    if (factor == 0 && index.Unit.isEmpty())
+        if (const TLasHeaderLine* strt = log.WellItem(QStringLiteral("STRT"))) {
+            factor = LasDepthFactor(strt->Unit);
+            unitLine = strt->Line;
+        }
+    if (factor == 0)
+        throw ELasError(unitLine,
+                        QStringLiteral("the depth unit '%1' is neither metres nor feet").arg(index.Unit));
+    for (const std::vector<double>& step : log.Values) {
+        const double depth = step.front();
+        const double value = step[static_cast<std::size_t>(curve.Curve)];
+        if (log.IsNull(depth) || log.IsNull(value)) continue;
+        const double velocity = LasVelocity(value, curve.Kind);
+        if (velocity <= 0) continue;
+        curve.Samples.push_back({depth * factor, velocity});
+    }
+    std::stable_sort(curve.Samples.begin(), curve.Samples.end(),
+                     [](const TLasSample& a, const TLasSample& b) { return a.Depth < b.Depth; });
+    if (curve.Samples.empty())
+        throw ELasError(c.Line,
+                        QStringLiteral("curve %1 has no value other than the null value").arg(c.Mnemonic));
+    return curve;
+}
+
+std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples,
+                                       const TLasIntervalSettings& s) {
+    // Each sample stands for the log halfway to its neighbours; the first and the last for the log
+    // from and to their own depth.
+    const double roof = s.SeamDepth;
+    const double floor = static_cast<float>(s.SeamDepth + s.SeamThickness);
+    const double lowest = s.From.value_or(-std::numeric_limits<double>::infinity());
+    const double highest = s.To.value_or(std::numeric_limits<double>::infinity());
+    std::vector<TPiece> zones[3];
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        double from = i == 0 ? samples[i].Depth : (samples[i - 1].Depth + samples[i].Depth) / 2;
+        double to =
+            i + 1 == samples.size() ? samples[i].Depth : (samples[i].Depth + samples[i + 1].Depth) / 2;
+        from = std::max(from, lowest);
+        to = std::min(to, highest);
+        // Split at the seam's roof and floor, so that no piece crosses them.
+        const double cuts[] = {from, std::clamp(roof, from, to), std::clamp(floor, from, to), to};
+        for (int z = 0; z < 3; ++z) {
+            const double a = cuts[z], b = cuts[z + 1];
+            if (b <= a) continue;
+            const double v = samples[i].Velocity;
+            zones[z].push_back({a, b, v * (b - a), v, v});
+        }
+    }
+    std::vector<TLasInterval> result;
+    for (int z = 0; z < 3; ++z)
+        for (const TPiece& p : MergeZone(zones[z], s, z == 1)) {
+            TLasInterval interval;
+            interval.DepthFrom = p.From == roof || p.From == floor ? p.From : Centimetres(p.From);
+            interval.DepthTo = p.To == roof || p.To == floor ? p.To : Centimetres(p.To);
+            interval.SonicVelocity = StoredVelocity(p.Velocity());
+            if (!result.empty()) interval.DepthFrom = result.back().DepthTo;
+            // Depths are positive (the lithology rule refuses 0).
+            interval.DepthFrom = std::max(interval.DepthFrom, 0.01);
+            if (interval.DepthTo <= interval.DepthFrom) continue;
+            result.push_back(interval);
+        }
+    return result;
+}

@@ -1,0 +1,230 @@
+#include "data/las_reader.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+QString LineMessage(int line, const QString& message) {
+    return line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(message) : message;
+}
+
+[[noreturn]] void Fail(int line, const QString& message) {
+    throw ELasError(line, message);
+}
+
+QString Decode(const QByteArray& bytes) {
+    QString text = QString::fromUtf8(bytes);
+    // Not UTF-8: the older logging software writes Latin-1.
+    if (text.contains(QChar::ReplacementCharacter)) text = QString::fromLatin1(bytes);
+    return text;
+}
+
+// "MNEM.UNIT  DATA : DESCRIPTION": the mnemonic ends at the first period, the unit at the first space
+// after it, the data at the last colon.
+TLasHeaderLine ParseHeaderLine(const QString& raw, int line) {
+    const QString text = raw.trimmed();
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (dot < 0) Fail(line, QStringLiteral("the header line has no period after its mnemonic"));
+    if (colon < 0 || colon < dot)
+        Fail(line, QStringLiteral("the header line has no colon before its description"));
+    TLasHeaderLine h;
+    h.Line = line;
+    h.Mnemonic = text.left(dot).trimmed();
+    if (h.Mnemonic.isEmpty()) Fail(line, QStringLiteral("the header line has no mnemonic"));
+    const QString rest = text.mid(dot + 1, colon - dot - 1);
+    qsizetype unitEnd = 0;
+    while (unitEnd < rest.size() && !rest[unitEnd].isSpace())
+        ++unitEnd;
+    h.Unit = rest.left(unitEnd);
+    h.Data = rest.mid(unitEnd).trimmed();
+    h.Description = text.mid(colon + 1).trimmed();
+    return h;
+}
+
+bool ReadNumber(const QString& token, double& value) {
+    bool ok = false;
+    value = token.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+} // namespace
+
+ELasError::ELasError(int line, const QString& message)
+    : std::runtime_error(LineMessage(line, message).toStdString()), Line(line),
+      Message(LineMessage(line, message)) {}
+
+const TLasHeaderLine* TLasLog::WellItem(const QString& mnemonic) const {
+    for (const TLasHeaderLine& h : Well)
+        if (h.Mnemonic.compare(mnemonic, Qt::CaseInsensitive) == 0) return &h;
+    return nullptr;
+}
+
+int TLasLog::CurveIndex(const QString& mnemonic) const {
+    for (std::size_t i = 0; i < Curves.size(); ++i)
+        if (Curves[i].Mnemonic.compare(mnemonic, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+TLasLog ReadLas(const QByteArray& bytes) {
+    QStringList lines = Decode(bytes).split(QLatin1Char('\n'));
+    // A final line feed ends the last line; it opens no line of its own.
+    if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+    TLasLog log;
+    char section = 0;
+    bool seen[128] = {};
+    int versionLine = 0;
+    // Steps of the data section: values gathered until a step holds one value per curve.
+    std::vector<double> step;
+    int stepLine = 0;
+    auto curves = [&] { return static_cast<qsizetype>(log.Curves.size()); };
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int line = static_cast<int>(i + 1);
+        QString text = lines[i];
+        if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
+        if (trimmed.startsWith(QLatin1Char('~'))) {
+            if (section == 'A') Fail(line, QStringLiteral("a section follows the data section"));
+            const QChar letter = trimmed.size() > 1 ? trimmed[1].toUpper() : QChar();
+            section = letter.unicode() < 128 ? static_cast<char>(letter.unicode()) : '?';
+            if (section == 'V' || section == 'W' || section == 'C' || section == 'P' || section == 'A') {
+                if (seen[static_cast<int>(section)])
+                    Fail(line, QStringLiteral("the section ~%1 appears twice").arg(QChar(section)));
+                seen[static_cast<int>(section)] = true;
+            }
+            if (section == 'W' && !seen[static_cast<int>('V')])
+                Fail(line, QStringLiteral("the ~V section must come first"));
+            if (section == 'A') {
+                for (char required : {'V', 'W', 'C'})
+                    if (!seen[static_cast<int>(required)])
+                        Fail(line, QStringLiteral("the ~%1 section is missing before the data")
+                                       .arg(QChar(required)));
+                if (log.Curves.empty()) Fail(line, QStringLiteral("the ~C section lists no curves"));
+                log.DataLine = line;
+            }
+            continue;
+        }
+        switch (section) {
+        case 0:
+            Fail(line, QStringLiteral("text before the first section"));
+        case 'V': {
+            const TLasHeaderLine h = ParseHeaderLine(text, line);
+            if (h.Mnemonic.compare(QLatin1String("VERS"), Qt::CaseInsensitive) == 0) {
+                log.Version = h.Data;
+                versionLine = line;
+                double v = 0;
+                if (!ReadNumber(h.Data, v) || v < 2.0 || v >= 3.0)
+                    Fail(line, QStringLiteral("version '%1' is not LAS 2.0").arg(h.Data));
+            } else if (h.Mnemonic.compare(QLatin1String("WRAP"), Qt::CaseInsensitive) == 0) {
+                const QString wrap = h.Data.toUpper();
+                if (wrap != QLatin1String("YES") && wrap != QLatin1String("NO"))
+                    Fail(line, QStringLiteral("WRAP must be YES or NO, not '%1'").arg(h.Data));
+                log.Wrapped = wrap == QLatin1String("YES");
+            }
+            break;
+        }
+        case 'W': {
+            const TLasHeaderLine h = ParseHeaderLine(text, line);
+            if (h.Mnemonic.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 && !h.Data.isEmpty()) {
+                if (!ReadNumber(h.Data, log.Null))
+                    Fail(line, QStringLiteral("the null value '%1' is not a number").arg(h.Data));
+                log.HasNull = true;
+            }
+            log.Well.push_back(h);
+            break;
+        }
+        case 'C': {
+            const TLasHeaderLine h = ParseHeaderLine(text, line);
+            log.Curves.push_back({h.Mnemonic, h.Unit, h.Description, line});
+            break;
+        }
+        case 'P':
+            log.Parameters.push_back(ParseHeaderLine(text, line));
+            break;
+        case 'A': {
+            const QStringList tokens =
+                trimmed.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+            if (!log.Wrapped && tokens.size() != curves())
+                Fail(line, QStringLiteral("%1 values where the ~C section lists %2 curves")
+                               .arg(tokens.size())
+                               .arg(curves()));
+            if (log.Wrapped && step.empty() && tokens.size() != 1)
+                Fail(line, QStringLiteral("a wrapped step must begin with its depth alone on a line"));
+            if (step.empty()) stepLine = line;
+            for (const QString& token : tokens) {
+                double value = 0;
+                if (!ReadNumber(token, value)) Fail(line, QStringLiteral("'%1' is not a number").arg(token));
+                step.push_back(value);
+            }
+            if (static_cast<qsizetype>(step.size()) > curves())
+                Fail(line, QStringLiteral("the step begun on line %1 has more values than the %2 curves")
+                               .arg(stepLine)
+                               .arg(curves()));
+            if (static_cast<qsizetype>(step.size()) == curves()) {
+                log.Values.push_back(std::move(step));
+                log.ValueLines.push_back(stepLine);
+                step.clear();
+            }
+            break;
+        }
+        default:
+            break; // ~O and unknown sections hold free text
+        }
+    }
+    if (!step.empty())
+        Fail(stepLine, QStringLiteral("the last step has %1 of %2 values").arg(step.size()).arg(curves()));
+    for (char required : {'V', 'W', 'C', 'A'})
+        if (!seen[static_cast<int>(required)])
+            Fail(static_cast<int>(lines.size()),
+                 QStringLiteral("the ~%1 section is missing").arg(QChar(required)));
+    if (log.Version.isEmpty()) Fail(versionLine, QStringLiteral("the ~V section has no VERS line"));
+    return log;
+}
+
+double LasDepthFactor(const QString& unit) {
+    const QString u = unit.toUpper();
+    if (u == QLatin1String("M") || u == QLatin1String("METER") || u == QLatin1String("METERS") ||
+        u == QLatin1String("METRE") || u == QLatin1String("METRES"))
+        return 1.0;
+    if (u == QLatin1String("F") || u == QLatin1String("FT") || u == QLatin1String("FEET") ||
+        u == QLatin1String("FOOT"))
+        return 0.3048;
+    return 0.0;
+}
+
+TLasSonicUnit LasSonicUnit(const QString& unit) {
+    QString u = unit;
+    // The micro sign, or the Greek letter mu, upper-cased or not.
+    for (const char16_t mu : {u'\u00B5', u'\u03BC', u'\u039C'})
+        u.replace(QChar(mu), QLatin1Char('U'));
+    u = u.toUpper();
+    u.replace(QLatin1String("USEC"), QLatin1String("US"));
+    u.replace(QLatin1String("SEC"), QLatin1String("S"));
+    u.replace(QLatin1String("FEET"), QLatin1String("FT")).replace(QLatin1String("FOOT"), QLatin1String("FT"));
+    if (u == QLatin1String("US/FT") || u == QLatin1String("US/F")) return TLasSonicUnit::MicrosecondsPerFoot;
+    if (u == QLatin1String("US/M")) return TLasSonicUnit::MicrosecondsPerMetre;
+    if (u == QLatin1String("M/S")) return TLasSonicUnit::MetresPerSecond;
+    if (u == QLatin1String("FT/S") || u == QLatin1String("F/S")) return TLasSonicUnit::FeetPerSecond;
+    return TLasSonicUnit::None;
+}
+
+double LasVelocity(double value, TLasSonicUnit unit) {
+    switch (unit) {
+    case TLasSonicUnit::MicrosecondsPerFoot:
+        return value > 0 ? 304800.0 / value : 0.0;
+    case TLasSonicUnit::MicrosecondsPerMetre:
+        return value > 0 ? 1000000.0 / value : 0.0;
+    case TLasSonicUnit::MetresPerSecond:
+        return value > 0 ? value : 0.0;
+    case TLasSonicUnit::FeetPerSecond:
+        return value > 0 ? value * 0.3048 : 0.0;
+    case TLasSonicUnit::None:
+        break;
+    }
+    return 0.0;
+}

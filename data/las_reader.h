@@ -1,0 +1,69 @@
+#pragma once
+
+// Reader of LAS 2.0 well-log files (the ASCII format of logging trucks): the version, well, curve and
+// parameter sections and the data, wrapped or not. Knows nothing of lithology; see las_intervals.h.
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+// A file that is not a readable LAS 2.0 log. Line is the 1-based line the fault was found on (0 when it
+// concerns the file as a whole).
+class ELasError : public std::runtime_error {
+public:
+    ELasError(int line, const QString& message);
+    int Line;
+    QString Message; // with the line named
+};
+
+// One "MNEM.UNIT  DATA : DESCRIPTION" line of a header section.
+struct TLasHeaderLine {
+    QString Mnemonic;
+    QString Unit;
+    QString Data;
+    QString Description;
+    int Line = 0;
+};
+
+struct TLasCurve {
+    QString Mnemonic;
+    QString Unit;
+    QString Description;
+    int Line = 0;
+};
+
+struct TLasLog {
+    QString Version; // "2.0"
+    bool Wrapped = false;
+    double Null = -999.25;
+    bool HasNull = false;
+    std::vector<TLasHeaderLine> Well;
+    std::vector<TLasHeaderLine> Parameters;
+    std::vector<TLasCurve> Curves; // the first is the depth index
+    // Values[step][curve] as written, null values included.
+    std::vector<std::vector<double>> Values;
+    std::vector<int> ValueLines; // the line on which each step starts
+    int DataLine = 0;            // the ~A line
+
+    const TLasHeaderLine* WellItem(const QString& mnemonic) const;
+    // Index of a curve by mnemonic (any case), -1 when absent.
+    int CurveIndex(const QString& mnemonic) const;
+    bool IsNull(double v) const { return HasNull && v == Null; }
+};
+
+// Reads a whole file's bytes (UTF-8 or Latin-1). Throws ELasError naming the line of the first fault:
+// a missing ~V, ~W, ~C or ~A section, a version other than 2.x, a header line without its period or
+// colon, text where a number belongs, a wrong number of values in a step.
+TLasLog ReadLas(const QByteArray& bytes);
+
+// Depth units: the factor from the unit to metres, or 0 for a unit that is not a length.
+double LasDepthFactor(const QString& unit);
+
+// How a sonic curve's values become velocities in m/s.
+enum class TLasSonicUnit { None, MicrosecondsPerFoot, MicrosecondsPerMetre, MetresPerSecond, FeetPerSecond };
+TLasSonicUnit LasSonicUnit(const QString& unit);
+// The velocity in m/s of one value of a curve in that unit (slowness: 304800 / DT for µs/ft,
+// 1000000 / DT for µs/m); 0 for a value that gives no velocity (zero or negative slowness).
+double LasVelocity(double value, TLasSonicUnit unit);

@@ -1,0 +1,37 @@
+#pragma once
+
+// The conversion formulae window: the shared formulae between sonic velocity and UCS and, for the
+// current one, its terms in each direction. A tool window; changes go to the file through the grids
+// and the navigator, which follows the grid being worked in.
+
+#include "platform/ui/data_aware/db_grid.h"
+#include "platform/ui/data_aware/db_navigator.h"
+
+#include <QWidget>
+
+class QLabel;
+
+class TConvTblForm : public QWidget {
+    Q_OBJECT
+public:
+    // The application's CONVERSION_FORMULA, SV_CONVERSION and UCS_CONVERSION datasets (the term
+    // tables details of the formula table).
+    TConvTblForm(TDataSet* formulas, TDataSet* svTerms, TDataSet* ucsTerms, QWidget* parent = nullptr);
+    ~TConvTblForm() override;
+
+    // Stores a formula being inserted and stands on it, so that its terms get its number.
+    void ConversionFormulaGridExit();
+
+    ostrel::ui::TDBGrid* ConversionFormulaGrid;
+    QLabel* SVConversionLbl;
+    ostrel::ui::TDBGrid* SVConversionGrid;
+    QLabel* UCSConversionLbl;
+    ostrel::ui::TDBGrid* UCSConversionGrid;
+    ostrel::ui::TDBNavigator* Navigator;
+
+private:
+    void TntFormCreate();
+    void ConversionFormulaGridEnter(ostrel::ui::TDBGrid* grid);
+
+    TDataSet* Formulas;
+};

@@ -1,0 +1,13 @@
+#include "dialogs/data_aware_texts.h"
+
+#include "data/string_table.h"
+#include "platform/ui/data_aware/field_entry.h"
+
+void InstallDataAwareTexts() {
+    ostrel::ui::TDataAwareTexts texts;
+    texts.RefusalCaption = GetStringTableText(219);
+    texts.ConfirmDelete = GetStringTableText(1353);
+    for (int i = 0; i < 10; ++i)
+        texts.NavigatorHints[i] = GetStringTableText(1355 + i);
+    ostrel::ui::SetDataAwareTexts(texts);
+}

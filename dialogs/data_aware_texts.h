@@ -1,0 +1,5 @@
+#pragma once
+
+// Gives the data-aware controls their localised texts (refusal caption, delete question, navigator
+// hints). Every dialog with data-aware controls calls it when it is created.
+void InstallDataAwareTexts();

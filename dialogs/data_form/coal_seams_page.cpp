@@ -1,0 +1,32 @@
+// The Coal Seams page of the project data dialog: the seams above and below the working seam.
+
+#include "dialogs/data_form/data_form.h"
+#include "dialogs/data_form/working_seam_bar.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+using namespace ostrel::ui;
+
+QWidget* TDataForm::CreateCoalSeamsPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    CoalSeamsGrid = new TDBGrid(page);
+    std::vector<TDataColumn> columns;
+    for (const char* name : {"Depth From", "Depth To", "Seam Name", "Mined", "Gas Content", "Correction"}) {
+        TDataColumn c;
+        c.FieldName = QLatin1String(name);
+        c.Width = QLatin1String(name) == QLatin1String("Seam Name") ? 220 : 100;
+        columns.push_back(c);
+    }
+    CoalSeamsGrid->SetColumns(columns);
+    CoalSeamsGrid->SetMultiSelect(true);
+    CoalSeamsGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    CoalSeamsGrid->horizontalHeader()->setMinimumHeight(36);
+    layout->addWidget(CoalSeamsGrid, 1);
+    CoalSeamsNavigator = new TDBNavigator(page);
+    layout->addWidget(CoalSeamsNavigator, 0, Qt::AlignLeft);
+    Seam2Shape = new TWorkingSeamBar(page);
+    layout->addWidget(Seam2Shape);
+    return page;
+}

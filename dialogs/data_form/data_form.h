@@ -1,0 +1,105 @@
+#pragma once
+
+// The project data dialog: geometry, lithology log and coal seams of one project, edited in the
+// project window's data module with the field rules. The whole showing runs in one transaction on
+// the module's connection: OK stores everything, Cancel leaves every table as it was.
+
+#include "platform/ui/data_aware/bound_controls.h"
+#include "platform/ui/data_aware/db_grid.h"
+#include "platform/ui/data_aware/db_navigator.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class TChildData;
+class TConnection;
+class TTransaction;
+class TLongwallSketch;
+class TWorkingSeamBar;
+
+class TDataForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDataForm(QWidget* parent = nullptr);
+    ~TDataForm() override;
+
+    enum TPage { Geometry = 0, Lithology = 1, CoalSeams = 2 };
+    void SetPage(int page);
+    // Puts the keyboard in the current page's first field.
+    void FocusFirstField();
+
+    // Shows the dialog on the project's data module. True after OK (every change stored), false
+    // after Cancel (every change undone and the tables read again).
+    bool ShowForProject(TChildData& data);
+    // Binds without showing (ShowForProject does this; tests drive a bound dialog directly).
+    void Bind(TChildData& data);
+    void Unbind();
+    // The labels and grid titles for a unit system (2 imperial).
+    void Relabel(int units);
+    // Stores every pending row (OK); a failure is reported and false returned.
+    bool PostAll();
+    // Drops every pending row (Cancel).
+    void CancelAll();
+
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    void GeologyGridCellClick(int row);
+    ostrel::ui::TDBGrid* CurrentGrid() const { return Current; }
+    // The style of a data grid cell: bold and shaded rows against the working seam.
+    void MyDataGridDrawColumnCell(ostrel::ui::TDBGrid* grid, ostrel::ui::TCellStyle& style) const;
+
+    QTabWidget* PageControl1;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+    QLabel* ProjectNameLbl;
+    ostrel::ui::TDBText* ProjectNameTxt;
+    QAction* EditCopy1;
+    QAction* EditPaste1;
+
+    // Geometry
+    TLongwallSketch* Sketch;
+    QLabel *MineNameLbl, *BoreNameLbl, *PanelNameLbl, *SeamDepthLbl, *SeamThicknessLbl, *PillarWidthLbl,
+        *LWWidthLbl, *LWLengthLbl, *RetreatRateLbl, *StressRatioLbl, *StressDirectionLbl, *GasReleaseLbl;
+    QLabel *Units1Lbl, *Units2Lbl, *Units3Lbl, *Units4Lbl, *Units5Lbl, *Units6Lbl, *Units7Lbl, *Units8Lbl;
+    QLabel *PillarWidthNoteLbl, *HorizontalStressNoteLbl;
+    QGroupBox* HorizontalStressGroup;
+    ostrel::ui::TDBEdit *MineNameEdt, *BoreNameEdt, *LWNameEdt, *SeamDepthEdt, *SeamThickEdt, *PillarWidthEdt,
+        *LWWidthEdt, *LWLengthEdt, *LWRatioEdt, *StressRatioEdt, *DirectionEdt, *GasReleaseZoneEdt;
+    ostrel::ui::TDBRadioGroup* GoafLoadRadio;
+
+    // Lithology
+    ostrel::ui::TDBGrid* LithologyGrid;
+    ostrel::ui::TDBNavigator* LithologyNavigator;
+    ostrel::ui::TDBRadioGroup* RoofDataRadio;
+    ostrel::ui::TDBEdit* UCSEdt;
+    QLabel* GeologyTableLbl;
+    ostrel::ui::TDBGrid* GeologyGrid;
+    TWorkingSeamBar* Seam1Shape;
+
+    // Coal seams
+    ostrel::ui::TDBGrid* CoalSeamsGrid;
+    ostrel::ui::TDBNavigator* CoalSeamsNavigator;
+    TWorkingSeamBar* Seam2Shape;
+
+protected:
+    void accept() override;
+    void reject() override;
+
+private:
+    QWidget* CreateGeometryPage();
+    QWidget* CreateLithologyPage();
+    QWidget* CreateCoalSeamsPage();
+    void TntFormCreate();
+    void MyDataGridEnter(ostrel::ui::TDBGrid* grid);
+    void AddClipboardActions(ostrel::ui::TDBGrid* grid);
+    bool ShownInGrid(const ostrel::ui::TDBGrid& grid, const QString& fieldName) const;
+
+    TChildData* Data = nullptr;
+    ostrel::ui::TDBGrid* Current = nullptr;
+};

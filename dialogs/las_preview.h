@@ -1,0 +1,31 @@
+#pragma once
+
+// The preview of a LAS import: the sonic curve as logged and the intervals that would be stored, side
+// by side against depth, with the working seam marked.
+
+#include "data/las_intervals.h"
+
+#include <QWidget>
+
+#include <vector>
+
+namespace ostrel {
+
+class TLasPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLasPreview(QWidget* parent = nullptr);
+    void SetLog(std::vector<TLasSample> samples, std::vector<TLasInterval> intervals, double seamRoof,
+                double seamFloor);
+    QSize sizeHint() const override { return {420, 480}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<TLasSample> Samples;
+    std::vector<TLasInterval> Intervals;
+    double SeamRoof = 0, SeamFloor = 0;
+};
+
+} // namespace ostrel

@@ -1,0 +1,87 @@
+#pragma once
+
+// The options dialog: colours, coal seam patterns and alignment, units, shown lithology values, the
+// extra heading, and the project's geology set and conversion formula, all in the project's OPTIONS
+// row. The row is in edit state for the whole showing: OK stores it, Cancel discards every change.
+
+#include "platform/ui/data_aware/bound_controls.h"
+#include "platform/ui/data_aware/db_grid.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class TChildData;
+class TColourCombo;
+class TPatternCombo;
+class TAlignmentCombo;
+
+class TOptionsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOptionsForm(QWidget* parent = nullptr);
+    ~TOptionsForm() override;
+
+    // Shows the dialog on the project's data module; unitsEnabled is false while the project holds
+    // user annotations (their positions are in the units they were drawn in). True after OK.
+    bool ShowForProject(TChildData& data, bool unitsEnabled);
+    // Whether the last OK changed the conversion formula (the results then no longer match).
+    bool FormulaChanged() const { return FormulaChangedFlag; }
+
+    // The steps of a showing, for tests that drive a bound dialog.
+    void Bind(TChildData& data, bool unitsEnabled);
+    void FormShow();
+    void FormClose(bool ok);
+    void Unbind();
+
+    struct TColourList {
+        TColourCombo* Combo;
+        const char* Field;
+        int Fallback;
+    };
+    std::vector<TColourList> ColourLists; // the 23 colour lists, in the order of the pages
+
+    QTabWidget* PageControl;
+    QPushButton* OkBtn;
+    QPushButton* CancelBtn;
+    TColourCombo* NoRelaxColourCombo;
+    TPatternCombo* CoalPatternCombo;
+    TPatternCombo* MinedPatternCombo;
+    TAlignmentCombo* CoalAlignmentCombo;
+    ostrel::ui::TDBCheckBox* HiDefColoursCheck;
+    ostrel::ui::TDBRadioGroup* UnitsRadio;
+    ostrel::ui::TDBCheckBox* ShowSVCheck;
+    ostrel::ui::TDBCheckBox* ShowUCSCheck;
+    ostrel::ui::TDBCheckBox* ShowExtraHdgCheck;
+    QLabel* ShowExtraHdgLbl;
+    QLabel* GeologySetLbl;
+    ostrel::ui::TDBGrid* GeologySetGrid;
+    QLabel* ConversionLbl;
+    ostrel::ui::TDBGrid* ConversionFormulaGrid;
+
+protected:
+    void accept() override;
+
+private:
+    QWidget* CreateMapColoursPage();
+    QWidget* CreateOtherColoursPage();
+    QWidget* CreateViewPage();
+    QWidget* CreateModelPage();
+    void FormCreate();
+    TColourCombo* AddColour(QWidget* parent, QGridLayout* layout, int row, int labelText, const char* field,
+                            int fallback);
+    // A read-only grid of names whose current row chooses the ID stored in OPTIONS.
+    ostrel::ui::TDBGrid* CreateChoiceGrid(QWidget* parent, const char* nameField, const char* idField);
+    // Writes the ID of the grid's current row into the OPTIONS field (a click or a key).
+    void GridChoice(ostrel::ui::TDBGrid* grid, const char* idField);
+
+    TChildData* Data = nullptr;
+    int FormulaAtShow = 0;
+    bool FormulaChangedFlag = false;
+    std::vector<std::pair<QLabel*, int>> Labels;
+    std::vector<std::pair<QGroupBox*, int>> Groups;
+};

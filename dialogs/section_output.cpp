@@ -1,0 +1,70 @@
+#include "dialogs/section_output.h"
+
+#include "data/string_table.h"
+#include "platform/ui/dialog_runner.h"
+#include "render/section_picture.h"
+
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <stdexcept>
+
+namespace ostrel {
+
+QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
+                             const QString& title, const QString& proposedName) {
+    QFileDialog dialog(parent, GetStringTableText(7400));
+    // Qt's own dialog, so that the modal-dialog runner (and the tests) can answer it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters{GetStringTableText(7401), GetStringTableText(7402), GetStringTableText(7403)};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters](const QString& filter) {
+                         static const char* const suffixes[] = {"png", "svg", "pdf"};
+                         const qsizetype i = filters.indexOf(filter);
+                         if (i >= 0) dialog.setDefaultSuffix(QString::fromLatin1(suffixes[i]));
+                     });
+    if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    if (ui::RunModalDialog(dialog) != ui::mrOk || dialog.selectedFiles().isEmpty()) return {};
+    QString file = dialog.selectedFiles().front();
+    // A name without a known extension takes the chosen type's.
+    if (!PictureFormatOf(file)) {
+        static const char* const suffixes[] = {".png", ".svg", ".pdf"};
+        const qsizetype i = std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0);
+        file += QString::fromLatin1(suffixes[i]);
+    }
+    try {
+        SaveSectionPicture(manager, size, file, title);
+    } catch (const std::runtime_error& e) {
+        ui::ShowMessageBox(parent, GetStringTableText(7404).arg(QString::fromStdString(e.what())),
+                           GetStringTableText(7400), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
+        return {};
+    }
+    return file;
+}
+
+void PaintSectionOnPrinter(QPrinter& printer, TDrawableManager& manager, gfx::TSize size,
+                           const QString& footer) {
+    QPainter painter(&printer);
+    if (!painter.isActive()) return;
+    PrintSectionPage(manager, size, painter, printer, footer);
+}
+
+int PrintSectionWithPreview(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
+                            const QString& footer) {
+    QPrinter printer(QPrinter::HighResolution);
+    // A section is wider than high.
+    printer.setPageOrientation(size.cx > size.cy ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(footer);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(GetStringTableText(7405));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&](QPrinter* p) { PaintSectionOnPrinter(*p, manager, size, footer); });
+    return ui::RunModalDialog(preview);
+}
+
+} // namespace ostrel

@@ -1,0 +1,31 @@
+#pragma once
+
+// Saving the active page as a picture file and printing it with a preview. The project window binds
+// them to its drawable manager and page size; they know nothing of the window.
+
+#include "platform/gfx/rect.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace ostrel {
+
+class TDrawableManager;
+
+// "Save Picture As": asks for a file name (PNG, SVG or PDF by the chosen type or extension) and
+// writes the page. Returns the file written, empty when the user cancelled or the writing failed
+// (which is reported in a warning box).
+QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
+                             const QString& title, const QString& proposedName);
+
+// Printing with a preview: the page fitted to the paper with the footer (project name and section
+// description). Returns the dialog's result (accepted after printing).
+int PrintSectionWithPreview(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
+                            const QString& footer);
+// What the preview and the printer paint: one page on the printer.
+void PaintSectionOnPrinter(QPrinter& printer, TDrawableManager& manager, gfx::TSize size,
+                           const QString& footer);
+
+} // namespace ostrel

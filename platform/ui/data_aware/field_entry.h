@@ -1,0 +1,34 @@
+#pragma once
+
+// How the data-aware controls report a value that a field refused, and the few texts they show.
+// The application installs the localised texts; the platform layer knows no text table.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ostrel::ui {
+
+struct TDataAwareTexts {
+    QString RefusalCaption; // caption of the box that shows a refused value
+    QString ConfirmDelete;  // question before a row is deleted
+    QString
+        NavigatorHints[10]; // tooltips: first, prior, next, last, insert, delete, edit, post, cancel, refresh
+};
+
+void SetDataAwareTexts(const TDataAwareTexts& texts);
+const TDataAwareTexts& DataAwareTexts();
+
+// Shows a refused entry's message in a warning box.
+void ReportFieldError(QWidget* parent, const QString& message);
+
+// Runs op. A validator's refusal, text that is no value of the field or a refused write is reported
+// and false returned; a silent abort returns false without a message. Nothing else is caught.
+bool RunFieldEntry(QWidget* parent, const std::function<void()>& op);
+
+// Asks the delete confirmation; true when the user agrees.
+bool ConfirmDelete(QWidget* parent);
+
+} // namespace ostrel::ui

@@ -1,0 +1,124 @@
+// ostrel import-las on a copy of the demo database: the log replaces the lithology (twice leaves one
+// log), the models accept it, and a malformed file names its line and stores nothing.
+
+#include "platform/db/connection.h"
+#include "tests/support/demo_database.h"
+#include "tests/support/process_runner.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProject = QStringLiteral("Demo Panel LW101");
+const QString kLog = QStringLiteral(OSTREL_FIXTURES "/las/demo_bore_feet.las");
+
+TProcessResult Ostrel(const QStringList& args) {
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+    return RunProcess(QStringLiteral(OSTREL_EXE), args);
+}
+
+// The project's lithology rows as "from-to:velocity/ucs", in depth order.
+QStringList Lithology(const QString& db) {
+    TConnection connection;
+    connection.Open(db, TConnection::TOpenMode::ReadOnly);
+    TStatement st(connection,
+                  QStringLiteral("SELECT [Depth From], [Depth To], [Sonic Velocity], UCS FROM LITHOLOGY "
+                                 "WHERE [Project ID] = 1 ORDER BY [Depth From]"));
+    QStringList rows;
+    while (st.Step())
+        rows << QStringLiteral("%1-%2:%3/%4")
+                    .arg(st.Column(0).toDouble())
+                    .arg(st.Column(1).toDouble())
+                    .arg(st.Column(2).toInt())
+                    .arg(st.Column(3).toInt());
+    return rows;
+}
+
+QStringList Import(const TDemoDatabase& db, const QString& file, const QStringList& more = {}) {
+    return QStringList{QStringLiteral("import-las"),
+                       QStringLiteral("--db"),
+                       db.File(),
+                       QStringLiteral("--project"),
+                       kProject,
+                       QStringLiteral("--file"),
+                       file} +
+           more;
+}
+
+TEST(ImportLasCommand, ReplacesTheLithologySoThatTheModelsRun) {
+    TDemoDatabase db;
+    const QStringList before = Lithology(db.File());
+    ASSERT_FALSE(before.isEmpty());
+
+    const TProcessResult dry = Ostrel(Import(db, kLog, {QStringLiteral("--dry-run")}));
+    ASSERT_EQ(dry.Status, 0) << dry.Err.toStdString();
+    EXPECT_EQ(Lithology(db.File()), before);
+    // Feet depths, slowness in us/ft and a null value; boundaries at the seam's roof (350 m) and floor
+    // (353 m), the seam one interval.
+    EXPECT_EQ(dry.Out, QStringLiteral("Depth From,Depth To,Sonic Velocity,UCS\n"
+                                      "150.00,219.50,3000,73\n"
+                                      "219.50,299.50,4300,119\n"
+                                      "299.50,350.00,2596,59\n"
+                                      "350.00,353.00,2467,54\n"
+                                      "353.00,460.00,3800,101\n"));
+
+    for (int time = 0; time < 2; ++time) {
+        const TProcessResult r = Ostrel(Import(db, kLog));
+        ASSERT_EQ(r.Status, 0) << r.Err.toStdString();
+        EXPECT_EQ(Lithology(db.File()),
+                  (QStringList{"150-219.5:3000/73", "219.5-299.5:4300/119", "299.5-350:2596/59",
+                               "350-353:2467/54", "353-460:3800/101"}))
+            << time;
+    }
+    for (const char* model : {"floor", "roof-medium", "roof-large"}) {
+        const TProcessResult check =
+            Ostrel({QStringLiteral("check"), QStringLiteral("--db"), db.File(), QStringLiteral("--project"),
+                    kProject, QStringLiteral("--model"), QString::fromLatin1(model)});
+        EXPECT_EQ(check.Status, 0) << model << check.Out.toStdString() << check.Err.toStdString();
+    }
+}
+
+TEST(ImportLasCommand, MalformedFilesAndBadOptionsStoreNothing) {
+    TDemoDatabase db;
+    const QStringList before = Lithology(db.File());
+    QFile good(kLog);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    QByteArray text = good.readAll();
+    const QString bad = db.FilePath(QStringLiteral("bad.las"));
+    {
+        QByteArray broken = text;
+        broken.replace("  60.0  101.6000\n495.4068", "  60.0  1O1.6000\n495.4068"); // letter O in line 16
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(broken);
+    }
+    const struct {
+        QStringList Args;
+        const char* Says;
+    } cases[] = {
+        {Import(db, bad), "bad.las: line 16: '1O1.6000' is not a number"},
+        {Import(db, kLog, {QStringLiteral("--curve"), QStringLiteral("GR")}),
+         "line 12: the unit 'GAPI' of curve GR"},
+        {Import(db, kLog, {QStringLiteral("--curve"), QStringLiteral("RHOB")}), "no curve 'RHOB'"},
+        {Import(db, kLog, {QStringLiteral("--tolerance"), QStringLiteral("-5")}), "--tolerance must be"},
+        {Import(db, kLog, {QStringLiteral("--from"), QStringLiteral("600")}),
+         "no interval in the depth range"},
+        {Import(db, db.FilePath(QStringLiteral("none.las"))), "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const TProcessResult r = Ostrel(c.Args);
+        EXPECT_EQ(r.Status, 2) << c.Says;
+        EXPECT_TRUE(r.Err.contains(QString::fromLatin1(c.Says))) << r.Err.toStdString();
+        EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.isEmpty()) << r.Out.toStdString();
+    }
+    EXPECT_EQ(Lithology(db.File()), before);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The LAS 2.0 reader and the lithology intervals made from a sonic curve.
+
+#include "data/las_intervals.h"
+#include "data/las_reader.h"
+#include "data/lithology_replace.h"
+#include "data/sv_ucs_conversion.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Fixture(const char* name) {
+    QFile f(QStringLiteral(OSTREL_FIXTURES "/las/") + QString::fromLatin1(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+std::vector<TLasInterval> Intervals(const char* fixture, const QString& curve, TLasIntervalSettings s = {}) {
+    const TLasLog log = ReadLas(Fixture(fixture));
+    return LasIntervals(LasSonicSamples(log, curve).Samples, s);
+}
+
+struct TExpected {
+    double From, To;
+    int Velocity;
+};
+
+void ExpectIntervals(const std::vector<TLasInterval>& got, const std::vector<TExpected>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_DOUBLE_EQ(got[i].DepthFrom, want[i].From) << i;
+        EXPECT_DOUBLE_EQ(got[i].DepthTo, want[i].To) << i;
+        EXPECT_EQ(got[i].SonicVelocity, want[i].Velocity) << i;
+    }
+}
+
+TEST(LasReader, ReadsSectionsCurvesAndUnwrappedSteps) {
+    const TLasLog log = ReadLas(Fixture("unwrapped_metres.las"));
+    EXPECT_EQ(log.Version, QStringLiteral("2.0"));
+    EXPECT_FALSE(log.Wrapped);
+    ASSERT_TRUE(log.HasNull);
+    EXPECT_EQ(log.Null, -999.25);
+    ASSERT_EQ(log.Curves.size(), 3u);
+    EXPECT_EQ(log.Curves[2].Mnemonic, QStringLiteral("DT"));
+    EXPECT_EQ(log.Curves[2].Unit, QStringLiteral("US/M"));
+    EXPECT_EQ(log.Curves[2].Line, 14);
+    ASSERT_NE(log.WellItem(QStringLiteral("well")), nullptr);
+    EXPECT_EQ(log.WellItem(QStringLiteral("WELL"))->Data, QStringLiteral("EF-0123"));
+    ASSERT_EQ(log.Parameters.size(), 1u);
+    EXPECT_EQ(log.Parameters[0].Data, QStringLiteral("35.5"));
+    ASSERT_EQ(log.Values.size(), 7u);
+    EXPECT_EQ(log.Values[5][2], -999.25);
+    EXPECT_TRUE(log.IsNull(log.Values[5][2]));
+    EXPECT_EQ(log.ValueLines.front(), 20);
+}
+
+TEST(LasReader, WrappedStepsSpanLines) {
+    const TLasLog log = ReadLas(Fixture("wrapped_feet.las"));
+    EXPECT_TRUE(log.Wrapped);
+    ASSERT_EQ(log.Values.size(), 4u);
+    EXPECT_EQ(log.Values[2], (std::vector<double>{1002.0, 2500.0, 76.2, 4000.0}));
+    EXPECT_EQ(log.ValueLines[1], 18);
+}
+
+TEST(LasReader, ConvertsEveryUnitExactly) {
+    const struct {
+        const char* Unit;
+        double Value, Velocity;
+    } cases[] = {
+        {"US/F", 101.6, 3000.0},         {"us/ft", 80.0, 3810.0},   {"USEC/FT", 76.2, 4000.0},
+        {"\xC2\xB5s/ft", 100.0, 3048.0}, {"US/M", 250.0, 4000.0},   {"uS/m", 400.0, 2500.0},
+        {"M/S", 3210.0, 3210.0},         {"m/sec", 2500.0, 2500.0}, {"FT/S", 10000.0, 3048.0},
+        {"F/S", 12500.0, 3810.0},        {"US/F", 0.0, 0.0},        {"US/M", -5.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const TLasSonicUnit unit = LasSonicUnit(QString::fromUtf8(c.Unit));
+        ASSERT_NE(unit, TLasSonicUnit::None) << c.Unit;
+        EXPECT_DOUBLE_EQ(LasVelocity(c.Value, unit), c.Velocity) << c.Unit;
+    }
+    EXPECT_EQ(LasSonicUnit(QStringLiteral("G/CC")), TLasSonicUnit::None);
+    EXPECT_EQ(LasDepthFactor(QStringLiteral("ft")), 0.3048);
+    EXPECT_EQ(LasDepthFactor(QStringLiteral("M")), 1.0);
+    EXPECT_EQ(LasDepthFactor(QStringLiteral("YD")), 0.0);
+}
+
+TEST(LasIntervals, MergeByToleranceAcrossANullValue) {
+    // 2500 m/s at 100-101, 4000 m/s from 102; the null at 105 is bridged by its neighbours.
+    ExpectIntervals(Intervals("unwrapped_metres.las", QString()), {{100, 101.5, 2500}, {101.5, 106, 4000}});
+    // A tolerance wider than the contrast makes one interval, thickness-weighted.
+    TLasIntervalSettings wide;
+    wide.Tolerance = 1500;
+    ExpectIntervals(Intervals("unwrapped_metres.las", QString(), wide), {{100, 106, 3625}});
+}
+
+TEST(LasIntervals, FeetDepthsAndSlownessInMicrosecondsPerFoot) {
+    TLasIntervalSettings s;
+    s.MinThickness = 0;
+    // 1000 ft = 304.8 m; 304800 / 101.6 = 3000 m/s and 304800 / 76.2 = 4000 m/s; boundaries in cm.
+    ExpectIntervals(Intervals("wrapped_feet.las", QString(), s),
+                    {{304.8, 305.26, 3000}, {305.26, 305.71, 4000}});
+    // The velocity curve gives the same log.
+    ExpectIntervals(Intervals("wrapped_feet.las", QStringLiteral("vel"), s),
+                    {{304.8, 305.26, 3000}, {305.26, 305.71, 4000}});
+    // Both intervals are thinner than 1 m: they join.
+    ExpectIntervals(Intervals("wrapped_feet.las", QString()), {{304.8, 305.71, 3500}});
+}
+
+TEST(LasIntervals, SplitAtTheWorkingSeamWhichStaysOneInterval) {
+    TLasIntervalSettings s;
+    s.SeamDepth = 102.2f;
+    s.SeamThickness = 1.5f;
+    s.MinThickness = 0.5;
+    const double roof = 102.2f;
+    const double floor = static_cast<float>(102.2f + 1.5f);
+    ExpectIntervals(Intervals("unwrapped_metres.las", QString(), s),
+                    {{100, 101.5, 2500}, {101.5, roof, 4000}, {roof, floor, 4000}, {floor, 106, 4000}});
+    // A seam with a velocity contrast inside is still one interval, and the minimum thickness joins
+    // nothing across its roof or floor.
+    s.SeamDepth = 101.0f;
+    s.MinThickness = 5;
+    const double roof2 = 101.0f;
+    const double floor2 = static_cast<float>(101.0f + 1.5f);
+    ExpectIntervals(Intervals("unwrapped_metres.las", QString(), s),
+                    {{100, roof2, 2500}, {roof2, floor2, 3500}, {floor2, 106, 4000}});
+}
+
+TEST(LasIntervals, DepthRangeAndTheConversionFormula) {
+    TLasIntervalSettings s;
+    s.From = 101.0;
+    s.To = 104.0;
+    s.MinThickness = 0.25;
+    std::vector<TLasInterval> got = Intervals("unwrapped_metres.las", QString(), s);
+    ExpectIntervals(got, {{101, 101.5, 2500}, {101.5, 104, 4000}});
+    TSVUCSConversion conversion(nullptr, nullptr);
+    conversion.UCSTerms.push_back({});
+    conversion.UCSTerms.back().Coefficient = 0.03f;
+    conversion.UCSTerms.back().Power = 1;
+    CompleteUCS(got, &conversion);
+    EXPECT_EQ(got[0].UCS, 75);
+    EXPECT_EQ(got[1].UCS, 120);
+}
+
+TEST(LasReader, MalformedFilesNameTheirLine) {
+    const QByteArray v = "~V\nVERS. 2.0 : v\nWRAP. NO : w\n";
+    const QByteArray w = "~W\nNULL. -999.25 : null\n";
+    const QByteArray c = "~C\nDEPT.M : depth\nDT.US/M : sonic\n";
+    const struct {
+        QByteArray Text;
+        int Line;
+        const char* Says;
+    } cases[] = {
+        {v + w + c, 8, "~A section is missing"},
+        {v + c + "~A\n100 250\n", 7, "~W section is missing"},
+        {w + v + c + "~A\n100 250\n", 1, "~V section must come first"},
+        {v + w + c + "~A\n100 250\n101 abc\n", 11, "'abc' is not a number"},
+        {v + w + c + "~A\n100 250\n101 250 7\n", 11, "3 values"},
+        {v + w + c + "~A\n100\n", 10, "1 values"},
+        {v + w + "~C\nDEPT.M : depth\nDT.US/M sonic\n~A\n100 250\n", 8, "no colon"},
+        {"~V\nVERS. 3.0 : v\n" + w + c + "~A\n100 250\n", 2, "not LAS 2.0"},
+        {"~V\nVERS. 2.0 : v\nWRAP. YES : w\n" + w + c + "~A\n100 250\n", 10, "depth alone"},
+        {"~V\nVERS. 2.0 : v\nWRAP. YES : w\n" + w + c + "~A\n100\n250\n101\n", 12, "last step has 1 of 2"},
+        {v + "~W\nNULL. none : null\n" + c + "~A\n100 250\n", 5, "null value 'none'"},
+        {"x\n" + v, 1, "before the first section"},
+    };
+    for (const auto& t : cases) {
+        try {
+            ReadLas(t.Text);
+            ADD_FAILURE() << "read: " << t.Says;
+        } catch (const ELasError& e) {
+            EXPECT_EQ(e.Line, t.Line) << e.what();
+            EXPECT_TRUE(e.Message.contains(QString::fromLatin1(t.Says))) << e.what();
+            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("line %1:").arg(t.Line))) << e.what();
+        }
+    }
+    // Curve and unit faults name the curve's line.
+    const TLasLog log =
+        ReadLas(v + w + "~C\nDEPT.YD : depth\nDT.G/CC : density\nAC.US/F : sonic\n~A\n1 2 3\n");
+    const struct {
+        const char* Curve;
+        int Line;
+    } curves[] = {{"DT", 8}, {"AC", 7}, {"", 7}, {"DEPT", 7}, {"GR", 0}};
+    for (const auto& t : curves) {
+        try {
+            LasSonicSamples(log, QString::fromLatin1(t.Curve));
+            ADD_FAILURE() << t.Curve;
+        } catch (const ELasError& e) {
+            EXPECT_EQ(e.Line, t.Line) << t.Curve << ": " << e.what();
+        }
+    }
+}
+
+} // namespace

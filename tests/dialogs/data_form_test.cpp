@@ -1,0 +1,349 @@
+#include "data/child_data.h"
+#include "dialogs/data_form/data_form.h"
+#include "dialogs/data_form/grid_clipboard.h"
+#include "dialogs/data_form/row_shading.h"
+#include "platform/db/errors.h"
+#include "platform/ui/dialog_runner.h"
+#include "tests/dialogs/seed_text_lookup.h"
+#include "tests/support/demo_database.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ostrel::ui;
+
+namespace {
+
+// The demo project open in a data module, with the data dialog bound to it.
+class DataFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Child = std::make_unique<TChildData>(Db.File());
+        ASSERT_TRUE(Child->LocateProject(1));
+        Form = std::make_unique<TDataForm>();
+    }
+    void TearDown() override {
+        Form.reset();
+        Child.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+    void SetOption(const char* field, const QVariant& value) {
+        TDataSet& o = *Child->OPTIONSTbl;
+        o.Edit();
+        o.FieldByName(QLatin1String(field))->SetValue(value);
+        o.Post();
+    }
+    // Every stored row of a table of the project, as text, read through a connection of its own.
+    QStringList FileRows(const char* table) const {
+        TConnection c;
+        c.Open(Db.File());
+        TStatement st(c, QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(QLatin1String(table)));
+        QStringList rows;
+        while (st.Step()) {
+            QStringList values;
+            for (int i = 0; i < st.ColumnCount(); ++i)
+                values << st.Column(i).toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    void FillSeams(int count) {
+        TDataSet& s = *Child->SEAMTbl;
+        for (int i = 0; i < count; ++i) {
+            s.Append();
+            s.FieldByName(QStringLiteral("Depth From"))->SetAsFloat(300.25 + 10 * i);
+            s.FieldByName(QStringLiteral("Depth To"))->SetAsFloat(301.5 + 10 * i);
+            s.FieldByName(QStringLiteral("Seam Name"))->SetAsString(QStringLiteral("Seam %1").arg(i));
+            s.FieldByName(QStringLiteral("Mined"))->SetAsBoolean(i % 2 == 1);
+            s.FieldByName(QStringLiteral("Gas Content"))->SetAsFloat(5 + i);
+            s.FieldByName(QStringLiteral("Correction"))->SetAsFloat(0.5);
+            s.Post();
+        }
+    }
+    void Clear(TDataSet& d) {
+        while (d.RecordCount() > 0)
+            d.Delete();
+    }
+
+    TSeedTextLookup Texts;
+    TDemoDatabase Db;
+    std::unique_ptr<TChildData> Child;
+    std::unique_ptr<TDataForm> Form;
+};
+
+} // namespace
+
+TEST(RowShading, RowsAgainstAWorkingSeamAt200mThreeMetresThick) {
+    struct Case {
+        double from, to;
+        bool bold, shaded;
+    };
+    const Case cases[] = {
+        {199, 201, true, false},
+        {203, 210, false, true},
+        {190, 210, false, true},
+        {195, 200, false, false},
+        {200, 203, true, false},
+        {202.999, 205, false, true}, // 203.00 after rounding: at the bottom, not in the seam
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to));
+        const TRowLook look = LookOfRow(200, 3, c.from, c.to);
+        EXPECT_EQ(look.Bold, c.bold);
+        EXPECT_EQ(look.Shaded, c.shaded);
+    }
+}
+
+TEST_F(DataFormTest, GridCellsAreBoldAndShadedByTheWorkingSeam) {
+    TDataSet& ws = *Child->WORKING_SEAMTbl;
+    ws.Edit();
+    ws.FieldByName(QStringLiteral("Seam Depth"))->SetAsFloat(200);
+    ws.FieldByName(QStringLiteral("Seam Thickness"))->SetAsFloat(3);
+    ws.Post();
+    TDataSet& l = *Child->LITHOLOGYTbl;
+    Clear(l);
+    for (auto [from, to] : {std::pair{199.0, 201.0}, {203.0, 210.0}, {190.0, 210.0}, {195.0, 200.0}}) {
+        l.Append();
+        l.FieldByName(QStringLiteral("Depth From"))->SetAsFloat(from);
+        l.FieldByName(QStringLiteral("Depth To"))->SetAsFloat(to);
+        l.Post();
+    }
+    Form->Bind(*Child);
+    const QColor face = Form->LithologyGrid->palette().color(QPalette::Button);
+    const QColor window = Form->LithologyGrid->palette().color(QPalette::Base);
+    // Rows in the grid's order: 190-210, 195-200, 199-201, 203-210.
+    const struct {
+        bool bold;
+        QColor background;
+    } expected[] = {{false, face}, {false, window}, {true, window}, {false, face}};
+    for (int row = 0; row < 4; ++row) {
+        const QModelIndex index = Form->LithologyGrid->model()->index(row, 0);
+        const TCellStyle style = Form->LithologyGrid->Delegate()->StyleOf(index, false, false);
+        EXPECT_EQ(style.Bold, expected[row].bold) << row;
+        ASSERT_TRUE(style.Background) << row;
+        EXPECT_EQ(*style.Background, expected[row].background) << row;
+    }
+    // The focused cell is never bold and keeps the standard colours.
+    const TCellStyle focused =
+        Form->LithologyGrid->Delegate()->StyleOf(Form->LithologyGrid->model()->index(2, 0), true, true);
+    EXPECT_FALSE(focused.Bold);
+    EXPECT_FALSE(focused.Background);
+    Form->Unbind();
+}
+
+TEST_F(DataFormTest, CopyOfThreeSeamsAndPasteBackGivesTheSameRows) {
+    SetOption("Units", 1);
+    TDataSet& s = *Child->SEAMTbl;
+    Clear(s);
+    FillSeams(3);
+    Form->Bind(*Child);
+    Form->CoalSeamsGrid->selectAll();
+    Form->CoalSeamsGrid->setFocus();
+    Form->EditCopy1Execute(); // no current grid yet: nothing happens
+    QApplication::clipboard()->clear();
+    Form->CoalSeamsGrid->Entered();
+    Form->EditCopy1Execute();
+    const QString text = QApplication::clipboard()->text();
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_EQ(lines[0], QStringLiteral("300.25\t301.5\tSeam 0\tNo\t5\t0.5"));
+    EXPECT_EQ(lines[1].split(QLatin1Char('\t')).size(), 6);
+    EXPECT_EQ(lines[1].split(QLatin1Char('\t'))[3], QStringLiteral("Yes"));
+
+    // Pasting two of those lines appends two rows with the four shown values and the project's ID.
+    Clear(s);
+    QApplication::clipboard()->setText(lines[0] + QStringLiteral("\r\n") + lines[1] + QStringLiteral("\r\n"));
+    Form->EditPaste1Execute();
+    ASSERT_EQ(s.RecordCount(), 2);
+    EXPECT_EQ(s.GetState(), TDataSetState::Browse);
+    const int gas = s.FieldByName(QStringLiteral("Gas Content"))->Index();
+    const int project = s.FieldByName(QStringLiteral("Project ID"))->Index();
+    EXPECT_EQ(s.RowEditText(1, s.FieldByName(QStringLiteral("Seam Name"))->Index()),
+              QStringLiteral("Seam 1"));
+    EXPECT_TRUE(s.RowEditText(1, s.FieldByName(QStringLiteral("Mined"))->Index()) == QStringLiteral("Yes"));
+    EXPECT_TRUE(s.RowValue(0, gas).isNull()) << "hidden columns are not pasted";
+    EXPECT_EQ(s.RowValue(0, project).toInt(), 1);
+    Form->Unbind();
+}
+
+TEST_F(DataFormTest, CopyAndPasteBackInAnImperialProjectGivesTheSameRows) {
+    SetOption("Units", 2);
+    SetOption("Show SV", false); // a hidden column is copied, and its value skipped on paste
+    TDataSet& l = *Child->LITHOLOGYTbl;
+    Form->Bind(*Child);
+    ASSERT_GT(l.RecordCount(), 2);
+    EXPECT_TRUE(Form->LithologyGrid->isColumnHidden(3));
+    std::vector<int> rows;
+    for (int r = 0; r < l.RecordCount(); ++r)
+        rows.push_back(r);
+    const QString text = CopyRows(l, rows);
+    QStringList before;
+    const auto snapshot = [&] {
+        QStringList out;
+        for (int r = 0; r < l.RecordCount(); ++r) {
+            QStringList v;
+            for (const char* f : {"Depth From", "Depth To", "UCS"})
+                v << QString::number(l.RowValue(r, l.FieldByName(QLatin1String(f))->Index()).toFloat(), 'g',
+                                     9);
+            out << v.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    before = snapshot();
+    Clear(l);
+    const TPasteResult result =
+        PasteRows(l, text, [](const TField& f) { return f.FieldName() != QLatin1String("Sonic Velocity"); });
+    EXPECT_FALSE(result.Stopped) << result.Message.toStdString();
+    EXPECT_EQ(snapshot(), before);
+    Form->Unbind();
+}
+
+TEST_F(DataFormTest, SpreadsheetPasteWithDecimalCommaUnderAGermanLocale) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    SetOption("Units", 1);
+    TDataSet& l = *Child->LITHOLOGYTbl;
+    Clear(l);
+    Form->Bind(*Child);
+    const QString sheet = QStringLiteral("612,5\t615,25\t3100\t60\n\n615,25\t620\t2800\t40\n");
+    const TPasteResult result = PasteRows(l, sheet, [](const TField&) { return true; });
+    EXPECT_EQ(result.Posted, 2);
+    ASSERT_EQ(l.RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(l.RowValue(0, l.FieldByName(QStringLiteral("Depth From"))->Index()).toDouble(), 612.5);
+    EXPECT_DOUBLE_EQ(l.RowValue(1, l.FieldByName(QStringLiteral("Depth To"))->Index()).toDouble(), 620.0);
+    EXPECT_EQ(l.RowDisplayText(0, l.FieldByName(QStringLiteral("Depth Ind"))->Index()),
+              QStringLiteral("2,75"));
+    Form->Unbind();
+}
+
+TEST_F(DataFormTest, PasteStopsAtARefusedValueAndLeavesThatRowOpen) {
+    SetOption("Units", 1);
+    TDataSet& l = *Child->LITHOLOGYTbl;
+    Clear(l);
+    Form->Bind(*Child);
+    Form->LithologyGrid->Entered();
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
+    for (const char* bad : {"0.0004", "inf", "nan", "abc"}) {
+        SCOPED_TRACE(bad);
+        Clear(l);
+        QApplication::clipboard()->setText(
+            QStringLiteral("610\t612\t3000\t50\r\n%1\t615\t3000\t50\r\n615\t620\t3000\t50\r\n")
+                .arg(QLatin1String(bad)));
+        const size_t asked = answers.Messages().size();
+        Form->EditPaste1Execute();
+        EXPECT_EQ(l.RecordCount(), 1);
+        EXPECT_EQ(l.GetState(), TDataSetState::Insert) << "the refused row stays open for editing";
+        ASSERT_EQ(answers.Messages().size(), asked + 1);
+        EXPECT_EQ(answers.Messages().back().Caption, GetStringTableText(219));
+        l.Cancel();
+    }
+    // An empty value is null, not a refusal.
+    Clear(l);
+    EXPECT_EQ(PasteRows(l, QStringLiteral("610\t612\t\t50\r\n"), [](const TField&) { return true; }).Posted,
+              1);
+    EXPECT_TRUE(l.RowValue(0, l.FieldByName(QStringLiteral("Sonic Velocity"))->Index()).isNull());
+    Form->Unbind();
+}
+
+TEST_F(DataFormTest, CancelLeavesEveryTableAsItWas) {
+    const char* tables[] = {"PROJECT", "WORKING_SEAM", "LONGWALL", "FLOOR", "LITHOLOGY", "SEAM"};
+    std::vector<QStringList> before;
+    for (const char* t : tables)
+        before.push_back(FileRows(t));
+    const int lithologyRows = Child->LITHOLOGYTbl->RecordCount();
+
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; },
+                            [&](QDialog&) {
+                                // Rows committed by moving between rows, pasted rows, a navigator deletion
+                                // and a pending edit.
+                                TDataSet& l = *Child->LITHOLOGYTbl;
+                                l.First();
+                                l.Edit();
+                                l.FieldByName(QStringLiteral("UCS"))->SetText(QStringLiteral("77"));
+                                l.Next();
+                                Form->LithologyNavigator->BtnClick(TNavigateBtn::Delete);
+                                PasteRows(*Child->SEAMTbl, QStringLiteral("900\t901\tNew\tNo\r\n"),
+                                          [](const TField&) { return true; });
+                                Form->SeamDepthEdt->setText(QStringLiteral("555"));
+                                Form->SeamDepthEdt->setModified(true);
+                                Form->SeamDepthEdt->UpdateRecord();
+                                return mrCancel;
+                            });
+    EXPECT_FALSE(Form->ShowForProject(*Child));
+    for (size_t i = 0; i < std::size(tables); ++i)
+        EXPECT_EQ(FileRows(tables[i]), before[i]) << tables[i];
+    EXPECT_EQ(Child->LITHOLOGYTbl->RecordCount(), lithologyRows) << "the rows in memory are read again";
+    EXPECT_NE(Child->WORKING_SEAMTbl->FieldByName(QStringLiteral("Seam Depth"))->AsFloat(), 555.0);
+    EXPECT_EQ(Form->LithologyGrid->DataSet(), nullptr) << "unbound after the showing";
+}
+
+TEST_F(DataFormTest, OkStoresEverythingAndAFailedPostKeepsTheDialogOpenWithTheEdits) {
+    int shown = 0;
+    Child->FLOORTbl->BeforePost = [&](TDataSet&) {
+        if (shown == 1) throw EDatabaseError(QStringLiteral("database is locked"));
+    };
+    TScopedAnswerer answers(
+        [](const TMessageRequest&) { return mrOk; },
+        [&](QDialog&) {
+            ++shown;
+            if (shown == 1) {
+                Form->StressRatioEdt->setText(QStringLiteral("1.5"));
+                Form->StressRatioEdt->setModified(true);
+                EXPECT_TRUE(Form->StressRatioEdt->UpdateRecord());
+                Form->SeamDepthEdt->setText(QStringLiteral("444"));
+                Form->SeamDepthEdt->setModified(true);
+                EXPECT_TRUE(Form->SeamDepthEdt->UpdateRecord());
+            } else {
+                EXPECT_EQ(Child->FLOORTbl->GetState(), TDataSetState::Edit) << "the edit is still there";
+                EXPECT_DOUBLE_EQ(Child->FLOORTbl->FieldByName(QStringLiteral("Stress Ratio"))->AsFloat(),
+                                 1.5);
+            }
+            return mrOk;
+        });
+    EXPECT_TRUE(Form->ShowForProject(*Child));
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_TRUE(answers.Messages()[0].Text.contains(QStringLiteral("database is locked")));
+    EXPECT_TRUE(FileRows("WORKING_SEAM").join(QString()).contains(QStringLiteral("444")));
+    EXPECT_TRUE(FileRows("FLOOR").join(QString()).contains(QStringLiteral("1.5")));
+}
+
+TEST_F(DataFormTest, ANewRowLeftEmptyIsDroppedOnOk) {
+    const QStringList before = FileRows("SEAM");
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; },
+                            [&](QDialog&) {
+                                Child->SEAMTbl->Append(); // Tab past the last row, then OK
+                                return mrOk;
+                            });
+    EXPECT_TRUE(Form->ShowForProject(*Child));
+    EXPECT_EQ(answers.Messages().size(), 0u);
+    EXPECT_EQ(FileRows("SEAM"), before);
+}
+
+TEST_F(DataFormTest, GeologyClickFillsTheCurrentLithologyRow) {
+    SetOption("Units", 1);
+    Form->Bind(*Child);
+    TDataSet& l = *Child->LITHOLOGYTbl;
+    TDataSet& rocks = *Child->GEOLOGYTbl;
+    ASSERT_GT(rocks.RowCount(), 1);
+    l.Append();
+    l.FieldByName(QStringLiteral("Depth From"))->SetAsFloat(950);
+    Form->GeologyGridCellClick(1);
+    EXPECT_EQ(l.GetState(), TDataSetState::Insert);
+    EXPECT_EQ(l.FieldByName(QStringLiteral("Sonic Velocity"))->Value(),
+              rocks.RowValue(1, rocks.FieldByName(QStringLiteral("Sonic Velocity"))->Index()));
+    EXPECT_EQ(l.FieldByName(QStringLiteral("UCS"))->Value(),
+              rocks.RowValue(1, rocks.FieldByName(QStringLiteral("UCS"))->Index()));
+    EXPECT_DOUBLE_EQ(l.FieldByName(QStringLiteral("Depth From"))->AsFloat(), 950.0);
+    l.Cancel();
+    // Clicking outside the rocks (an empty grid) changes nothing.
+    Form->GeologyGridCellClick(-1);
+    Form->GeologyGridCellClick(rocks.RowCount());
+    EXPECT_EQ(l.GetState(), TDataSetState::Browse);
+    Form->Unbind();
+}

@@ -1,0 +1,169 @@
+#include "data/child_data.h"
+#include "dialogs/options_form/option_lists.h"
+#include "dialogs/options_form/options_form.h"
+#include "platform/ui/dialog_runner.h"
+#include "tests/dialogs/seed_text_lookup.h"
+#include "tests/support/demo_database.h"
+
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ostrel::ui;
+
+namespace {
+
+class OptionsFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Child = std::make_unique<TChildData>(Db.File());
+        ASSERT_TRUE(Child->LocateProject(1));
+        Form = std::make_unique<TOptionsForm>();
+    }
+    void TearDown() override {
+        Form.reset();
+        Child.reset();
+        TColourCombo::ChooseColour = Saved;
+    }
+    void Store(const char* field, const QVariant& value) {
+        TDataSet& o = *Child->OPTIONSTbl;
+        o.Edit();
+        o.FieldByName(QLatin1String(field))->SetValue(value);
+        o.Post();
+    }
+    QVariant Stored(const char* field) const {
+        return Child->OPTIONSTbl->FieldByName(QLatin1String(field))->Value();
+    }
+    TColourCombo* List(const char* field) const {
+        for (const auto& l : Form->ColourLists)
+            if (QLatin1String(l.Field) == QLatin1String(field)) return l.Combo;
+        return nullptr;
+    }
+    bool Show(std::function<void()> user, int answer = mrOk, bool unitsEnabled = true) {
+        TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; },
+                                [&](QDialog&) {
+                                    user();
+                                    return answer;
+                                });
+        return Form->ShowForProject(*Child, unitsEnabled);
+    }
+
+    TSeedTextLookup Texts;
+    TDemoDatabase Db;
+    std::unique_ptr<TChildData> Child;
+    std::unique_ptr<TOptionsForm> Form;
+    decltype(TColourCombo::ChooseColour) Saved = TColourCombo::ChooseColour;
+};
+
+} // namespace
+
+TEST_F(OptionsFormTest, ListsHoldTheirEntries) {
+    EXPECT_EQ(Form->ColourLists.size(), 23u);
+    for (const auto& l : Form->ColourLists) {
+        ASSERT_EQ(l.Combo->count(), 22);
+        EXPECT_EQ(l.Combo->itemText(21), GetStringTableText(6031));
+    }
+    EXPECT_EQ(Form->CoalPatternCombo->count(), 7);
+    for (int i = 0; i < Form->CoalPatternCombo->count(); ++i)
+        EXPECT_NE(Form->CoalPatternCombo->itemData(i).toInt(), 1) << "the clear pattern is not offered";
+    EXPECT_EQ(Form->CoalAlignmentCombo->count(), 3);
+}
+
+TEST_F(OptionsFormTest, OtherColoursFallbacksAndTheirWritingBack) {
+    Store("Gas Colour", 0x123456);              // not in the list
+    Store("Shear Colour", 0x00ABCDEF);          // another one
+    Store("Low Relaxation Colour", QVariant()); // null: fallback grey
+    Store("Coal Seam Pattern", 0x105);          // compared in its low 8 bits: backward diagonal
+    Store("Mined Coal Seam Pattern", 1);        // clear: not in the list
+    Store("Coal Seam Alignment", 9);            // no such alignment
+
+    EXPECT_TRUE(Show([&] {
+        EXPECT_EQ(List("Gas Colour")->currentIndex(), 21);
+        EXPECT_EQ(*List("Gas Colour")->SelectedColour(), 0x123456);
+        EXPECT_EQ(*List("Shear Colour")->SelectedColour(), 0x00ABCDEF)
+            << "each list has its own other colour";
+        EXPECT_EQ(*List("Low Relaxation Colour")->SelectedColour(), 0x808080);
+        EXPECT_EQ(*SelectedCode(*Form->CoalPatternCombo), 5);
+        EXPECT_EQ(Form->MinedPatternCombo->currentIndex(), -1);
+        EXPECT_EQ(Form->CoalAlignmentCombo->currentIndex(), -1);
+    }));
+    EXPECT_EQ(Stored("Gas Colour").toInt(), 0x123456) << "written back unchanged";
+    EXPECT_EQ(Stored("Shear Colour").toInt(), 0x00ABCDEF);
+    EXPECT_EQ(Stored("Low Relaxation Colour").toInt(), 0x808080);
+    EXPECT_EQ(Stored("Coal Seam Pattern").toInt(), 5);
+    EXPECT_EQ(Stored("Mined Coal Seam Pattern").toInt(), 1) << "a list without a selection writes nothing";
+    EXPECT_EQ(Stored("Coal Seam Alignment").toInt(), 9);
+}
+
+TEST_F(OptionsFormTest, ChoosingTheOtherColour) {
+    Store("Gas Colour", 0x123456);
+    int asked = 0;
+    TColourCombo::ChooseColour = [&](int initial, QWidget*) -> std::optional<int> {
+        ++asked;
+        EXPECT_EQ(initial, 0x123456);
+        return asked == 1 ? std::optional<int>() : std::optional<int>(0x00FEDCBA);
+    };
+    EXPECT_TRUE(Show([&] {
+        TColourCombo* gas = List("Gas Colour");
+        gas->setCurrentIndex(3);
+        // Cancelling the chooser keeps the other entry with its previous colour.
+        gas->activated(21);
+        gas->setCurrentIndex(21);
+        EXPECT_EQ(*gas->SelectedColour(), 0x123456);
+        gas->activated(21);
+        EXPECT_EQ(*gas->SelectedColour(), 0x00FEDCBA);
+    }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Stored("Gas Colour").toInt(), 0x00FEDCBA);
+}
+
+TEST_F(OptionsFormTest, CancelDiscardsEveryPageAndTheGridChoices) {
+    const QVariant before[] = {Stored("Gas Colour"), Stored("Units"), Stored("Show SV"),
+                               Stored("Geology Set ID")};
+    // A second geology set to choose.
+    TConnection c;
+    c.Open(Db.File());
+    c.ExecuteScript(QStringLiteral("INSERT INTO GEOLOGY_SET ([Geology Set Name]) VALUES ('Second');"));
+    Child->GEOLOGY_SETTbl->Refresh();
+    EXPECT_FALSE(Show(
+        [&] {
+            List("Gas Colour")->setCurrentIndex(2);
+            Form->UnitsRadio->Button(1)->click();
+            Form->ShowSVCheck->click();
+            Form->GeologySetGrid->setFocus();
+            Form->GeologySetGrid->setCurrentIndex(Form->GeologySetGrid->model()->index(1, 0));
+            EXPECT_NE(Child->OPTIONSTbl->FieldByName(QStringLiteral("Geology Set ID"))->Value(), before[3]);
+        },
+        mrCancel));
+    const QVariant after[] = {Stored("Gas Colour"), Stored("Units"), Stored("Show SV"),
+                              Stored("Geology Set ID")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after[i], before[i]) << i;
+    EXPECT_EQ(Child->GEOLOGY_SETTbl->FieldByName(QStringLiteral("Geology Set ID"))->Value(), before[3])
+        << "the table stands on the stored set again";
+}
+
+TEST_F(OptionsFormTest, KeyboardChoiceOfAFormulaIsStoredAndMarksTheResults) {
+    ASSERT_GT(Child->CONVERSION_FORMULATbl->RecordCount(), 1);
+    const int first = Stored("Conversion Formula ID").toInt();
+    EXPECT_TRUE(Show([&] {
+        Form->PageControl->setCurrentIndex(3);
+        Form->ConversionFormulaGrid->setFocus();
+        Form->ConversionFormulaGrid->setCurrentIndex(Form->ConversionFormulaGrid->model()->index(0, 0));
+        QTest::keyClick(Form->ConversionFormulaGrid, Qt::Key_Down);
+    }));
+    EXPECT_NE(Stored("Conversion Formula ID").toInt(), first);
+    EXPECT_EQ(Child->CONVERSION_FORMULATbl->FieldByName(QStringLiteral("Conversion Formula ID"))->AsInteger(),
+              Stored("Conversion Formula ID").toInt());
+    EXPECT_TRUE(Form->FormulaChanged());
+    EXPECT_TRUE(Show([] {}));
+    EXPECT_FALSE(Form->FormulaChanged());
+}
+
+TEST_F(OptionsFormTest, UnitsAreDisabledWhileTheProjectHoldsAnnotations) {
+    Show([&] { EXPECT_FALSE(Form->UnitsRadio->isEnabled()); }, mrCancel, false);
+    Show([&] { EXPECT_TRUE(Form->UnitsRadio->isEnabled()); }, mrCancel, true);
+}
