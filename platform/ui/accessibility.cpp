@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QWidget>
 
 namespace ostrel::ui {
@@ -28,6 +29,12 @@ QString AccessibleText(const QString& caption) {
 
 void SetAccessibleName(QWidget* widget, const QString& text) {
     if (widget) widget->setAccessibleName(AccessibleText(text));
+}
+
+void NameBuddiesFromLabels(QWidget& root) {
+    for (QLabel* label : root.findChildren<QLabel*>())
+        if (QWidget* buddy = label->buddy(); buddy && buddy->accessibleName().isEmpty())
+            SetAccessibleName(buddy, label->text());
 }
 
 QString ReadAccessibleName(QWidget* widget) {

@@ -20,6 +20,9 @@ namespace ostrel::ui {
 QString AccessibleText(const QString& caption);
 // Sets the accessible name of widget (ignored when null) from a caption or a text of the table.
 void SetAccessibleName(QWidget* widget, const QString& text);
+// Lists, grids and tab widgets are not named by the label whose buddy they are (only edits and
+// boxes are): this gives each such buddy under root the text of its label. Call after localising.
+void NameBuddiesFromLabels(QWidget& root);
 // The name assistive technology reads for widget: its own, or the one its kind derives (a button's
 // caption, the text of the label it is the buddy of, a window's title).
 QString ReadAccessibleName(QWidget* widget);

@@ -48,33 +48,38 @@ TEST(AccessibleTextTest, CaptionsAreReadWithoutTheirMarkers) {
 
 class AccessibilityTest : public DesktopTest {
 protected:
-    // The windows that exist in the desktop program; each must name every control it has.
+    // The main window and every window it owns (the shared dialogs, the help window); each must name
+    // every control it has.
     QList<QWidget*> Windows() {
-        return {MainForm.get(), MainForm->ProjectManager(), MainForm->HelpWindow(),
-                MainForm->findChild<QDialog*>(QStringLiteral("AboutForm")),
-                MainForm->ProjectManager()->NameForm};
+        MainForm->HelpWindow();
+        QList<QWidget*> windows{MainForm.get()};
+        for (QWidget* w : MainForm->findChildren<QWidget*>())
+            if (w->isWindow()) windows << w;
+        return windows;
     }
 };
 
 TEST_F(AccessibilityTest, EveryFocusableControlHasANameFromTheTextTable) {
-    AddSecondLanguage(File);
-    SetLanguageSetting(2);
     CreateWindows();
     for (QWidget* w : Windows()) {
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(UnnamedControls(*w).isEmpty())
-            << w->objectName().toStdString() << ": " << Describe(UnnamedControls(*w)).toStdString();
+            << w->metaObject()->className() << ": " << Describe(UnnamedControls(*w)).toStdString();
     }
+    TDatabaseOffer offer(File);
+    EXPECT_TRUE(UnnamedControls(offer).isEmpty()) << Describe(UnnamedControls(offer)).toStdString();
+}
+
+TEST_F(AccessibilityTest, NamesFollowTheLanguage) {
+    AddSecondLanguage(File);
+    SetLanguageSetting(2);
+    CreateWindows();
     // The names are the second language's, so they come from the table and not from the code.
     EXPECT_EQ(ReadAccessibleName(MainForm->MdiArea()), QStringLiteral("Projektfenster"));
     EXPECT_EQ(ReadAccessibleName(MainForm->ProjectManager()->ProjectList), QStringLiteral("Projektliste"));
     auto* filter = MainForm->HelpWindow()->findChild<QWidget*>(QStringLiteral("IndexFilter"));
     ASSERT_NE(filter, nullptr);
-    EXPECT_FALSE(ReadAccessibleName(filter).isEmpty()); // named by its label
-    EXPECT_NE(ReadAccessibleName(filter), QStringLiteral("undef"));
-
-    TDatabaseOffer offer(File);
-    EXPECT_TRUE(UnnamedControls(offer).isEmpty()) << Describe(UnnamedControls(offer)).toStdString();
+    EXPECT_EQ(ReadAccessibleName(filter), QStringLiteral("Suchen:")); // named by its label
 }
 
 TEST_F(AccessibilityTest, TabReachesEveryControlOfTheProjectManager) {

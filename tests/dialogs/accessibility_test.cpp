@@ -1,6 +1,9 @@
 // Screen readers name every control of the dialogs from the text table.
 
+#include "dialogs/data_form/data_form.h"
 #include "dialogs/export_delay_form.h"
+#include "dialogs/las_import_form.h"
+#include "dialogs/options_form/options_form.h"
 #include "dialogs/property_form/property_form.h"
 #include "platform/ui/accessibility.h"
 
@@ -22,8 +25,12 @@ TEST(DialogAccessibilityTest, EveryFocusableControlHasAName) {
     EXPECT_TRUE(ui::UnnamedControls(property).isEmpty())
         << Describe(ui::UnnamedControls(property)).toStdString();
     TExportDelayForm exportForm;
-    EXPECT_TRUE(ui::UnnamedControls(exportForm).isEmpty())
-        << Describe(ui::UnnamedControls(exportForm)).toStdString();
+    TLasImportForm lasImport;
+    TDataForm data;
+    TOptionsForm options;
+    for (QDialog* d : std::initializer_list<QDialog*>{&property, &exportForm, &lasImport, &data, &options})
+        EXPECT_TRUE(ui::UnnamedControls(*d).isEmpty())
+            << d->metaObject()->className() << ": " << Describe(ui::UnnamedControls(*d)).toStdString();
 }
 
 } // namespace
