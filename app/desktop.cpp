@@ -48,8 +48,8 @@ int RunDesktopProgram(int argc, char** argv, const QString& databaseFile) {
     TOstrelApplication app(argc, argv);
     TOstrelApplication::setApplicationName(QStringLiteral("Ostrel Demo"));
     TOstrelApplication::setOrganizationName(QStringLiteral("Velmora"));
-    // The installed icon theme's picture where there is one, else the one built into the program.
     TOstrelApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    // The installed icon theme's picture where there is one, else the one built into the program.
     TOstrelApplication::setWindowIcon(
         QIcon::fromTheme(QString::fromLatin1(kDesktopFileName), QIcon(QStringLiteral(":/icons/ostrel.svg"))));
     try {

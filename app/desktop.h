@@ -1,7 +1,8 @@
 #pragma once
 
-// Start-up of the desktop program: the database (offered to be created when the folder has none), the application data, the splash window that
-// selects the language, the main window and the shared dialogs, then the message loop.
+// Start-up of the desktop program: the database (offered to be created when the folder has none),
+// the application data, the splash window that selects the language, the main window and the shared
+// dialogs, then the message loop.
 
 #include <QPointer>
 #include <QString>
