@@ -1,6 +1,7 @@
 // ostrel check / ostrel compute: the data check and the model runs of a project window, headless, with
 // the results written as CSV so that scripts can use and verify the numbers.
 
+#include "app/command_output.h"
 #include "app/commands.h"
 #include "app/model_commands.h"
 #include "app/project_session.h"
@@ -23,7 +24,9 @@ const char* const kCheckUsage =
     "Runs the model's data check on the project's lithology log. Prints 0 and exits 0 when the model\n"
     "can run; otherwise prints the check's message and exits 3.\n"
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
-    "roof-large.";
+    "roof-large.\n"
+    "Exit status: 0 done (the check passed), 1 internal fault, 2 bad input or file, 3 the data check\n"
+    "failed.";
 
 const char* const kComputeUsage =
     "usage: ostrel compute [--db FILE] --project NAME --model MODEL --distance D [--to D2 [--step S]]\n"
@@ -34,7 +37,7 @@ const char* const kComputeUsage =
     "dialog offers: -50 (floor) or 5 (roofs) to the panel length.\n"
     "--what: cells (default; roofs x,z,Fracture,RawFracture,Block,Smooth, floor x,z,Stress,Shear,Gas),\n"
     "profile (z,SonicVelocity,UCS) or load (floor only; x,Load).\n"
-    "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
+    "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.";
 
 enum class TWhat { Cells, Profile, Load };
 
@@ -70,16 +73,6 @@ std::string Header(TModelKind kind, TWhat what) {
     return CellsCsvHeader(kind == TModelKind::Floor);
 }
 
-void WriteOutput(const QString& file, const std::string& text) {
-    if (file.isEmpty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-        return;
-    }
-    if (const QString error = WriteTextFile(file, text); !error.isEmpty())
-        throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, error));
-}
-
 } // namespace
 
 int CmdCheck(const QStringList& args) {
@@ -95,12 +88,14 @@ int CmdCheck(const QStringList& args) {
     const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
-    const float code = CreateModel(kind, session->AllData.get(), session->Conversion.get())->CheckData();
+    if (!InputAccepted(kind, *session, QStringLiteral("check"), stdout)) return 3;
+    const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
+    const float code = model->CheckData();
     if (code == 0) {
         PrintLine(stdout, QStringLiteral("0"));
         return 0;
     }
-    PrintLine(stdout, DataCheckMessage(code));
+    PrintLine(stdout, DataCheckMessage(code, model->GapDepth));
     return 3;
 }
 
@@ -143,6 +138,7 @@ int CmdCompute(const QStringList& args) {
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
     TAllData& data = *session->AllData;
+    if (!InputAccepted(kind, *session, QStringLiteral("compute"), stderr)) return 3;
 
     for (const int d : {start, end})
         CheckDistance(kind, data, d);
@@ -150,26 +146,33 @@ int CmdCompute(const QStringList& args) {
     const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(DataCheckMessage(code)));
+        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(DataCheckMessage(code, model->GapDepth)));
         return 3;
     }
 
-    std::string out = (animate ? "Distance," : "") + Header(kind, what) + '\n';
+    // Rows go out as each section is computed, so a long sweep holds one section at a time.
+    TCommandOutput output(a.Value(QStringLiteral("--out")));
+    output.Write((animate ? "Distance," : "") + Header(kind, what) + '\n');
     auto* floor = dynamic_cast<TFloorModel*>(model.get());
-    try {
-        // As the project window animates: the profile once, then load and cells for every distance.
-        // When the end lies before the start, only the start section is computed.
-        for (long long d = start; d == start || d <= end; d += step) {
+    std::string rows;
+    // As the project window animates: the profile once, then load and cells for every distance.
+    // When the end lies before the start, only the start section is computed.
+    for (long long d = start; d == start || d <= end; d += step) {
+        try {
             model->Initialise(static_cast<int>(d));
             if (d == start) model->CalculateSonicVelocity();
             if (floor != nullptr) floor->CalculateLoad();
             model->Calculate();
-            AppendRows(out, data, kind, what, animate ? std::to_string(d) + ',' : std::string());
+        } catch (const EModelError& e) {
+            const QString reason = QString::fromStdString(e.what());
+            PrintLine(stderr, animate ? QStringLiteral("ostrel compute: at %1 m: %2").arg(d).arg(reason)
+                                      : QStringLiteral("ostrel compute: %1").arg(reason));
+            return 3;
         }
-    } catch (const EModelError& e) {
-        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(QString::fromStdString(e.what())));
-        return 3;
+        rows.clear();
+        AppendRows(rows, data, kind, what, animate ? std::to_string(d) + ',' : std::string());
+        output.Write(rows);
     }
-    WriteOutput(a.Value(QStringLiteral("--out")), out);
+    output.Commit();
     return 0;
 }

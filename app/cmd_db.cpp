@@ -11,7 +11,9 @@ int CmdInitDb(const QStringList& args) {
     if (a.Has(QStringLiteral("--help"))) {
         PrintLine(stdout, QStringLiteral("usage: ostrel init-db FILE [--demo] [--force]\n"
                                          "Creates a new database: every table, the English texts, a geology set and\n"
-                                         "conversion formulae; --demo adds a demo project; --force replaces FILE."));
+                                         "conversion formulae; --demo adds a demo project; --force replaces FILE in one step, so that\n"
+                                         "either the old or the new file is there whatever happens.\n"
+                                         "Exit status: 0 done, 1 internal fault, 2 bad input or file."));
         return 0;
     }
     if (a.Positional.size() != 1) throw ECommandError(QStringLiteral("expected one FILE (see ostrel init-db --help)"));
@@ -31,14 +33,15 @@ int CmdProjects(const QStringList& args) {
     if (a.Has(QStringLiteral("--help"))) {
         PrintLine(stdout, QStringLiteral("usage: ostrel projects [--db FILE]\n"
                                          "Lists the projects of FILE (default ./ostrel.mdb), one per line:\n"
-                                         "ID, name, mine and bore separated by tabs."));
+                                         "ID, name, mine and bore separated by tabs. The file is only read.\n"
+                                         "Exit status: 0 done, 1 internal fault, 2 bad input or file."));
         return 0;
     }
     if (!a.Positional.isEmpty()) throw ECommandError(QStringLiteral("unexpected argument %1").arg(a.Positional.front()));
     const QString file = a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb"));
     try {
         TConnection c;
-        c.Open(file);
+        c.Open(file, TConnection::TOpenMode::ReadOnly);
         schema::CheckTables(c);
         TDataSet projects(&c, &schema::Table(QStringLiteral("PROJECT")));
         projects.Open();

@@ -1,6 +1,7 @@
 // ostrel export: runs a model on a project's section and exports its results into the database's
 // result tables the way the desktop program's export does, optionally also as CSV.
 
+#include "app/command_output.h"
 #include "app/commands.h"
 #include "app/model_commands.h"
 #include "app/project_session.h"
@@ -37,7 +38,8 @@ int CmdExport(const QStringList& args) {
     const int distance =
         WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
     const std::unique_ptr<TProjectSession> session =
-        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project,
+                           schema::TOpenIntent::ReadWrite);
     TAllData& data = *session->AllData;
     if (const int status = ComputeSection(kind, *session, distance, QStringLiteral("export")); status != 0)
         return status;
@@ -48,8 +50,9 @@ int CmdExport(const QStringList& args) {
         floor ? data.CalculatedStressData->Items.size() : data.CalculatedFractureData->Items.size();
     if (a.Has(QStringLiteral("--csv"))) {
         const QString file = a.Value(QStringLiteral("--csv"));
-        if (const QString error = WriteTextFile(file, CellsCsv(data)); !error.isEmpty())
-            throw ECommandError(QStringLiteral("cannot write %1: %2").arg(file, error));
+        TCommandOutput out(file);
+        out.Write(CellsCsv(data));
+        out.Commit();
     }
     PrintLine(stdout, QStringLiteral("%1 cells exported under calculation set %2")
                           .arg(cells)

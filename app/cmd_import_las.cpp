@@ -75,7 +75,8 @@ int CmdImportLas(const QStringList& args) {
     const QByteArray bytes = in.readAll();
 
     const std::unique_ptr<TProjectSession> session =
-        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project,
+                           schema::TOpenIntent::ReadWrite);
     const TAllData& data = *session->AllData;
     settings.SeamDepth = data.WorkingSeamData->SeamDepth;
     settings.SeamThickness = data.WorkingSeamData->SeamThickness;

@@ -1,6 +1,7 @@
 // ostrel render: computes a section as the Goto command does and writes the picture of one page, the
 // one the copy command puts on the clipboard.
 
+#include "app/command_output.h"
 #include "app/commands.h"
 
 #ifdef OSTREL_WITH_GUI
@@ -17,6 +18,8 @@
 #include "render/section_picture.h"
 #include "render/static_drawables.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace {
@@ -31,7 +34,13 @@ const char* const kRenderUsage =
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
     "roof-large; D is a whole number of metres within the range the Goto dialog offers: -50 (floor)\n"
     "or 5 (roofs) to the panel length.\n"
-    "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
+    "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.";
+
+// The picture format named by the file's ending; a name without one (a pipe, a device) gets PNG.
+std::optional<ostrel::TPictureFormat> OutputFormat(const QString& file) {
+    if (QFileInfo(file).suffix().isEmpty()) return ostrel::TPictureFormat::Png;
+    return ostrel::PictureFormatOf(file);
+}
 
 } // namespace
 
@@ -62,7 +71,7 @@ int CmdRender(const QStringList& args) {
     if (percent < 50 || percent > 150)
         throw ECommandError(QStringLiteral("--zoom must lie between 50 and 150, not %1").arg(percent));
     const QString out = RequiredOption(a, QStringLiteral("--out"));
-    if (!PictureFormatOf(out))
+    if (!OutputFormat(out))
         throw ECommandError(QStringLiteral("--out must name a .png, .svg or .pdf file, not '%1'").arg(out));
 
     const std::unique_ptr<TProjectSession> session =
@@ -81,11 +90,17 @@ int CmdRender(const QStringList& args) {
     if (zoom) statics.ZoomSections(percent, false, horizontal);
     const TPaintAreaSizes areas = statics.PaintAreas();
     const QString title = PictureCaption(data.ProjectData->ProjectName, statics.SectionDescription());
+    const std::optional<TPictureFormat> format = OutputFormat(out);
+    QByteArray bytes;
     try {
-        SaveSectionPicture(manager, horizontal ? areas.Horizontal : areas.Vertical, out, title);
+        bytes = SectionPictureData(manager, horizontal ? areas.Horizontal : areas.Vertical, *format, title);
     } catch (const std::runtime_error& e) {
         throw ECommandError(QString::fromStdString(e.what()));
     }
+    // Through the command output, so that a pipe or device named by --out is written, never replaced.
+    TCommandOutput output(out);
+    output.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    output.Commit();
     return 0;
 }
 

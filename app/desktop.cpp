@@ -5,6 +5,7 @@
 #include "app/main_data.h"
 #include "app/main_form.h"
 #include "app/splash_form.h"
+#include "data/string_table.h"
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 
@@ -36,6 +37,13 @@ std::unique_ptr<TDesktop> StartDesktop(const QString& databaseFile) {
         ShowMessageBox(nullptr, e.Message, QString::fromLatin1(kFatalErrorCaption), TMessageButtons::Ok,
                        TMessageIcon::Error);
         return nullptr;
+    }
+    if (schema::IsReadOnly(desktop->MainData->Access)) {
+        // Viewing works; every command that writes is disabled by the main window.
+        const int text = desktop->MainData->Access == schema::TFileAccess::ReadOnlyNewer ? schema::kNewerFileTextID
+                                                                                         : schema::kReadOnlyFileTextID;
+        ShowMessageBox(nullptr, GetStringTableText(text, false), databaseFile, TMessageButtons::Ok,
+                       TMessageIcon::Information);
     }
     desktop->SplashForm = new TSplashForm(*desktop->MainData);
     desktop->SplashForm->show();

@@ -11,8 +11,8 @@
 using schema::Link;
 using schema::Table;
 
-TMainData::TMainData(const QString& fileName) {
-    schema::OpenDatabase(ADOConnection1, fileName);
+TMainData::TMainData(const QString& fileName, schema::TOpenIntent intent) {
+    Access = schema::OpenDatabase(ADOConnection1, fileName, intent);
     GEOLOGY_SETTbl = Table(ADOConnection1, "GEOLOGY_SET");
     GEOLOGYTbl = Table(ADOConnection1, "GEOLOGY");
     CONVERSION_FORMULATbl = Table(ADOConnection1, "CONVERSION_FORMULA");
@@ -32,6 +32,10 @@ TMainData::TMainData(const QString& fileName) {
                         UCS_CONVERSIONTbl.get(), PROJECTTbl.get(), OPTIONSTbl.get(), CUSTOM_LANGUAGETbl.get(),
                         static_cast<TDataSet*>(STRINGTABLETbl.get())})
         d->Open();
+    if (schema::IsReadOnly(Access))
+        for (TDataSet* d : {GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
+                            UCS_CONVERSIONTbl.get(), PROJECTTbl.get(), OPTIONSTbl.get(), CUSTOM_LANGUAGETbl.get()})
+            d->SetReadOnly(true);
     SetStringTableLookup([this](int id, bool lf) { return GetStringTableText(id, lf); });
     InstallMainDataRules(*this);
 }

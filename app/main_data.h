@@ -3,6 +3,7 @@
 // The application-wide data module: one connection for the program's lifetime, the project list,
 // the reference tables and the language and text tables.
 
+#include "data/schema_upgrade.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
@@ -14,7 +15,7 @@ class TMainData {
 public:
     // Connects to fileName and opens every dataset; throws EDatabaseError naming the file and the
     // problem. While it exists, GetStringTableText reads its text table.
-    explicit TMainData(const QString& fileName);
+    explicit TMainData(const QString& fileName, schema::TOpenIntent intent = schema::TOpenIntent::ReadWrite);
     ~TMainData();
     TMainData(const TMainData&) = delete;
     TMainData& operator=(const TMainData&) = delete;
@@ -29,6 +30,8 @@ public:
     static int StartupLanguageID();
 
     TConnection ADOConnection1;
+    // Other than ReadWrite: the file is only read (see schema::TFileAccess); nothing may be written.
+    schema::TFileAccess Access = schema::TFileAccess::ReadWrite;
     std::unique_ptr<TDataSet> GEOLOGY_SETTbl;
     std::unique_ptr<TDataSet> GEOLOGYTbl;
     std::unique_ptr<TDataSet> CONVERSION_FORMULATbl;

@@ -134,6 +134,8 @@ bool TMainForm::IsProjectOpen(const QString& name) const {
 void TMainForm::ScreenActiveFormChange() {
     ApplyEnabledRule(ActionList1, ProjectWindowCount());
     if (TProjectWindow* active = ActiveProjectWindow()) active->RefineCommandStates(*this);
+    const TProjectWindow* current = ActiveProjectWindow();
+    ApplyReadOnlyRule(ActionList1, schema::IsReadOnly(MainData.Access) || (current && current->ViewOnly));
 }
 
 bool TMainForm::OpenProject(const QString& name) {
@@ -156,9 +158,17 @@ bool TMainForm::OpenProject(const QString& name) {
         // Forgotten as soon as the project window goes, before its frame does.
         connect(project->Widget(), &QObject::destroyed, this, [this, sub] {
             Windows.remove(sub);
+            ProjectLocks.erase(sub);
             ScreenActiveFormChange();
         });
         const int projectID = MainData.PROJECTTbl->FieldByName(QStringLiteral("Project ID"))->AsInteger();
+        auto lock = std::make_unique<TProjectLock>(DatabaseFile, projectID);
+        if (lock->State() == TProjectLock::TState::HeldElsewhere) {
+            ShowMessageBox(nullptr, GetStringTableText(kProjectOpenElsewhereTextID, false), name, TMessageButtons::Ok,
+                           TMessageIcon::Information);
+            project->SetViewOnly(true);
+        }
+        ProjectLocks[sub] = std::move(lock);
         // A window whose project cannot be loaded is closed and freed: left open, its commands
         // would work on data it does not have.
         if (!project->LoadProject(projectID)) {

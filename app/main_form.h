@@ -6,11 +6,13 @@
 
 #include "app/command_states.h"
 #include "app/menus.h"
+#include "app/project_lock.h"
 #include "app/project_window.h"
 
 #include <QHash>
 #include <QMainWindow>
 
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -71,6 +73,8 @@ private:
     QList<QLabel*> Panels;
     QList<QAction*> WindowListActions;
     QHash<QMdiSubWindow*, TProjectWindow*> Windows;
+    // The project locks of the open windows (see TProjectLock), released when a window goes.
+    std::map<QMdiSubWindow*, std::unique_ptr<TProjectLock>> ProjectLocks;
     std::unique_ptr<TAboutForm> AboutForm;
     std::unique_ptr<TGeoTblForm> GeoTblForm;
     std::unique_ptr<TConvTblForm> ConvTblForm;

@@ -1,5 +1,7 @@
 #include "app/model_commands.h"
 
+#include "section/model_input.h"
+
 #include "app/project_session.h"
 #include "model/floor_model.h"
 #include "model/model.h"
@@ -43,12 +45,20 @@ void CheckDistance(TModelKind kind, const TAllData& data, int distance) {
                 .arg(range.Highest));
 }
 
+bool InputAccepted(TModelKind kind, const TProjectSession& session, const QString& command, std::FILE* out) {
+    const QString message = CheckModelInput(kind, *session.ChildData);
+    if (message.isEmpty()) return true;
+    PrintLine(out, out == stderr ? QStringLiteral("ostrel %1: %2").arg(command, message) : message);
+    return false;
+}
+
 int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command) {
+    if (!InputAccepted(kind, session, command, stderr)) return 3;
     CheckDistance(kind, *session.AllData, distance);
     const std::unique_ptr<TModel> model = CreateModel(kind, session.AllData.get(), session.Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, DataCheckMessage(code)));
+        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, DataCheckMessage(code, model->GapDepth)));
         return 3;
     }
     try {

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <cstdio>
+
 class TAllData;
 struct TProjectSession;
 
@@ -21,7 +23,12 @@ void RejectPositional(const TCommandArgs& a);
 int WholeNumber(const QString& option, const QString& text, const char* what);
 // ECommandError when the distance lies outside the model's range for this panel.
 void CheckDistance(TModelKind kind, const TAllData& data, int distance);
-// Checks the distance, then runs the model's data check and computes the section at distance as Goto
-// does (the profile, the floor's load, the cells). Returns 0, or 3 after writing the check's message or
-// the model's error as one line "ostrel COMMAND: ..." on standard error.
+// The model-input check of section/: true when the values let the model start; otherwise prints the
+// message (on stderr prefixed "ostrel COMMAND: ", on stdout as it stands) and returns false.
+bool InputAccepted(TModelKind kind, const TProjectSession& session, const QString& command, std::FILE* out);
+
+// Checks the input and the distance, then runs the model's data check and computes the section at
+// distance as Goto does (the profile, the floor's load, the cells). Returns 0, or 3 after writing the
+// message of the input check, the data check or the model's error as one line "ostrel COMMAND: ..."
+// on standard error.
 int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command);

@@ -1,4 +1,6 @@
+#include "app/command_output.h"
 #include "app/commands.h"
+#include "platform/db/errors.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -8,8 +10,10 @@
 #include <QGuiApplication>
 #endif
 
+#include <csignal>
 #include <exception>
 #include <memory>
+#include <new>
 
 TCommandArgs::TCommandArgs(const QStringList& args, const QStringList& valueOptions, const QStringList& flags) {
     for (int i = 0; i < args.size(); ++i) {
@@ -56,7 +60,12 @@ const char* const kUsage =
     "             [--min-thickness M] [--from D] [--to D] [--dry-run]\n"
     "                                    replace the lithology by the sonic curve of a LAS log\n"
     "MODEL is floor, roof-medium or roof-large; NAME is a project name or #ID.\n"
-    "ostrel SUBCOMMAND --help describes one subcommand.\n";
+    "ostrel SUBCOMMAND --help describes one subcommand.\n"
+    "Exit status (every error is one line on standard error):\n"
+    "  0  done\n"
+    "  1  internal fault of the program\n"
+    "  2  bad input or file: a wrong option, a missing, damaged or unwritable file, a value out of range\n"
+    "  3  the data check failed: the model cannot compute the project's data\n";
 
 int RunDesktop(int argc, char** argv, const QString& databaseFile = QString());
 
@@ -85,7 +94,7 @@ int OstrelMain(int argc, char** argv) {
     const QString sub = args.takeFirst();
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h") || sub == QLatin1String("help")) {
         std::fputs(kUsage, stdout);
-        return 0;
+        return std::fflush(stdout) == 0 ? 0 : 2;
     }
     std::unique_ptr<QCoreApplication> core;
 #ifdef OSTREL_WITH_GUI
@@ -103,20 +112,41 @@ int OstrelMain(int argc, char** argv) {
     }
 #endif
     if (!core) core = std::make_unique<QCoreApplication>(argc, argv);
+    // A reader that goes away is a write error with a message, not a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    const QByteArray name = sub.toUtf8();
     try {
-        if (sub == QLatin1String("init-db")) return CmdInitDb(args);
-        if (sub == QLatin1String("projects")) return CmdProjects(args);
-        if (sub == QLatin1String("check")) return CmdCheck(args);
-        if (sub == QLatin1String("compute")) return CmdCompute(args);
-        if (sub == QLatin1String("render")) return CmdRender(args);
-        if (sub == QLatin1String("export")) return CmdExport(args);
-        if (sub == QLatin1String("import-las")) return CmdImportLas(args);
-        throw ECommandError(QStringLiteral("unknown subcommand '%1' (see ostrel --help)").arg(sub));
+        int status = 0;
+        if (sub == QLatin1String("init-db"))
+            status = CmdInitDb(args);
+        else if (sub == QLatin1String("projects"))
+            status = CmdProjects(args);
+        else if (sub == QLatin1String("check"))
+            status = CmdCheck(args);
+        else if (sub == QLatin1String("compute"))
+            status = CmdCompute(args);
+        else if (sub == QLatin1String("render"))
+            status = CmdRender(args);
+        else if (sub == QLatin1String("export"))
+            status = CmdExport(args);
+        else if (sub == QLatin1String("import-las"))
+            status = CmdImportLas(args);
+        else
+            throw ECommandError(QStringLiteral("unknown subcommand '%1' (see ostrel --help)").arg(sub));
+        FlushStandardOutput();
+        return status;
     } catch (const ECommandError& e) {
-        std::fprintf(stderr, "ostrel %s: %s\n", sub.toUtf8().constData(), e.what());
+        std::fprintf(stderr, "ostrel %s: %s\n", name.constData(), e.what());
         return 2;
+    } catch (const EDatabaseError& e) {
+        // The file failed under the command (full disk, lost lock, damage found on the way).
+        std::fprintf(stderr, "ostrel %s: %s\n", name.constData(), e.Message.toUtf8().constData());
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "ostrel %s: internal fault: out of memory\n", name.constData());
+        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "ostrel %s: %s\n", sub.toUtf8().constData(), e.what());
+        std::fprintf(stderr, "ostrel %s: internal fault: %s\n", name.constData(), e.what());
         return 1;
     }
 }

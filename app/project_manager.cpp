@@ -132,6 +132,10 @@ void TProjectManager::UpdateButtons() {
     const bool any = ProjectList->currentItem() != nullptr;
     for (QPushButton* b : {RenameBtn, DuplicateBtn, DeleteBtn, OpenBtn})
         b->setEnabled(any);
+    // A file opened for viewing only keeps its projects as they are.
+    if (schema::IsReadOnly(MainData.Access))
+        for (QPushButton* b : {NewBtn, RenameBtn, DuplicateBtn, DeleteBtn})
+            b->setEnabled(false);
 }
 
 bool TProjectManager::LocateSelected() {

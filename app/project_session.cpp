@@ -5,12 +5,13 @@
 #include "platform/db/errors.h"
 #include "section/project_loading.h"
 
-std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId) {
+std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId,
+                                                    schema::TOpenIntent intent) {
     auto s = std::make_unique<TProjectSession>();
     try {
-        s->MainData = std::make_unique<TMainData>(dbPath);
+        s->MainData = std::make_unique<TMainData>(dbPath, intent);
         s->MainData->SelectStartupLanguage();
-        s->ChildData = std::make_unique<TChildData>(dbPath);
+        s->ChildData = std::make_unique<TChildData>(dbPath, intent);
     } catch (const EDatabaseError& e) {
         throw ECommandError(e.Message);
     }

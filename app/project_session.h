@@ -21,4 +21,6 @@ struct TProjectSession {
 
 // nameOrId is a project name (exact) or "#ID". Throws ECommandError for a missing file, a file that
 // is not a usable database, or an unknown project.
-std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId);
+// Read opens the file read-only (it stays as it is); a subcommand that stores results asks for ReadWrite.
+std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId,
+                                                    schema::TOpenIntent intent = schema::TOpenIntent::Read);

@@ -37,6 +37,10 @@ public:
     virtual void ExecuteCommand(const QString& actionName) = 0;
     // The drawing tool chosen in the Draw menu (the manager's tool number).
     virtual void SetDrawingTool(int toolNumber) = 0;
+    // Called before LoadProject when another program has the project open: the window shows the
+    // project but stores nothing (no annotations, no data), so that it cannot overwrite the other's.
+    virtual void SetViewOnly(bool viewOnly) { ViewOnly = viewOnly; }
+    bool ViewOnly = false;
 };
 
 // Creates a project window for the database file; may throw.

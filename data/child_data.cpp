@@ -7,8 +7,8 @@
 using schema::Link;
 using schema::Table;
 
-TChildData::TChildData(const QString& fileName) {
-    Access = schema::OpenDatabase(Connection, fileName);
+TChildData::TChildData(const QString& fileName, schema::TOpenIntent intent) {
+    Access = schema::OpenDatabase(Connection, fileName, intent);
 
     PROJECTTbl = Table(Connection, "PROJECT");
     WORKING_SEAMTbl = Table(Connection, "WORKING_SEAM");
@@ -54,7 +54,7 @@ TChildData::TChildData(const QString& fileName) {
     LITHOLOGYTbl->AddCalculatedField(depthInd);
 
     // A file of a newer program is only read: its rules may go beyond what this program knows.
-    if (Access == schema::TFileAccess::ReadOnlyNewer)
+    if (schema::IsReadOnly(Access))
         for (TDataSet* d : {PROJECTTbl.get(), WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(),
                             static_cast<TDataSet*>(LITHOLOGYTbl.get()), static_cast<TDataSet*>(SEAMTbl.get()),
                             OPTIONSTbl.get(), CALCULATION_SETTbl.get(), CALCULATED_FRACTURETbl.get(),

@@ -16,7 +16,7 @@ class TSVUCSConversion;
 class TChildData {
 public:
     // Opens fileName (which must hold every table) and all datasets. Throws EDatabaseError.
-    explicit TChildData(const QString& fileName);
+    explicit TChildData(const QString& fileName, schema::TOpenIntent intent = schema::TOpenIntent::ReadWrite);
     virtual ~TChildData();
     TChildData(const TChildData&) = delete;
     TChildData& operator=(const TChildData&) = delete;
@@ -29,7 +29,8 @@ public:
     bool LocateGeologySet(int geologySetID);
 
     TConnection Connection;
-    // ReadOnlyNewer: the file was written by a newer program; every dataset is read-only.
+    // Other than ReadWrite (a newer program's file, one that cannot be written, or opened for reading
+    // only): every dataset is read-only.
     schema::TFileAccess Access = schema::TFileAccess::ReadWrite;
 
     std::unique_ptr<TDataSet> PROJECTTbl;

@@ -5,6 +5,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+#include <QFileInfo>
+
 #include <set>
 
 namespace schema {
@@ -100,7 +102,17 @@ bool UpgradeSchema(TConnection& connection) {
     return true;
 }
 
-TFileAccess OpenDatabase(TConnection& connection, const QString& fileName) {
+TFileAccess OpenDatabase(TConnection& connection, const QString& fileName, TOpenIntent intent) {
+    const QFileInfo info(fileName);
+    // A write-ahead log needs files beside the database: a read-only folder allows reading only.
+    const bool writable = !info.exists() || (info.isWritable() && QFileInfo(info.absolutePath()).isWritable());
+    if (intent == TOpenIntent::Read || !writable) {
+        connection.Open(fileName, TConnection::TOpenMode::ReadOnly);
+        const TFileAccess access =
+            connection.UserVersion() > CurrentVersion() ? TFileAccess::ReadOnlyNewer : TFileAccess::ReadOnly;
+        CheckTables(connection);
+        return access;
+    }
     connection.Open(fileName);
     TFileAccess access = TFileAccess::ReadWrite;
     if (connection.UserVersion() > CurrentVersion()) {

@@ -20,11 +20,24 @@ int CurrentVersion();
 enum class TFileAccess {
     ReadWrite,     // current (or just upgraded)
     ReadOnlyNewer, // written by a newer program: opened read-only, nothing can be changed
+    ReadOnly,      // asked for, or the file or its folder cannot be written: nothing can be changed
 };
 
+// What the caller means to do with the file. Reading opens it read-only and changes nothing in it,
+// not even its journal mode or an older schema.
+enum class TOpenIntent { ReadWrite, Read };
+
 // Opens fileName for the program's data modules: upgrades an older file, reopens a newer one
-// read-only, and checks that every table and column is there. Throws EDatabaseError naming the file.
-TFileAccess OpenDatabase(TConnection& connection, const QString& fileName);
+// read-only, and checks that every table and column is there. A file that cannot be written (or
+// whose folder cannot) is opened read-only. Throws EDatabaseError naming the file.
+TFileAccess OpenDatabase(TConnection& connection, const QString& fileName,
+                         TOpenIntent intent = TOpenIntent::ReadWrite);
+
+// True when nothing can be written through a connection opened with that access.
+inline bool IsReadOnly(TFileAccess access) { return access != TFileAccess::ReadWrite; }
+
+// The text shown when a file that cannot be written was opened for viewing only.
+constexpr int kReadOnlyFileTextID = 6091;
 
 // Upgrades an open read-write connection in one transaction: every step above the file's version,
 // then the seed texts it lacks. Returns whether anything was written.

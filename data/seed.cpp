@@ -7,9 +7,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -169,16 +173,36 @@ void RemoveDatabaseFiles(const QString& fileName) {
         QFile::remove(fileName + suffix);
 }
 
+// The old file's write-ahead log would be read as part of the new file: fold it into the old file first
+// (so that the old file stays whole until it is replaced), then remove it.
+void ReleaseOldLog(const QString& fileName) {
+    const QFileInfo wal(fileName + QStringLiteral("-wal"));
+    if (wal.exists() && wal.size() > 0) {
+        try {
+            TConnection old;
+            old.Open(fileName);
+            old.ExecuteScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+        } catch (const EDatabaseError&) {
+            // Not a usable database: its log is of no use either.
+        }
+    }
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(fileName + suffix);
+}
+
 } // namespace
 
 QString DemoProjectName() { return QStringLiteral("Demo Panel LW101"); }
 
 void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
     const QFileInfo target(fileName);
+    if (target.isDir()) throw EDatabaseError(QStringLiteral("%1 is a folder.").arg(fileName));
     if (target.exists() && !options.Force)
         throw EDatabaseError(QStringLiteral("%1 already exists; use --force to replace it.").arg(fileName));
     if (target.exists() && !target.isFile())
         throw EDatabaseError(QStringLiteral("%1 exists and is not a file.").arg(fileName));
+    if (!target.absoluteDir().exists())
+        throw EDatabaseError(QStringLiteral("The folder of %1 does not exist.").arg(fileName));
     const QString temp = fileName + QStringLiteral(".new");
     RemoveDatabaseFiles(temp);
     try {
@@ -191,12 +215,15 @@ void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
             c.SetUserVersion(schema::CurrentVersion());
             if (options.Demo) SeedDemoProject(c);
             tx.Commit();
-            // One self-contained file: fold the write-ahead log back before the rename.
-            c.ExecuteScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;"));
+            // One self-contained file, already in WAL mode so that readers never need to switch it:
+            // the log is folded back here and removed when the connection closes.
+            c.ExecuteScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
         }
-        RemoveDatabaseFiles(fileName);
-        if (!QFile::rename(temp, fileName))
-            throw EDatabaseError(QStringLiteral("Cannot move the new database into place at %1.").arg(fileName));
+        if (target.exists()) ReleaseOldLog(fileName);
+        // rename() replaces the old file in one step: a kill at any moment leaves the old or the new one.
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(fileName).constData()) != 0)
+            throw EDatabaseError(QStringLiteral("Cannot move the new database into place at %1: %2.")
+                                     .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
     } catch (...) {
         RemoveDatabaseFiles(temp);
         throw;

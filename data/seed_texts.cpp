@@ -386,6 +386,12 @@ const TSeedText kEnglishTexts[] = {
     {6062, "Dash Dot", "Line style list: dash-dot"},
     {6063, "Inside Frame", "Line style list: inside frame"},
     {6090, "This database file was written by a newer version of the program. It is open read-only: changes cannot be saved.", "Message when a database file newer than the program is opened"},
+    {6091, "This database file cannot be written (it, or its folder, is read-only). It is open for viewing only: changes cannot be saved.", "Message when a database file that cannot be written is opened"},
+    {6095, "The project has no %s row; this analysis needs one.", "Model input check: a single row the analysis needs is missing; formatted with the table name"},
+    {6096, "%s: \"%s\" is not entered.", "Model input check: a value the analysis needs is empty; formatted with the table (and row) and the field"},
+    {6097, "%s: \"%s\" is %g. %s", "Model input check: a value outside its limits; formatted with the table (and row), the field, the value and the limit message"},
+    {6098, "The value must not be negative.", "Model input check: limit message of the sonic velocity and strength of the lithology log"},
+    {6099, "This project is open in another program. It is opened for viewing only: changes cannot be saved.", "Message when a project that another program has open is opened"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},

@@ -37,7 +37,10 @@ float TModel::CheckData() {
     if (DepthEqual(d0, B)) meets = true;
     for (++k; k < log.size(); ++k) {
         if (!DepthLess(cur, D) && !DepthLess(B, cur)) break; // cur reached the seam, D <= cur <= B
-        if (!DepthEqual(log[k].DepthFrom, cur)) return cur;
+        if (!DepthEqual(log[k].DepthFrom, cur)) {
+            GapDepth = cur;
+            return RoundToDigits(cur, 3) > 0 ? cur : kCheckGapAbove;
+        }
         cur = log[k].DepthTo;
     }
     if (DepthEqual(cur, D)) meets = true;

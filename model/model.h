@@ -31,6 +31,8 @@ public:
 
     // 0 when the model can run; -1 log shorter than 100 m; -2 no boundary at the working seam;
     // -3 empty depth range; a positive value is the depth at which the log has a gap or overlap.
+    // A gap at a depth that is not positive (0 from a missing depth, or less) would read as one of
+    // the other codes, or as success: it gives kCheckGapAbove instead. Every gap sets GapDepth.
     virtual float CheckData();
     virtual void Initialise(int distance) = 0;
     virtual void CalculateSonicVelocity() = 0;
@@ -39,7 +41,10 @@ public:
     virtual float GetTopDepth() = 0;
     virtual float GetBottomDepth() = 0;
 
+    static constexpr float kCheckGapAbove = -4;
+
     bool Ready;
+    float GapDepth = 0; // depth of the gap or overlap the last CheckData found
     TAllData* AllData;            // not owned
     TSVUCSConversion* Conversion; // not owned
 

@@ -56,6 +56,13 @@ void FillRows(const TPixelRows& rows, int from, int to, QRgb colour) {
     }
 }
 
+int PixelCoord(double v) {
+    constexpr double kLimit = 1 << 24;
+    if (!(v > -kLimit)) v = -kLimit; // NaN as well
+    if (v > kLimit) v = kLimit;
+    return RoundHalfAway(static_cast<float>(v));
+}
+
 gfx::TBrushStyle PatternStyle(int code) {
     if (code < 0 || code > 7) return gfx::TBrushStyle::Solid;
     return static_cast<gfx::TBrushStyle>(code);
@@ -74,11 +81,11 @@ void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, in
     for (const TSeamDataItem& seam : data.SeamData->Items) {
         int y1, y2;
         if (kind == EMapKind::Roof) {
-            y1 = RoundHalfAway(static_cast<float>((seam.DepthFrom - D) * b)) + h;
-            y2 = RoundHalfAway(static_cast<float>((seam.DepthTo - D) * b)) + h;
+            y1 = PixelCoord(static_cast<float>((seam.DepthFrom - D) * b)) + h;
+            y2 = PixelCoord(static_cast<float>((seam.DepthTo - D) * b)) + h;
         } else {
-            y1 = RoundHalfAway(static_cast<float>((seam.DepthFrom - D - T) * b));
-            y2 = RoundHalfAway(static_cast<float>((seam.DepthTo - D - T) * b));
+            y1 = PixelCoord(static_cast<float>((seam.DepthFrom - D - T) * b));
+            y2 = PixelCoord(static_cast<float>((seam.DepthTo - D - T) * b));
         }
         if (first || previousY + previousHeight <= y1)
             s = 0;
@@ -136,7 +143,7 @@ void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind k
 
 void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b) {
     canvas.Pen.Width = 2;
-    auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
+    auto round = [](double v) { return PixelCoord(v); };
     canvas.Rectangle(round(50 * a), 0, round(55 * a), h);
     canvas.Rectangle(w - round(55 * a), 0, w - round(50 * a), h);
     const float P = data.LongwallData->PillarWidth;
@@ -153,7 +160,7 @@ void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a
 void DrawPlanFaceAndSection(gfx::TCanvas& canvas, const TAllData& data, int w, double a, double b) {
     // Between the ribs: the face as a solid line, the computed section as a dashed one, named by its
     // distance from the face.
-    auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
+    auto round = [](double v) { return PixelCoord(v); };
     const int left = round(55 * a), right = w - round(55 * a);
     const int face = round(kPlanFaceY * b);
     const int section = round((kPlanFaceY + data.CalculationSetData->Distance) * b);

@@ -98,6 +98,11 @@ inline void FillRows(QImage& image, int from, int to, QRgb colour) {
     FillRows(TPixelRows(image), from, to, colour);
 }
 
+// A device coordinate: v rounded as RoundHalfAway(float(v)) does, kept within +-2^24 pixels, far
+// beyond any picture, so that sums and differences of coordinates cannot overflow whatever the
+// project's values (a pillar width of 1e30 would otherwise give INT_MIN, and w - INT_MIN overflows).
+int PixelCoord(double v);
+
 // Brush style of a stored pattern code (0 solid ... 7 diagonal cross); unknown codes draw solid.
 gfx::TBrushStyle PatternStyle(int code);
 

@@ -25,7 +25,7 @@ void TStaticHeadings::DrawContent(TCanvas& canvas) {
     const int w = Picture.Width();
     const int h = Picture.Height();
     const double a = ResultScale(Scale.x);
-    auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
+    auto round = [](double v) { return PixelCoord(v); };
     canvas.Brush.Color = AllData->OptionsData->CoalSeamColour;
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
     canvas.Rectangle(0, 0, w, h);

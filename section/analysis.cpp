@@ -24,10 +24,11 @@ TDistanceRange DistanceRange(TModelKind kind, const TAllData& allData) {
     return {kind == TModelKind::Floor ? -50 : 5, ostrel::TruncToInt(allData.LongwallData->LWLength)};
 }
 
-QString DataCheckMessage(float code) {
+QString DataCheckMessage(float code, float gapDepth) {
     if (code == -1) return GetStringTableText(250);
     if (code == -2) return GetStringTableText(251);
     if (code == -3) return GetStringTableText(252);
+    const double depth = code == TModel::kCheckGapAbove ? gapDepth : code;
     const std::string format = GetStringTableText(253).toStdString();
-    return QString::fromStdString(ostrel::FormatMessage(format, {static_cast<double>(code)}));
+    return QString::fromStdString(ostrel::FormatMessage(format, {depth}));
 }

@@ -26,5 +26,6 @@ struct TDistanceRange {
 };
 TDistanceRange DistanceRange(TModelKind kind, const TAllData& allData);
 
-// The message of a failed data check (the texts 250-253; a positive code is the depth of a gap).
-QString DataCheckMessage(float code);
+// The message of a failed data check (the texts 250-253; a positive code is the depth of a gap, and
+// TModel::kCheckGapAbove one at gapDepth).
+QString DataCheckMessage(float code, float gapDepth = 0);

@@ -2,8 +2,12 @@
 
 #include "platform/db/errors.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -45,6 +49,31 @@ QString ReadableMessage(sqlite3* db) {
     }
 }
 
+constexpr int kBusyTimeoutMs = 5000;
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// sqlite3_exec that waits out a lock as long as the busy timeout would. The engine skips its busy
+// handler where waiting could deadlock (a journal-mode switch while another connection holds a write
+// transaction), and returns "database is locked" at once; here the statement is simply tried again.
+int ExecWaiting(sqlite3* db, const char* sql, int (*callback)(void*, int, char**, char**), void* arg,
+                char** err) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const int rc = sqlite3_exec(db, sql, callback, arg, err);
+        if (!IsBusy(rc) || clock.elapsed() >= kBusyTimeoutMs) return rc;
+        sqlite3_free(*err);
+        *err = nullptr;
+        QThread::msleep(20);
+    }
+}
+
+// A URI that opens the file as immutable: no lock, no shared-memory file, nothing written beside it.
+QByteArray ImmutableUri(const QString& fileName) {
+    return QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toEncoded() + "?immutable=1";
+}
+
 } // namespace
 
 TConnection::~TConnection() { Close(); }
@@ -61,42 +90,87 @@ void TConnection::Open(const QString& fileName, TOpenMode mode) {
         throw EDatabaseError(QStringLiteral("Database file %1 does not exist.").arg(fileName));
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == TOpenMode::CreateNew) flags |= SQLITE_OPEN_CREATE;
-    sqlite3* db = nullptr;
-    const QByteArray path = QFile::encodeName(fileName);
-    const int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = EngineMessage(db);
-        sqlite3_close(db);
-        throw EDatabaseError(QStringLiteral("Cannot open database file %1: %2.").arg(fileName, msg));
-    }
-    Db = db;
+    OpenHandle(QFile::encodeName(fileName), flags, fileName);
     File = fileName;
     ReadOnlyFile = readOnly;
-    sqlite3_extended_result_codes(Db, 1);
-    sqlite3_busy_timeout(Db, 5000);
     try {
-        // A file that is not a database fails on its first read, here.
-        char* err = nullptr;
-        QString check;
-        auto collect = [](void* out, int, char** values, char**) -> int {
-            if (values[0]) *static_cast<QString*>(out) += QString::fromUtf8(values[0]);
-            return 0;
-        };
-        if (sqlite3_exec(Db, "PRAGMA quick_check", collect, &check, &err) != SQLITE_OK) {
-            const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
-            sqlite3_free(err);
-            throw EDatabaseError(QStringLiteral("Database file %1 cannot be used: %2.").arg(fileName, msg));
+        try {
+            QuickCheck();
+        } catch (const EDatabaseError&) {
+            // A file in write-ahead-log mode needs its shared-memory file beside it, which a read-only
+            // folder cannot hold. With no log waiting to be folded in, the file alone is the whole
+            // database, and nobody can write it there: read it as immutable.
+            const QFileInfo wal(fileName + QStringLiteral("-wal"));
+            if (!readOnly || (wal.exists() && wal.size() > 0) || QFileInfo(info.absolutePath()).isWritable()) throw;
+            Close();
+            OpenHandle(ImmutableUri(fileName), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, fileName);
+            QuickCheck();
         }
-        if (check != QLatin1String("ok"))
-            throw EDatabaseError(QStringLiteral("Database file %1 is damaged: %2.").arg(fileName, check.left(200)));
-        if (readOnly)
+        if (readOnly) {
             ExecuteScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF; PRAGMA query_only=ON;"));
-        else
-            ExecuteScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF;"));
+        } else {
+            ExecuteScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF;"));
+            char* err = nullptr;
+            if (ExecWaiting(Db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err) != SQLITE_OK) {
+                const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
+                sqlite3_free(err);
+                throw EDatabaseError(QStringLiteral("Database file %1 cannot be used. %2.").arg(fileName, msg));
+            }
+        }
     } catch (...) {
         Close();
         throw;
     }
+}
+
+void TConnection::OpenHandle(const QByteArray& path, int flags, const QString& fileName) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = EngineMessage(db);
+        sqlite3_close(db);
+        throw EDatabaseError(QStringLiteral("Cannot open database file %1. %2.").arg(fileName, msg));
+    }
+    Db = db;
+    sqlite3_extended_result_codes(Db, 1);
+    sqlite3_busy_timeout(Db, kBusyTimeoutMs);
+}
+
+void TConnection::QuickCheck() {
+    // A file that is not a database fails on its first read, here.
+    char* err = nullptr;
+    QString check;
+    auto collect = [](void* out, int, char** values, char**) -> int {
+        // The first finding is enough to name the damage.
+        auto* text = static_cast<QString*>(out);
+        if (values[0] && text->isEmpty()) *text = QString::fromUtf8(values[0]);
+        return 0;
+    };
+    const int rc = ExecWaiting(Db, "PRAGMA quick_check", collect, &check, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
+        sqlite3_free(err);
+        QString reason;
+        switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+            reason = QStringLiteral("It is not a database, or its header is damaged.");
+            break;
+        case SQLITE_CORRUPT:
+            reason = QStringLiteral("It is damaged.");
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            reason = QStringLiteral("Another program holds it locked.");
+            break;
+        default:
+            reason = QStringLiteral("The engine says: %1.").arg(msg);
+            break;
+        }
+        throw EDatabaseError(QStringLiteral("Database file %1 cannot be used. %2").arg(File, reason));
+    }
+    if (check != QLatin1String("ok"))
+        throw EDatabaseError(QStringLiteral("Database file %1 is damaged. The engine found: %2.")
+                                 .arg(File, check.simplified().remove(QStringLiteral("*** in database main ***")).trimmed().left(200)));
 }
 
 void TConnection::Close() {

@@ -15,7 +15,8 @@ struct sqlite3_stmt;
 
 class TConnection {
 public:
-    // ReadOnly: an existing file, opened so that nothing can change it (no journal-mode switch).
+    // ReadOnly: an existing file, opened so that nothing can change it (no journal-mode switch); a
+    // file in write-ahead-log mode in a folder that cannot be written is read as immutable.
     enum class TOpenMode { Existing, CreateNew, ReadOnly };
 
     TConnection() = default;
@@ -47,6 +48,9 @@ public:
     [[noreturn]] void Fail(const QString& context) const;
 
 private:
+    void OpenHandle(const QByteArray& path, int flags, const QString& fileName);
+    void QuickCheck();
+
     sqlite3* Db = nullptr;
     QString File;
     bool ReadOnlyFile = false;

@@ -81,6 +81,10 @@ TEST(CheckData, CodesOfLithologyLogs) {
          -2},
         {"floor: log starting below the seam base", EKind::Floor, {{305, 420, 3000, 40}}, -2},
         {"floor: gap", EKind::Floor, {{303, 350, 3000, 40}, {351, 420, 3000, 40}}, 350},
+        // A depth of 0 (as a missing depth reads) or less must not pass as a depth code of 0 or -1..-3.
+        {"roof: gap ending at depth 0", EKind::Medium, {{200, 0, 3000, 40}, {250, 300, 3000, 40}}, -4},
+        {"roof: gap ending at depth -1", EKind::Medium, {{200, -1, 3000, 40}, {250, 300, 3000, 40}}, -4},
+        {"floor: gap ending at depth 0", EKind::Floor, {{303, 0, 3000, 40}, {310, 420, 3000, 40}}, -4},
     };
     for (const TCheckCase& c : cases) {
         TTestProject p(300, 3);

@@ -172,6 +172,25 @@ TEST(Headings, SeamWithHeadingsAndTheExtraHeading) {
     EXPECT_EQ(s.StatusAt(o.X + 302, o.Y + 6), QStringLiteral("Headings, X: 20"));
 }
 
+// Values no field rule lets through, written by another tool: drawn without undefined behaviour (the
+// sanitizer run checks), the ordinary parts of the picture as before.
+TEST(Headings, HugePillarWidthAndSeamDepthsDrawWithoutOverflow) {
+    for (const bool horizontal : {false, true}) {
+        TSection s(EModel::RoofLarge);
+        s.Data().LongwallData->PillarWidth = 1e30f;
+        for (TSeamDataItem& seam : s.Data().SeamData->Items) {
+            seam.DepthFrom = 1e30f;
+            seam.DepthTo = -1e30f;
+        }
+        if (horizontal) s.Manager.SetView(vwHorizontal);
+        s.Repaint();
+        if (!horizontal) {
+            const TDrawable* headings = s.Statics->Headings;
+            EXPECT_EQ(s.At(headings, 210, 6), clWhite); // heading from 50 to 55 m
+        }
+    }
+}
+
 TEST(PagesAtEveryZoom, TitleLoadBarsAndHeadingsStayInsideAndOverTheMapsColumns) {
     for (const int zoom : {50, 150}) {
         SCOPED_TRACE(zoom);

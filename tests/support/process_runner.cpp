@@ -6,6 +6,7 @@ TProcessResult RunProcess(const QString& program, const QStringList& args, const
     QProcess p;
     if (!options.WorkingDirectory.isEmpty()) p.setWorkingDirectory(options.WorkingDirectory);
     p.setProcessEnvironment(options.Environment);
+    if (!options.StandardOutputFile.isEmpty()) p.setStandardOutputFile(options.StandardOutputFile);
     p.start(program, args);
     const bool finished = p.waitForFinished(options.TimeoutMs);
     TProcessResult r;

@@ -16,6 +16,7 @@ struct TProcessOptions {
     QString WorkingDirectory; // empty: the test's own
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     int TimeoutMs = 120000;
+    QString StandardOutputFile; // empty: collected into Out
 };
 
 TProcessResult RunProcess(const QString& program, const QStringList& args,

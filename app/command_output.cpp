@@ -1,0 +1,125 @@
+#include "app/command_output.h"
+
+#include "app/commands.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString OutputErrorText(int error) {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("disk full");
+    case EDQUOT:
+        return QStringLiteral("disk quota exceeded");
+    case EISDIR:
+        return QStringLiteral("it is a folder");
+    case EROFS:
+        return QStringLiteral("the file system is read-only");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permission denied");
+    case EPIPE:
+        return QStringLiteral("the reader closed the pipe");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+void FlushStandardOutput() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno != 0 ? errno : EIO;
+        std::clearerr(stdout);
+        throw ECommandError(
+            QStringLiteral("cannot write to standard output: %1").arg(OutputErrorText(error)));
+    }
+}
+
+TCommandOutput::TCommandOutput(const QString& file) : File(file) {
+    if (File.isEmpty()) {
+        // Text printed before goes out first, in order.
+        FlushStandardOutput();
+        Fd = STDOUT_FILENO;
+        return;
+    }
+    const QByteArray path = QFile::encodeName(File);
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            throw ECommandError(QStringLiteral("cannot write %1: it is a folder").arg(File));
+        // A pipe or a device: written through, never replaced by a regular file.
+        Fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+        if (Fd < 0) Fail(errno);
+        return;
+    }
+    const QFileInfo info(File);
+    Target = info.isSymLink() ? info.canonicalFilePath() : File;
+    if (Target.isEmpty()) Target = File;
+    QByteArray temp = QFile::encodeName(Target) + ".tmp-XXXXXX";
+    Fd = ::mkstemp(temp.data());
+    if (Fd < 0) Fail(errno);
+    Temp = QFile::decodeName(temp);
+    // The new file gets the old one's permissions, or those a new file would get.
+    mode_t mode = 0666;
+    struct stat old {};
+    if (::stat(QFile::encodeName(Target).constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    ::fchmod(Fd, mode);
+}
+
+TCommandOutput::~TCommandOutput() {
+    if (Fd >= 0 && Fd != STDOUT_FILENO) ::close(Fd);
+    if (!Committed && !Temp.isEmpty()) ::unlink(QFile::encodeName(Temp).constData());
+}
+
+void TCommandOutput::Fail(int error) const {
+    if (File.isEmpty())
+        throw ECommandError(
+            QStringLiteral("cannot write to standard output: %1").arg(OutputErrorText(error)));
+    throw ECommandError(QStringLiteral("cannot write %1: %2").arg(File, OutputErrorText(error)));
+}
+
+void TCommandOutput::Write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(Fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(errno);
+        }
+        if (n == 0) Fail(EIO);
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void TCommandOutput::Commit() {
+    if (Committed) return;
+    if (Fd == STDOUT_FILENO) {
+        // A full disk behind a redirection shows at the latest when the data reaches it.
+        // Pipes and terminals cannot be synced; only a lost write is an error.
+        if (::fsync(Fd) != 0 && (errno == ENOSPC || errno == EDQUOT || errno == EIO)) Fail(errno);
+        Committed = true;
+        return;
+    }
+    if (!Temp.isEmpty() && ::fsync(Fd) != 0) Fail(errno);
+    const int fd = Fd;
+    Fd = -1;
+    if (::close(fd) != 0) Fail(errno);
+    if (!Temp.isEmpty() &&
+        ::rename(QFile::encodeName(Temp).constData(), QFile::encodeName(Target).constData()) != 0)
+        Fail(errno);
+    Committed = true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// Where a subcommand's output goes: standard output, or the file named by --out. A regular file is
+// written aside and renamed into place on Commit, so a failure never leaves half a file; anything
+// else that exists (a pipe, a device) is written through and never replaced. Every write, flush and
+// close is checked: a failure throws ECommandError ("cannot write FILE: disk full").
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+
+class TCommandOutput {
+public:
+    // An empty file name is standard output.
+    explicit TCommandOutput(const QString& file);
+    // Without Commit, a file written aside is removed and the target stays as it was.
+    ~TCommandOutput();
+    TCommandOutput(const TCommandOutput&) = delete;
+    TCommandOutput& operator=(const TCommandOutput&) = delete;
+
+    void Write(const char* data, std::size_t size);
+    void Write(const std::string& text) { Write(text.data(), text.size()); }
+    // Flushes, syncs and closes; a regular file is then renamed over the target.
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(int error) const;
+
+    QString File;   // as given, for messages
+    QString Target; // the path that is replaced (the symbolic link's target, if any)
+    QString Temp;   // the file written aside; empty when writing through
+    int Fd = -1;
+    bool Committed = false;
+};
+
+// The reason of an output error as users read it: "disk full" rather than the system's wording.
+QString OutputErrorText(int error);
+
+// Standard output flushed and checked once a subcommand is done; ECommandError when it failed.
+void FlushStandardOutput();
