@@ -3,6 +3,7 @@
 #include "platform/db/errors.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #ifdef OSTREL_WITH_GUI
 #include "app/desktop.h"
 
@@ -39,8 +40,9 @@ void PrintLine(std::FILE* out, const QString& line) {
 namespace {
 
 const char* const kUsage =
-    "usage: ostrel [SUBCOMMAND [OPTIONS]]\n"
-    "Without a subcommand the desktop program starts on ./ostrel.mdb.\n"
+    "usage: ostrel [SUBCOMMAND [OPTIONS] | FILE.mdb]\n"
+    "Without a subcommand the desktop program starts on ./ostrel.mdb (offering to create it when it is\n"
+    "missing), or on FILE.mdb.\n"
     "Subcommands:\n"
     "  init-db FILE [--demo] [--force]   create a new database (with --demo: and a demo project)\n"
     "  projects [--db FILE]              list the projects: ID, name, mine, bore\n"
@@ -67,7 +69,22 @@ const char* const kUsage =
     "  2  bad input or file: a wrong option, a missing, damaged or unwritable file, a value out of range\n"
     "  3  the data check failed: the model cannot compute the project's data\n";
 
-int RunDesktop(int argc, char** argv);
+int RunDesktop(int argc, char** argv, const QString& databaseFile = QString());
+
+// A lone argument naming a database (by its ending, a path, or an existing file that is no subcommand's
+// name) starts the desktop program on it, as a file manager does; anything else is read as a
+// subcommand, so a mistyped one stays an error.
+bool IsDatabaseArgument(const QStringList& args) {
+    static const QStringList subcommands{QStringLiteral("help"),    QStringLiteral("init-db"),
+                                         QStringLiteral("projects"), QStringLiteral("check"),
+                                         QStringLiteral("compute"), QStringLiteral("render"),
+                                         QStringLiteral("export")};
+    if (args.size() != 1 || args.front().startsWith(QLatin1Char('-'))) return false;
+    const QString& a = args.front();
+    if (subcommands.contains(a)) return false;
+    return a.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) || a.contains(QLatin1Char('/')) ||
+           QFileInfo(a).isFile();
+}
 
 } // namespace
 
@@ -75,6 +92,7 @@ int OstrelMain(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
     if (args.isEmpty()) return RunDesktop(argc, argv);
+    if (IsDatabaseArgument(args)) return RunDesktop(argc, argv, args.front());
     const QString sub = args.takeFirst();
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h") || sub == QLatin1String("help")) {
         std::fputs(kUsage, stdout);
@@ -139,14 +157,15 @@ int OstrelMain(int argc, char** argv) {
 
 namespace {
 
-int RunDesktop(int argc, char** argv) {
+int RunDesktop(int argc, char** argv, const QString& databaseFile) {
 #ifdef OSTREL_WITH_GUI
-    return RunDesktopProgram(argc, argv);
+    return RunDesktopProgram(argc, argv, databaseFile);
 #else
-    // A build without the desktop layers lists the projects of ./ostrel.mdb instead.
+    // A build without the desktop layers lists the projects of the database instead.
     QCoreApplication core(argc, argv);
     try {
-        return CmdProjects({});
+        return CmdProjects(databaseFile.isEmpty() ? QStringList{}
+                                                  : QStringList{QStringLiteral("--db"), databaseFile});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ostrel: %s\n", e.what());
         return 1;

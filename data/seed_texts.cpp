@@ -427,6 +427,7 @@ const TSeedText kEnglishTexts[] = {
     {7028, "The help file %1 cannot be read.", "Help window message; %1 is the help file's name"},
     {7029, "The address %1 could not be opened.", "Message when the desktop cannot open the web site or the e-mail address; %1 is the address"},
     {7030, "Projects: %1", "Project manager: count shown under the list; %1 is the number"},
+
     // ---- Pictures, printing and LAS import (identifiers 7400-7449) ----
     {7400, "Save Picture As", "Save picture dialog: caption"},
     {7401, "PNG picture (*.png)", "Save picture dialog: file type"},
@@ -480,6 +481,15 @@ const TSeedText kEnglishTexts[] = {
     {7617, "ft", "Seam gas table: imperial length unit"},
     {7620, "Show gas content and correction", "Coal seams grid: check box that shows the Gas Content and Correction columns (remembered per project)"},
     {7621, "Copy the table with the picture", "Seam gas panel beside the section: check box; Edit, Copy then puts the table on the clipboard as text beside the picture"},
+    // ---- Names read by screen readers for controls without a caption (identifiers 7900-7949) ----
+    {7900, "Project windows", "Accessible name: the main window's area that holds the project windows"},
+    {7901, "Toolbar", "Accessible name: the main window's toolbar"},
+    {7902, "Status bar", "Accessible name: the main window's status bar"},
+    {7903, "Project list", "Accessible name: the project manager's list of projects"},
+    {7904, "Help text", "Accessible name: the help window's page of text"},
+    {7905, "Contents and index", "Accessible name: the help window's tabs with the contents and the index"},
+    {7906, "Previous drawable", "Accessible name: the property dialog's left arrow, which shows the previous drawable"},
+    {7907, "Next drawable", "Accessible name: the property dialog's right arrow, which shows the next drawable"},
 };
 // clang-format on
 

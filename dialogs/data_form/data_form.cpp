@@ -1,4 +1,5 @@
 #include "dialogs/data_form/data_form.h"
+#include "dialogs/accessible_names.h"
 
 #include "common/number_format.h"
 #include "data/child_data.h"
@@ -96,6 +97,7 @@ TDataForm::TDataForm(QWidget* parent) : QDialog(parent) {
     AddClipboardActions(LithologyGrid);
     AddClipboardActions(CoalSeamsGrid);
     TntFormCreate();
+    NameControls(*this);
 }
 
 TDataForm::~TDataForm() {
