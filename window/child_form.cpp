@@ -13,16 +13,19 @@
 #include "platform/ui/paint_box.h"
 #include "section/project_loading.h"
 #include "window/animate_form.h"
+#include "window/seam_gas_panel.h"
 #include "window/child_form_host.h"
 #include "window/zoom_form.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QSplitter>
 
 namespace ostrel {
 
@@ -42,7 +45,15 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     }
     VOutputArea = new ui::TPaintBox(VerticalTab);
     HOutputArea = new ui::TPaintBox(HorizontalTab);
-    VerticalTab->layout()->addWidget(VOutputArea);
+    // The seam gas table beside the vertical section; the splitter lets the user give it room or none.
+    auto* beside = new QSplitter(Qt::Horizontal, VerticalTab);
+    beside->addWidget(VOutputArea);
+    SeamGasPanel = new TSeamGasPanel(beside);
+    beside->addWidget(SeamGasPanel);
+    beside->setStretchFactor(0, 1);
+    beside->setStretchFactor(1, 0);
+    beside->setSizes({600, 400}); // shares of the width: the table needs room for its columns
+    VerticalTab->layout()->addWidget(beside);
     HorizontalTab->layout()->addWidget(HOutputArea);
     // 1. Captions.
     PageControl1->addTab(VerticalTab, GetStringTableText(5301));
@@ -298,6 +309,14 @@ void TChildForm::CopyToClipboard() {
         DrawableManager->SetCanvas(&bitmap.Canvas());
         DrawableManager->SetScrollBars(nullptr, nullptr);
         DrawableManager->PaintAll(true);
+    }
+    // On request the seam gas table goes with the picture, as text beside it.
+    if (SeamGasPanel->CopyWithPicture() && !SeamGasPanel->ClipboardText().isEmpty()) {
+        auto* both = new QMimeData;
+        both->setImageData(bitmap.Image());
+        both->setText(SeamGasPanel->ClipboardText());
+        QGuiApplication::clipboard()->setMimeData(both);
+        return;
     }
     QGuiApplication::clipboard()->setImage(bitmap.Image());
 }
