@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TSeamGasPanel::TSeamGasPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -34,6 +36,10 @@ void TSeamGasPanel::Localise() {
 
 void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {
     const TSeamGasText t = SeamGasText(table, imperial);
+    // The clipboard text holds all that is shown; an animation step that leaves it as it was leaves
+    // the table alone rather than filling and measuring it anew.
+    QString text = SeamGasClipboardText(t);
+    if (!Text.isEmpty() && text == Text) return;
     HeadingLbl->setText(t.Heading);
     SeamGasGrid->setColumnCount(static_cast<int>(t.Titles.size()));
     SeamGasGrid->setHorizontalHeaderLabels(t.Titles);
@@ -47,7 +53,7 @@ void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {
             SeamGasGrid->setItem(r, c, item);
         }
     TotalLbl->setText(t.Total);
-    Text = SeamGasClipboardText(t);
+    Text = std::move(text);
 }
 
 void TSeamGasPanel::Clear() {
