@@ -458,6 +458,9 @@ const TSeedText kEnglishTexts[] = {
     {7431, "To (m)", "LAS import dialog: interval grid column"},
     {7432, "SV (m/s)", "LAS import dialog: interval grid column"},
     {7433, "UCS (MPa)", "LAS import dialog: interval grid column"},
+    {7434, "Export Cells as CS&V...", "File menu: command that writes the shown results' cells to a CSV file"},
+    {7435, "The picture of the page (%1 x %2 pixels) is too large to copy.", "Copy: the page's picture cannot be allocated; %1 width, %2 height"},
+    {7436, "The lithology could not be stored; the project keeps its former lithology.\n%1", "LAS import: storing the intervals failed; %1 is the database's reason"},
 };
 // clang-format on
 
