@@ -12,6 +12,7 @@
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
+#include "section/seam_gas_csv.h"
 
 #include <cstdio>
 #include <memory>
@@ -30,22 +31,27 @@ const char* const kCheckUsage =
 
 const char* const kComputeUsage =
     "usage: ostrel compute [--db FILE] --project NAME --model MODEL --distance D [--to D2 [--step S]]\n"
-    "                      [--what cells|profile|load] [--out FILE]\n"
+    "                      [--what cells|profile|load|seams] [--out FILE]\n"
     "Computes the section D metres behind the face (negative: ahead of it) and writes CSV to FILE or\n"
     "to standard output. With --to, an animation from D to D2 in steps of S metres (default 1) on one\n"
     "model object, with a first column Distance. Distances are whole metres within the range the Goto\n"
     "dialog offers: -50 (floor) or 5 (roofs) to the panel length.\n"
     "--what: cells (default; roofs x,z,Fracture,RawFracture,Block,Smooth, floor x,z,Stress,Shear,Gas),\n"
-    "profile (z,SonicVelocity,UCS) or load (floor only; x,Load).\n"
+    "profile (z,SonicVelocity,UCS), load (floor only; x,Load) or seams (one row per coal seam: its\n"
+    "place, its relaxation or gas and shear zone widths across the whole section, and the gas in place\n"
+    "in its relaxed part in m3 per metre of retreat; see the help).\n"
     "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.";
 
-enum class TWhat { Cells, Profile, Load };
+enum class TWhat { Cells, Profile, Load, Seams };
 
 // Appends the rows of one computed section in the snapshot's order.
 void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat what,
                 const std::string& prefix) {
     using ostrel::FloatToCsv;
     switch (what) {
+    case TWhat::Seams:
+        out += SeamGasCsvRows(ComputeSeamGas(data), prefix);
+        break;
     case TWhat::Profile:
         for (const TCalculatedSVDataItem& r : data.CalculatedSVData->Items)
             out += prefix + FloatToCsv(r.z) + ',' + std::to_string(r.SonicVelocity) + ',' +
@@ -63,6 +69,8 @@ void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat w
 
 std::string Header(TModelKind kind, TWhat what) {
     switch (what) {
+    case TWhat::Seams:
+        return SeamGasCsvHeader();
     case TWhat::Profile:
         return "z,SonicVelocity,UCS";
     case TWhat::Load:
@@ -130,8 +138,10 @@ int CmdCompute(const QStringList& args) {
         what = TWhat::Profile;
     else if (whatText == QLatin1String("load"))
         what = TWhat::Load;
+    else if (whatText == QLatin1String("seams"))
+        what = TWhat::Seams;
     else
-        throw ECommandError(QStringLiteral("unknown --what '%1' (cells, profile or load)").arg(whatText));
+        throw ECommandError(QStringLiteral("unknown --what '%1' (cells, profile, load or seams)").arg(whatText));
     if (what == TWhat::Load && kind != TModelKind::Floor)
         throw ECommandError(QStringLiteral("--what load needs the floor model"));
 

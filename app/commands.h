@@ -19,6 +19,7 @@ int CmdCompute(const QStringList& args);
 int CmdRender(const QStringList& args);
 int CmdExport(const QStringList& args);
 int CmdImportLas(const QStringList& args);
+int CmdSweep(const QStringList& args);
 
 // A usage or input error of a subcommand: one line on standard error, exit status 2.
 class ECommandError : public std::runtime_error {

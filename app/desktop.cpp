@@ -1,6 +1,7 @@
 #include "app/desktop.h"
 
 #include "app/application.h"
+#include "app/database_offer.h"
 #include "app/main_data.h"
 #include "app/main_form.h"
 #include "app/splash_form.h"
@@ -8,6 +9,7 @@
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -50,13 +52,26 @@ std::unique_ptr<TDesktop> StartDesktop(const QString& databaseFile) {
     return desktop;
 }
 
-int RunDesktopProgram(int argc, char** argv) {
+int RunDesktopProgram(int argc, char** argv, const QString& databaseFile) {
     TOstrelApplication app(argc, argv);
     TOstrelApplication::setApplicationName(QStringLiteral("Ostrel Demo"));
     TOstrelApplication::setOrganizationName(QStringLiteral("Velmora"));
-    TOstrelApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ostrel.svg")));
+    TOstrelApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    // The installed icon theme's picture where there is one, else the one built into the program.
+    TOstrelApplication::setWindowIcon(
+        QIcon::fromTheme(QString::fromLatin1(kDesktopFileName), QIcon(QStringLiteral(":/icons/ostrel.svg"))));
     try {
-        std::unique_ptr<TDesktop> desktop = StartDesktop(QStringLiteral("ostrel.mdb"));
+        QString file = databaseFile;
+        if (file.isEmpty()) {
+            file = QDir::current().absoluteFilePath(QStringLiteral("ostrel.mdb"));
+            if (!QFileInfo::exists(file)) {
+                bool failed = false;
+                file = OfferDatabase(file, &failed);
+                if (file.isEmpty()) return failed ? 1 : 0;
+            }
+        }
+        // Project windows open connections of their own later: the name must not depend on the folder.
+        std::unique_ptr<TDesktop> desktop = StartDesktop(QFileInfo(file).absoluteFilePath());
         if (!desktop) return 1;
         desktop->MainForm->show();
         if (desktop->SplashForm) desktop->SplashForm->raise();

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "app/text_format.h"
 #include "data/string_table.h"
+#include "platform/ui/accessibility.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -39,7 +40,9 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* indexLayout = new QVBoxLayout(indexPage);
     indexLayout->setContentsMargins(4, 4, 4, 4);
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(GetStringTableText(7027, false), indexPage));
+    auto* filterLabel = new QLabel(GetStringTableText(7027, false), indexPage);
+    filterLabel->setBuddy(IndexFilter);
+    filterRow->addWidget(filterLabel);
     filterRow->addWidget(IndexFilter);
     indexLayout->addLayout(filterRow);
     indexLayout->addWidget(IndexList);
@@ -48,6 +51,11 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     Browser = new QTextBrowser(this);
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->setOpenLinks(false);
+    using ostrel::ui::SetAccessibleName;
+    SetAccessibleName(ContentsTree, GetStringTableText(7025));
+    SetAccessibleName(IndexList, GetStringTableText(7026));
+    SetAccessibleName(Browser, GetStringTableText(7904));
+    SetAccessibleName(Tabs, GetStringTableText(7905));
     auto* splitter = new QSplitter(this);
     splitter->addWidget(Tabs);
     splitter->addWidget(Browser);

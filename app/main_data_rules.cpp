@@ -87,7 +87,7 @@ void RefuseWhenOpen(TDataSet& project) {
 // Exported cells hang on their calculation set without a reference rule; the sets themselves go with
 // the project. Runs inside the caller's transaction when there is one.
 void RemoveExportedCells(TConnection& connection, int projectID) {
-    for (const char* table : {"CALCULATED_FRACTURE", "CALCULATED_STRESS"}) {
+    for (const char* table : {"CALCULATED_FRACTURE", "CALCULATED_STRESS", "CALCULATED_SEAM_GAS"}) {
         TStatement st(connection,
                       QStringLiteral("DELETE FROM [%1] WHERE [Calculation Set ID] IN (SELECT "
                                      "[Calculation Set ID] FROM [CALCULATION_SET] WHERE [Project ID] = ?1)")

@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "app/text_format.h"
 #include "data/string_table.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
 #include "window/child_form.h"
 
@@ -57,6 +58,9 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
         Panels << panel;
     }
     statusBar()->setSizeGripEnabled(true);
+    SetAccessibleName(MdiArea_, GetStringTableText(7900));
+    SetAccessibleName(ToolBar1, GetStringTableText(7901));
+    SetAccessibleName(statusBar(), GetStringTableText(7902));
     ApplyInitialChecks(ActionList1);
     FormCreate();
     Host = std::make_unique<TProjectWindowHost>(*this, *MdiArea_, this);

@@ -6,6 +6,7 @@
 #include "model/floor_model.h"
 #include "model/model.h"
 
+#include <cstdio>
 #include <memory>
 
 TModelKind ParseModel(const QString& name) {

@@ -3,6 +3,7 @@
 #include "platform/db/errors.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #ifdef OSTREL_WITH_GUI
 #include "app/desktop.h"
 
@@ -39,15 +40,16 @@ void PrintLine(std::FILE* out, const QString& line) {
 namespace {
 
 const char* const kUsage =
-    "usage: ostrel [SUBCOMMAND [OPTIONS]]\n"
-    "Without a subcommand the desktop program starts on ./ostrel.mdb.\n"
+    "usage: ostrel [SUBCOMMAND [OPTIONS] | FILE.mdb]\n"
+    "Without a subcommand the desktop program starts on ./ostrel.mdb (offering to create it when it is\n"
+    "missing), or on FILE.mdb.\n"
     "Subcommands:\n"
     "  init-db FILE [--demo] [--force]   create a new database (with --demo: and a demo project)\n"
     "  projects [--db FILE]              list the projects: ID, name, mine, bore\n"
     "  check --db FILE --project NAME --model MODEL\n"
     "                                    check that the model can run on the project's log\n"
     "  compute --db FILE --project NAME --model MODEL --distance D [--to D2 --step S]\n"
-    "          [--what cells|profile|load] [--out FILE]\n"
+    "          [--what cells|profile|load|seams] [--out FILE]\n"
     "                                    compute a section and write CSV\n"
     "  render --db FILE --project NAME --model MODEL --distance D [--view vertical|horizontal]\n"
     "         [--zoom PERCENT] --out FILE.png|.svg|.pdf\n"
@@ -57,6 +59,8 @@ const char* const kUsage =
     "  import-las --db FILE --project NAME --file LOG.las [--curve NAME] [--tolerance V]\n"
     "             [--min-thickness M] [--from D] [--to D] [--dry-run]\n"
     "                                    replace the lithology by the sonic curve of a LAS log\n"
+    "  sweep --db FILE --project NAME --model MODEL --distance D --vary NAME=FROM:TO:STEP [--out FILE]\n"
+    "                                    compute the section for a series of design values (in memory)\n"
     "MODEL is floor, roof-medium or roof-large; NAME is a project name or #ID.\n"
     "ostrel SUBCOMMAND --help describes one subcommand.\n"
     "Exit status (every error is one line on standard error):\n"
@@ -65,7 +69,22 @@ const char* const kUsage =
     "  2  bad input or file: a wrong option, a missing, damaged or unwritable file, a value out of range\n"
     "  3  the data check failed: the model cannot compute the project's data\n";
 
-int RunDesktop(int argc, char** argv);
+int RunDesktop(int argc, char** argv, const QString& databaseFile = QString());
+
+// A lone argument naming a database (by its ending, a path, or an existing file that is no subcommand's
+// name) starts the desktop program on it, as a file manager does; anything else is read as a
+// subcommand, so a mistyped one stays an error.
+bool IsDatabaseArgument(const QStringList& args) {
+    static const QStringList subcommands{QStringLiteral("help"),    QStringLiteral("init-db"),
+                                         QStringLiteral("projects"), QStringLiteral("check"),
+                                         QStringLiteral("compute"), QStringLiteral("render"),
+                                         QStringLiteral("export")};
+    if (args.size() != 1 || args.front().startsWith(QLatin1Char('-'))) return false;
+    const QString& a = args.front();
+    if (subcommands.contains(a)) return false;
+    return a.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) || a.contains(QLatin1Char('/')) ||
+           QFileInfo(a).isFile();
+}
 
 } // namespace
 
@@ -73,6 +92,7 @@ int OstrelMain(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
     if (args.isEmpty()) return RunDesktop(argc, argv);
+    if (IsDatabaseArgument(args)) return RunDesktop(argc, argv, args.front());
     const QString sub = args.takeFirst();
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h") || sub == QLatin1String("help")) {
         std::fputs(kUsage, stdout);
@@ -113,6 +133,8 @@ int OstrelMain(int argc, char** argv) {
             status = CmdExport(args);
         else if (sub == QLatin1String("import-las"))
             status = CmdImportLas(args);
+        else if (sub == QLatin1String("sweep"))
+            status = CmdSweep(args);
         else
             throw ECommandError(QStringLiteral("unknown subcommand '%1' (see ostrel --help)").arg(sub));
         FlushStandardOutput();
@@ -135,14 +157,15 @@ int OstrelMain(int argc, char** argv) {
 
 namespace {
 
-int RunDesktop(int argc, char** argv) {
+int RunDesktop(int argc, char** argv, const QString& databaseFile) {
 #ifdef OSTREL_WITH_GUI
-    return RunDesktopProgram(argc, argv);
+    return RunDesktopProgram(argc, argv, databaseFile);
 #else
-    // A build without the desktop layers lists the projects of ./ostrel.mdb instead.
+    // A build without the desktop layers lists the projects of the database instead.
     QCoreApplication core(argc, argv);
     try {
-        return CmdProjects({});
+        return CmdProjects(databaseFile.isEmpty() ? QStringList{}
+                                                  : QStringList{QStringLiteral("--db"), databaseFile});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ostrel: %s\n", e.what());
         return 1;

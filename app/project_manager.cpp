@@ -7,6 +7,7 @@
 #include "data/string_table.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
 
 #include <QDialogButtonBox>
@@ -53,6 +54,7 @@ TProjectManager::TProjectManager(TMainData& mainData, TOpenProject openProject, 
     ProjectList->setHeaderLabels(
         {GetStringTableText(7001, false), GetStringTableText(7002, false), GetStringTableText(7003, false)});
     ProjectList->header()->setStretchLastSection(true);
+    SetAccessibleName(ProjectList, GetStringTableText(7903));
     NewBtn = Button(this, "NewBtn", 7004);
     RenameBtn = Button(this, "RenameBtn", 7005);
     DuplicateBtn = Button(this, "DuplicateBtn", 7006);

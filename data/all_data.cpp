@@ -21,6 +21,10 @@ bool Bool(TDataSet* t, const char* column) {
     const TField* f = t->FindField(QString::fromUtf8(column));
     return f ? f->AsBoolean() : false;
 }
+float FloatOr(TDataSet* t, const char* column, float fallback) {
+    const TField* f = t->FindField(QString::fromUtf8(column));
+    return f && !f->IsNull() ? static_cast<float>(f->AsFloat()) : fallback;
+}
 QString Text(TDataSet* t, const char* column) {
     const TField* f = t->FindField(QString::fromUtf8(column));
     return f ? f->AsString() : QString();
@@ -172,6 +176,8 @@ void TOptionsData::Load() {
     ShowSV = Bool(Table, "Show SV");
     ShowExtraHeading = Bool(Table, "Show Extra Heading");
     ConversionFormulaID = Int(Table, "Conversion Formula ID");
+    RelaxationThreshold = FloatOr(Table, "Relaxation Threshold", kDefaultRelaxationThreshold);
+    CoalDensity = FloatOr(Table, "Coal Density", kDefaultCoalDensity);
 }
 
 std::int32_t TOptionsData::StressColour(int band) const {
@@ -327,4 +333,5 @@ void TAllData::SaveResults(const TProgressHook& progress) {
     const bool floor = option == 1, roof = option == 2 || option == 3;
     if (!floor) CalculatedFractureData->Save(CalculationSetData->CalculationSetID, progress);
     if (!roof) CalculatedStressData->Save(CalculationSetData->CalculationSetID, progress);
+    if (AfterSaveResults) AfterSaveResults();
 }

@@ -119,6 +119,11 @@ public:
     bool ShowSV = true;
     bool ShowExtraHeading = false;
     std::int32_t ConversionFormulaID = 0;
+    // Settings of the seam gas table; a null column reads as these defaults.
+    float RelaxationThreshold = kDefaultRelaxationThreshold; // %: the class "Low" and above
+    float CoalDensity = kDefaultCoalDensity;                 // t/m3
+    static constexpr float kDefaultRelaxationThreshold = 10.0f;
+    static constexpr float kDefaultCoalDensity = 1.4f;
 
     // The ten stress colours by band (0 = "Stress 0 Colour" ... 9 = "Stress 45 Colour").
     std::int32_t StressColour(int band) const;
@@ -271,6 +276,9 @@ public:
 
     virtual void Load();
     virtual void SaveResults(const TProgressHook& progress = {});
+    // Called by SaveResults once the cells are written, for results the layers above derive from the
+    // cells and export under the same calculation set; may be empty.
+    std::function<void()> AfterSaveResults;
 
     // Owned; made in the constructor, so a throw half way frees those already made.
     std::unique_ptr<TProjectData> ProjectData;

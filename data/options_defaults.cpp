@@ -25,6 +25,8 @@ void SetDefaultOptions(TDataSet& options) {
         {"Coal Seam Alignment", 0},           {"Units", 1},
         {"Show UCS", true},                   {"Show SV", true},
         {"Show Extra Heading", false},        {"Conversion Formula ID", 1},
+        {"Relaxation Threshold", 10.0},       {"Coal Density", 1.4},
+        {"Show Gas Content", false},
     };
     for (const Value& v : values) options.FieldByName(QString::fromUtf8(v.Column))->SetValue(v.V);
 }

@@ -99,6 +99,12 @@ std::vector<TTableDef> MakeTables() {
         d.Fields.push_back(F("Show SV", FT::Bool, "", true));
         d.Fields.push_back(F("Show Extra Heading", FT::Bool));
         d.Fields.push_back(F("Conversion Formula ID", FT::Int32));
+        // The seam gas table's settings: the relaxation (%) from which a roof cell counts as relaxed,
+        // and the density of the coal (t/m3). Null reads as the defaults.
+        d.Fields.push_back(F("Relaxation Threshold", FT::Float, "0.##"));
+        d.Fields.push_back(F("Coal Density", FT::Float, "0.##"));
+        // The seam grid shows "Gas Content" and "Correction" (remembered per project).
+        d.Fields.push_back(F("Show Gas Content", FT::Bool));
         t.push_back(d);
     }
     t.push_back({"CALCULATION_SET",
@@ -119,6 +125,18 @@ std::vector<TTableDef> MakeTables() {
                  {F("Calculated Stress ID", FT::Counter), F("Calculation Set ID", FT::Int32), F("Stress", FT::Float),
                   F("Shear", FT::Bool), F("Gas", FT::Bool), F("x", FT::Float), F("z", FT::Float)},
                  {Index("CALCULATED_STRESS_IDX_2", {"Calculation Set ID"})},
+                 {},
+                 {}});
+    // One row per coal seam of an exported section: its place, how much of it lies in the relaxed
+    // (roof) or gas and shear (floor) zones, and the gas in place in its relaxed part per metre of
+    // retreat. Null figures are those that do not apply (a mined seam's gas, a floor seam's relaxation).
+    t.push_back({"CALCULATED_SEAM_GAS",
+                 {F("Calculated Seam Gas ID", FT::Counter), F("Calculation Set ID", FT::Int32), F("Seam ID", FT::Int32),
+                  Text("Seam Name", 50), F("Depth From", FT::Float), F("Depth To", FT::Float), F("Thickness", FT::Float),
+                  F("Distance", FT::Float), F("Below", FT::Bool), F("Mined", FT::Bool), F("Max Fracture", FT::Float),
+                  F("Mean Fracture", FT::Float), F("Relaxed Width", FT::Float), F("Gas Width", FT::Float),
+                  F("Shear Width", FT::Float), F("Gas In Place", FT::Float)},
+                 {Index("CALCULATED_SEAM_GAS_IDX_2", {"Calculation Set ID"})},
                  {},
                  {}});
     t.push_back({"CALCULATED_SV",

@@ -26,6 +26,18 @@ const TUpgradeStep kSteps[] = {
      [](const TConnection& c) {
          AddMissingColumn(c, QStringLiteral("DRAW_OBJECT"), QStringLiteral("Lock Position"));
      }},
+    // 3: the seam gas table: its two settings in OPTIONS (existing projects get the defaults), the seam
+    // grid's choice to show the gas columns, and the table of exported per-seam rows.
+    {3,
+     [](const TConnection& c) {
+         AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Relaxation Threshold"));
+         AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Coal Density"));
+         AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Show Gas Content"));
+         c.ExecuteScript(QStringLiteral("UPDATE [OPTIONS] SET [Relaxation Threshold] = 10 "
+                                        "WHERE [Relaxation Threshold] IS NULL;"
+                                        "UPDATE [OPTIONS] SET [Coal Density] = 1.4 WHERE [Coal Density] IS NULL;"));
+         AddMissingTable(c, QStringLiteral("CALCULATED_SEAM_GAS"));
+     }},
 };
 
 int EnglishLanguageID(const TConnection& connection) {

@@ -427,6 +427,7 @@ const TSeedText kEnglishTexts[] = {
     {7028, "The help file %1 cannot be read.", "Help window message; %1 is the help file's name"},
     {7029, "The address %1 could not be opened.", "Message when the desktop cannot open the web site or the e-mail address; %1 is the address"},
     {7030, "Projects: %1", "Project manager: count shown under the list; %1 is the number"},
+
     // ---- Pictures, printing and LAS import (identifiers 7400-7449) ----
     {7400, "Save Picture As", "Save picture dialog: caption"},
     {7401, "PNG picture (*.png)", "Save picture dialog: file type"},
@@ -461,6 +462,37 @@ const TSeedText kEnglishTexts[] = {
     {7434, "Export Cells as CS&V...", "File menu: command that writes the shown results' cells to a CSV file"},
     {7435, "The picture of the page (%1 x %2 pixels) is too large to copy.", "Copy: the page's picture cannot be allocated; %1 width, %2 height"},
     {7436, "The lithology could not be stored; the project keeps its former lithology.\n%1", "LAS import: storing the intervals failed; %1 is the database's reason"},
+
+    // ---- Seam gas table beside the section (identifiers 7600-7619) ----
+    {7600, "Gas in place in the relaxed part of each seam (relaxation %1 % or more, coal density %2 t/m³), m³ per metre of retreat: an upper bound of what the seams can release, not a forecast of the emission.", "Seam gas table: heading of a roof section; %1 is the relaxation threshold in percent, %2 the coal density"},
+    {7601, "Gas in place in the part of each seam within the gas zone (coal density %1 t/m³), m³ per metre of retreat: an upper bound of what the seams can release, not a forecast of the emission.", "Seam gas table: heading of a floor section; %1 is the coal density"},
+    {7602, "Seam", "Seam gas table: column, the seam's name"},
+    {7603, "Depth (%1)", "Seam gas table: column, the seam's depth range; %1 is the length unit"},
+    {7604, "Thickness (%1)", "Seam gas table: column; %1 is the length unit"},
+    {7605, "Distance (%1)", "Seam gas table: column, distance from the working seam; %1 is the length unit"},
+    {7606, "Max. relaxation (%)", "Seam gas table: column, the largest relaxation within the seam"},
+    {7607, "Mean relaxation (%)", "Seam gas table: column, the mean relaxation within the seam"},
+    {7608, "Relaxed width (%1)", "Seam gas table: column, the width of the seam in the relaxed zone across the section; %1 is the length unit"},
+    {7609, "Width in gas zone (%1)", "Seam gas table: column, floor sections; %1 is the length unit"},
+    {7610, "Width in shear zone (%1)", "Seam gas table: column, floor sections; %1 is the length unit"},
+    {7611, "Gas in place (m³/m)", "Seam gas table: column, gas in place per metre of retreat"},
+    {7612, "%1 above", "Seam gas table: distance of a seam above the working seam; %1 is the distance"},
+    {7613, "%1 below", "Seam gas table: distance of a seam below the working seam; %1 is the distance"},
+    {7614, "(mined)", "Seam gas table: mark after the name of a mined seam"},
+    {7615, "Total of the unmined seams: %1 m³/m", "Seam gas table: total line; %1 is the sum of the gas figures"},
+    {7616, "m", "Seam gas table: metric length unit"},
+    {7617, "ft", "Seam gas table: imperial length unit"},
+    {7620, "Show gas content and correction", "Coal seams grid: check box that shows the Gas Content and Correction columns (remembered per project)"},
+    {7621, "Copy the table with the picture", "Seam gas panel beside the section: check box; Edit, Copy then puts the table on the clipboard as text beside the picture"},
+    // ---- Names read by screen readers for controls without a caption (identifiers 7900-7949) ----
+    {7900, "Project windows", "Accessible name: the main window's area that holds the project windows"},
+    {7901, "Toolbar", "Accessible name: the main window's toolbar"},
+    {7902, "Status bar", "Accessible name: the main window's status bar"},
+    {7903, "Project list", "Accessible name: the project manager's list of projects"},
+    {7904, "Help text", "Accessible name: the help window's page of text"},
+    {7905, "Contents and index", "Accessible name: the help window's tabs with the contents and the index"},
+    {7906, "Previous drawable", "Accessible name: the property dialog's left arrow, which shows the previous drawable"},
+    {7907, "Next drawable", "Accessible name: the property dialog's right arrow, which shows the next drawable"},
 };
 // clang-format on
 

@@ -1,4 +1,5 @@
 #include "dialogs/conversion_formula_form.h"
+#include "dialogs/accessible_names.h"
 
 #include "data/string_table.h"
 #include "dialogs/data_aware_texts.h"
@@ -66,6 +67,7 @@ TConvTblForm::TConvTblForm(TDataSet* formulas, TDataSet* svTerms, TDataSet* ucsT
     connect(ConversionFormulaGrid, &TDBGrid::Exited, this, &TConvTblForm::ConversionFormulaGridExit);
     RefuseDeletingUsedRows(*formulas, QStringLiteral("Conversion Formula ID"), 5006);
     TntFormCreate();
+    NameControls(*this);
 }
 
 TConvTblForm::~TConvTblForm() {

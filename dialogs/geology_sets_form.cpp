@@ -1,4 +1,5 @@
 #include "dialogs/geology_sets_form.h"
+#include "dialogs/accessible_names.h"
 
 #include "data/field_rules.h"
 #include "data/string_table.h"
@@ -65,6 +66,7 @@ TGeoTblForm::TGeoTblForm(TDataSet* sets, TDataSet* rocks, QWidget* parent)
         *Rocks, [this] { return isVisible(); }, [this] { return Imperial(); });
     RefuseDeletingUsedRows(*Sets, QStringLiteral("Geology Set ID"), 5106);
     TntFormCreate();
+    NameControls(*this);
 }
 
 TGeoTblForm::~TGeoTblForm() {

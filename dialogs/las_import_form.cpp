@@ -1,4 +1,5 @@
 #include "dialogs/las_import_form.h"
+#include "dialogs/accessible_names.h"
 
 #include "data/lithology_replace.h"
 #include "data/string_table.h"
@@ -83,6 +84,7 @@ TLasImportForm::TLasImportForm(QWidget* parent) : QDialog(parent) {
     for (QDoubleSpinBox* box : {ToleranceEdt, MinThicknessEdt, FromEdt, ToEdt})
         connect(box, &QDoubleSpinBox::valueChanged, this, &TLasImportForm::Recompute);
     Recompute();
+    NameControls(*this);
 }
 
 void TLasImportForm::Bind(float seamDepth, float seamThickness, const TSVUCSConversion* conversion,

@@ -1,6 +1,7 @@
 #include "section/project_loading.h"
 
 #include "data/child_data.h"
+#include "section/seam_gas_storage.h"
 
 TLoadedProject LoadProject(TChildData& childData) {
     TLoadedProject p;
@@ -9,6 +10,8 @@ TLoadedProject LoadProject(TChildData& childData) {
     p.Conversion = std::make_unique<TSVUCSConversion>(childData.SV_CONVERSIONTbl.get(),
                                                       childData.UCS_CONVERSIONTbl.get());
     childData.Conversion = p.Conversion.get();
+    // An export writes the seam gas rows of the section beside its cells.
+    p.AllData->AfterSaveResults = [all = p.AllData.get()] { SaveSeamGas(*all); };
     LoadProjectReferences(childData, p);
     return p;
 }

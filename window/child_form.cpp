@@ -13,6 +13,7 @@
 #include "platform/ui/paint_box.h"
 #include "section/project_loading.h"
 #include "window/animate_form.h"
+#include "window/seam_gas_panel.h"
 #include "window/child_form_host.h"
 #include "window/zoom_form.h"
 
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QSplitter>
 
 namespace ostrel {
 
@@ -40,7 +42,15 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     }
     VOutputArea = new ui::TPaintBox(VerticalTab);
     HOutputArea = new ui::TPaintBox(HorizontalTab);
-    VerticalTab->layout()->addWidget(VOutputArea);
+    // The seam gas table beside the vertical section; the splitter lets the user give it room or none.
+    auto* beside = new QSplitter(Qt::Horizontal, VerticalTab);
+    beside->addWidget(VOutputArea);
+    SeamGasPanel = new TSeamGasPanel(beside);
+    beside->addWidget(SeamGasPanel);
+    beside->setStretchFactor(0, 1);
+    beside->setStretchFactor(1, 0);
+    beside->setSizes({600, 400}); // shares of the width: the table needs room for its columns
+    VerticalTab->layout()->addWidget(beside);
     HorizontalTab->layout()->addWidget(HOutputArea);
     // 1. Captions.
     PageControl1->addTab(VerticalTab, GetStringTableText(5301));

@@ -24,6 +24,7 @@ class TAllData;
 class TChildData;
 class TModel;
 class TSVUCSConversion;
+class TSeamGasPanel;
 enum class TModelKind;
 
 namespace ostrel {
@@ -100,6 +101,8 @@ public:
     // The layout.
     QTabWidget* PageControl1 = nullptr;
     QWidget* VerticalTab = nullptr;
+    // Beside the vertical section: the seam gas table of the section shown.
+    TSeamGasPanel* SeamGasPanel = nullptr;
     QWidget* HorizontalTab = nullptr;
     // A paint box is its own scroll box: VOutputArea stands for VScrollBox too.
     ui::TPaintBox* VOutputArea = nullptr;

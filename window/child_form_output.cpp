@@ -17,10 +17,12 @@
 #include "platform/ui/paint_box.h"
 #include "render/section_picture.h"
 #include "window/child_form_host.h"
+#include "window/seam_gas_panel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 
 namespace ostrel {
 
@@ -66,6 +68,14 @@ void TChildForm::CopyToClipboard() {
     if (picture.isNull()) {
         ui::ShowMessageBox(this, GetStringTableText(7435).arg(size.cx).arg(size.cy), windowTitle(),
                            ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
+        return;
+    }
+    // On request the seam gas table goes with the picture, as text beside it.
+    if (SeamGasPanel->CopyWithPicture() && !SeamGasPanel->ClipboardText().isEmpty()) {
+        auto* both = new QMimeData;
+        both->setImageData(picture);
+        both->setText(SeamGasPanel->ClipboardText());
+        QGuiApplication::clipboard()->setMimeData(both);
         return;
     }
     QGuiApplication::clipboard()->setImage(picture);

@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "data/string_table.h"
 #include "data/units.h"
+#include "platform/ui/accessibility.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -45,6 +46,11 @@ TGotoForm::TGotoForm(QWidget* parent) : QDialog(parent) {
     PauseCheck = new QCheckBox(GetStringTableText(1603), this);
     OKBtn = new QPushButton(GetStringTableText(901), this);
     CancelBtn = new QPushButton(GetStringTableText(902), this);
+    // Screen readers name the edits by their labels; the track bar reads as the distance too.
+    DistanceLabel->setBuddy(DistanceEdit);
+    StepLabel->setBuddy(StepEdit);
+    DelayLabel->setBuddy(DelayEdit);
+    ui::SetAccessibleName(DistanceTrack, GetStringTableText(1601));
     OKBtn->setDefault(true);
 
     auto* grid = new QGridLayout(this);

@@ -15,6 +15,8 @@
 #include "render/static_roof_map.h"
 #include "section/analysis.h"
 #include "section/model_input.h"
+#include "section/seam_gas.h"
+#include "window/seam_gas_panel.h"
 #include "window/child_form_host.h"
 #include "window/goto_form.h"
 
@@ -164,6 +166,7 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
         SetStatus(1, QString());
     }
     VOutputArea->update();
+    SeamGasPanel->ShowTable(ComputeSeamGas(*AllData), GetUnits() == 2);
     if (OnSectionComputed) OnSectionComputed(distance);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "window/zoom_form.h"
 
 #include "data/string_table.h"
+#include "platform/ui/accessibility.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -26,6 +27,8 @@ TZoomForm::TZoomForm(QWidget* parent) : QDialog(parent) {
     FitChk = new QCheckBox(GetStringTableText(2402), this);
     OKBtn = new QPushButton(GetStringTableText(901), this);
     CancelBtn = new QPushButton(GetStringTableText(902), this);
+    ZoomLbl->setBuddy(ZoomEdt);
+    ui::SetAccessibleName(ZoomTrack, GetStringTableText(2401));
     OKBtn->setDefault(true);
 
     // A layout sizes the controls to their translated texts.

@@ -3,6 +3,7 @@
 #include "dialogs/data_form/data_form.h"
 #include "dialogs/data_form/working_seam_bar.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
@@ -24,8 +25,19 @@ QWidget* TDataForm::CreateCoalSeamsPage() {
     CoalSeamsGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     CoalSeamsGrid->horizontalHeader()->setMinimumHeight(36);
     layout->addWidget(CoalSeamsGrid, 1);
+    auto* below = new QHBoxLayout;
     CoalSeamsNavigator = new TDBNavigator(page);
-    layout->addWidget(CoalSeamsNavigator, 0, Qt::AlignLeft);
+    below->addWidget(CoalSeamsNavigator, 0, Qt::AlignLeft);
+    below->addStretch(1);
+    // Most users never enter gas figures: the two columns stay out of the way until asked for.
+    ShowGasContentCheck = new TDBCheckBox(page);
+    ShowGasContentCheck->setObjectName(QStringLiteral("ShowGasContentCheck"));
+    connect(ShowGasContentCheck, &QCheckBox::toggled, this, [this](bool shown) {
+        CoalSeamsGrid->SetColumnVisible(4, shown);
+        CoalSeamsGrid->SetColumnVisible(5, shown);
+    });
+    below->addWidget(ShowGasContentCheck);
+    layout->addLayout(below);
     Seam2Shape = new TWorkingSeamBar(page);
     layout->addWidget(Seam2Shape);
     return page;

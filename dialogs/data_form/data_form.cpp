@@ -1,4 +1,5 @@
 #include "dialogs/data_form/data_form.h"
+#include "dialogs/accessible_names.h"
 
 #include "common/number_format.h"
 #include "data/child_data.h"
@@ -32,8 +33,8 @@ QString Text(int id) {
 
 // The six project tables the dialog edits, in the order OK stores them.
 std::vector<TDataSet*> EditedTables(TChildData& d) {
-    return {d.PROJECTTbl.get(),      d.LITHOLOGYTbl.get(), d.LONGWALLTbl.get(),
-            d.WORKING_SEAMTbl.get(), d.SEAMTbl.get(),      d.FLOORTbl.get()};
+    return {d.PROJECTTbl.get(), d.LITHOLOGYTbl.get(), d.LONGWALLTbl.get(), d.WORKING_SEAMTbl.get(),
+            d.SEAMTbl.get(),    d.FLOORTbl.get(),     d.OPTIONSTbl.get()};
 }
 
 bool Pending(const TDataSet& d) {
@@ -96,6 +97,7 @@ TDataForm::TDataForm(QWidget* parent) : QDialog(parent) {
     AddClipboardActions(LithologyGrid);
     AddClipboardActions(CoalSeamsGrid);
     TntFormCreate();
+    NameControls(*this);
 }
 
 TDataForm::~TDataForm() {
@@ -183,6 +185,7 @@ void TDataForm::TntFormCreate() {
         CoalSeamsGrid->SetColumnTitle(c, Text(seamTitles[c]));
     CoalSeamsGrid->SetColumnVisible(4, false);
     CoalSeamsGrid->SetColumnVisible(5, false);
+    ShowGasContentCheck->setText(Text(7620));
     const int geologyTitles[] = {1344, 1345, 1346};
     for (int c = 0; c < 3; ++c)
         GeologyGrid->SetColumnTitle(c, Text(geologyTitles[c]));
@@ -247,6 +250,7 @@ void TDataForm::Bind(TChildData& data) {
     LithologyNavigator->SetDataSet(data.LITHOLOGYTbl.get());
     CoalSeamsGrid->SetDataSet(data.SEAMTbl.get());
     CoalSeamsNavigator->SetDataSet(data.SEAMTbl.get());
+    ShowGasContentCheck->SetField(data.OPTIONSTbl.get(), QStringLiteral("Show Gas Content"));
     GeologyGrid->SetDataSet(data.GEOLOGYTbl.get());
     Seam1Shape->Bind(data.WORKING_SEAMTbl.get());
     Seam2Shape->Bind(data.WORKING_SEAMTbl.get());
@@ -268,6 +272,7 @@ void TDataForm::Unbind() {
           LWLengthEdt, LWRatioEdt, StressRatioEdt, DirectionEdt, GasReleaseZoneEdt, UCSEdt})
         e->SetField(nullptr, QString());
     ProjectNameTxt->SetField(nullptr, QString());
+    ShowGasContentCheck->SetField(nullptr, QString());
     GoafLoadRadio->SetField(nullptr, QString());
     RoofDataRadio->SetField(nullptr, QString());
     for (TDBGrid* g : {LithologyGrid, CoalSeamsGrid, GeologyGrid})

@@ -85,6 +85,9 @@ public:
     // Coal seams
     ostrel::ui::TDBGrid* CoalSeamsGrid;
     ostrel::ui::TDBNavigator* CoalSeamsNavigator;
+    // Shows the grid's "Gas Content" and "Correction" columns; the choice is the project's OPTIONS
+    // "Show Gas Content", stored with OK like the rest.
+    ostrel::ui::TDBCheckBox* ShowGasContentCheck;
     TWorkingSeamBar* Seam2Shape;
 
 protected:

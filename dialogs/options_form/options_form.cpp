@@ -1,4 +1,5 @@
 #include "dialogs/options_form/options_form.h"
+#include "dialogs/accessible_names.h"
 
 #include "data/child_data.h"
 #include "data/string_table.h"
@@ -50,6 +51,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(PageControl, 1);
     layout->addLayout(buttons);
     FormCreate();
+    NameControls(*this);
 }
 
 TOptionsForm::~TOptionsForm() {

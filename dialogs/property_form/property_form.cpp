@@ -70,6 +70,7 @@ void TPropertyForm::FormCreate() {
         connect(combo, &QComboBox::activated, this, [this, combo] { ColourComboChange(combo); });
     connect(FontCombo, &QComboBox::activated, this, [this] { FontComboChange(); });
 
+    NameControls();
     LoadControls();
 }
 

@@ -124,6 +124,7 @@ private:
     QWidget* CreateFormatPage();
     QWidget* CreateDetailsPage();
     QWidget* CreateTextPage();
+    void NameControls(); // accessible names, once the pages exist
 
     void LoadControls();
     void LoadGeneral(TDynamicDrawable& d);

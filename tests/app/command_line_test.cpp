@@ -50,3 +50,33 @@ TEST(CommandLine, BadFilesGiveOneClearLine) {
     const TRun unknown = Ostrel({QStringLiteral("frobnicate")});
     EXPECT_EQ(unknown.Status, 2);
 }
+
+// The desktop program under the offscreen platform: no person answers, so the offer for a missing
+// ./ostrel.mdb is declined and a missing file named on the command line ends the program.
+TEST(CommandLine, DesktopStartsWithoutADatabaseWriteNothing) {
+    QTemporaryDir dir;
+    TProcessOptions options;
+    options.WorkingDirectory = dir.path();
+    options.Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    options.Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+#ifdef OSTREL_WITH_GUI // without the desktop layers the program lists the projects instead
+    const struct {
+        QStringList Args;
+        int Status;
+    } cases[] = {{{}, 0}, {{QStringLiteral("missing.mdb")}, 1}, {{dir.filePath(QStringLiteral("gone.mdb"))}, 1}};
+    for (const auto& c : cases) {
+        const TRun r = RunProcess(QStringLiteral(OSTREL_EXE), c.Args, options);
+        EXPECT_EQ(r.Status, c.Status) << c.Args.join(QLatin1Char(' ')).toStdString() << r.Err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << c.Args.join(QLatin1Char(' ')).toStdString();
+    }
+#endif
+    // A mistyped subcommand is still an error, not a database name; a subcommand stays one even when a
+    // file of its name lies in the folder.
+    EXPECT_EQ(RunProcess(QStringLiteral(OSTREL_EXE), {QStringLiteral("comptue")}, options).Status, 2);
+    QFile help(dir.filePath(QStringLiteral("help")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    const TRun usage = RunProcess(QStringLiteral(OSTREL_EXE), {QStringLiteral("help")}, options);
+    EXPECT_EQ(usage.Status, 0);
+    EXPECT_TRUE(usage.Out.contains(QStringLiteral("usage: ostrel"))) << usage.Out.toStdString();
+}

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/database_offer.h"
 #include "app/desktop.h"
 #include "app/main_form.h"
 #include "app/splash_form.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace ostrel::ui;
@@ -20,7 +23,8 @@ QStringList Entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-TEST(StartupTest, WithoutDatabaseOnlyTheFatalMessageAndNoFileWritten) {
+// A file named on the command line that does not exist: only the fatal message.
+TEST(StartupTest, MissingNamedFileOnlyTheFatalMessageAndNoFileWritten) {
     QTemporaryDir dir;
     IsolateSettings(dir);
     const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
@@ -53,6 +57,113 @@ TEST(StartupTest, FileThatIsNotADatabaseGetsTheDataLayersMessageAndIsLeftAlone) 
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), junk);
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("ostrel.mdb")});
+}
+
+// Answers the offer by pressing one of its buttons, and a file dialog by choosing chosenFile.
+TDialogAnswerer PressInOffer(const char* button, const QString& chosenFile = QString()) {
+    return [button, chosenFile](QDialog& d) {
+        if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+            if (chosenFile.isEmpty()) return int(mrCancel);
+            files->selectFile(chosenFile);
+            return int(mrOk);
+        }
+        auto* b = d.findChild<QPushButton*>(QLatin1String(button));
+        EXPECT_NE(b, nullptr) << button;
+        if (b) b->click();
+        return d.result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    };
+}
+
+int ProjectCount(const QString& file) {
+    TConnection c;
+    c.Open(file);
+    TStatement st(c, QStringLiteral("SELECT count(*) FROM PROJECT"));
+    return st.Step() ? st.Column(0).toInt() : -1;
+}
+
+TEST(StartupOfferTest, CreatesTheDatabaseChosenAndTheProgramStartsOnIt) {
+    const struct {
+        const char* Button;
+        int Projects; // in the new file; -1: no file
+    } cases[] = {{"CreateEmptyBtn", 0}, {"CreateDemoBtn", 1}, {"QuitBtn", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        QTemporaryDir dir;
+        IsolateSettings(dir);
+        const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
+        const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+        TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; }, PressInOffer(c.Button));
+        bool failed = true;
+        const QString chosen = OfferDatabase(file, &failed);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(answers.Dialogs(), 1);
+        EXPECT_TRUE(answers.Messages().empty());
+        if (c.Projects < 0) {
+            EXPECT_TRUE(chosen.isEmpty());
+            EXPECT_TRUE(Entries(dir.path()).isEmpty()) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+            continue;
+        }
+        EXPECT_EQ(chosen, file);
+        EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("ostrel.mdb")});
+        EXPECT_EQ(ProjectCount(file), c.Projects);
+        std::unique_ptr<TDesktop> desktop = StartDesktop(chosen);
+        ASSERT_NE(desktop, nullptr);
+        EXPECT_EQ(desktop->MainData->PROJECTTbl->RecordCount(), c.Projects);
+    }
+}
+
+TEST(StartupOfferTest, OpenAnotherFileStartsOnItAndABadOneGetsTheFatalMessage) {
+    QTemporaryDir dir;
+    IsolateSettings(dir);
+    const QString other = dir.filePath(QStringLiteral("elsewhere/panel.mdb"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("elsewhere")));
+    TCreateOptions demo;
+    demo.Demo = true;
+    CreateDatabase(other, demo);
+    const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
+    {
+        TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; }, PressInOffer("OpenOtherBtn", other));
+        const QString chosen = OfferDatabase(file);
+        EXPECT_EQ(answers.Dialogs(), 2); // the offer, then the file dialog
+        EXPECT_EQ(QFileInfo(chosen), QFileInfo(other));
+        EXPECT_FALSE(QFile::exists(file));
+        std::unique_ptr<TDesktop> desktop = StartDesktop(chosen);
+        ASSERT_NE(desktop, nullptr);
+        EXPECT_EQ(desktop->MainData->PROJECTTbl->RecordCount(), 1);
+    }
+    { // the file dialog cancelled: nothing to start on
+        TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; }, PressInOffer("OpenOtherBtn"));
+        EXPECT_TRUE(OfferDatabase(file).isEmpty());
+    }
+    const QString letter = dir.filePath(QStringLiteral("letter.mdb"));
+    {
+        QFile f(letter);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a letter, not a database\n");
+    }
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; }, PressInOffer("OpenOtherBtn", letter));
+    const QString chosen = OfferDatabase(file);
+    EXPECT_EQ(StartDesktop(chosen), nullptr);
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_EQ(answers.Messages()[0].Caption, QStringLiteral("Fatal Error"));
+    EXPECT_TRUE(answers.Messages()[0].Text.contains(QStringLiteral("letter.mdb")))
+        << answers.Messages()[0].Text.toStdString();
+}
+
+TEST(StartupOfferTest, ADatabaseThatCannotBeCreatedIsReportedAndNothingIsLeft) {
+    QTemporaryDir dir;
+    IsolateSettings(dir);
+    const QString file = dir.filePath(QStringLiteral("no such folder/ostrel.mdb"));
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; }, PressInOffer("CreateDemoBtn"));
+    bool failed = false;
+    EXPECT_TRUE(OfferDatabase(file, &failed).isEmpty());
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_EQ(answers.Messages()[0].Caption, QStringLiteral("Fatal Error"));
+    EXPECT_TRUE(answers.Messages()[0].Text.contains(QStringLiteral("ostrel.mdb")))
+        << answers.Messages()[0].Text.toStdString();
+    EXPECT_TRUE(Entries(dir.path()).isEmpty()) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(DesktopTest, StartupShowsTheSplashInTheChosenLanguageThenTheMainWindow) {

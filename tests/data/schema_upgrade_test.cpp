@@ -1,3 +1,4 @@
+#include "data/all_data.h"
 #include "data/child_data.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
@@ -127,4 +128,25 @@ TEST_F(UpgradeTest, ANewerFileIsOpenedReadOnlyAndLeftAsItIs) {
     EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion() + 1);
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE")).toInt(), kEnglishTextCount - 1);
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM SEAM")).toInt(), 4);
+}
+
+TEST_F(UpgradeTest, AFileBeforeTheSeamGasTableGetsItsSettingsWithTheirDefaultsAndItsTable) {
+    // As version 2 wrote it: no seam gas settings in OPTIONS, no table for the exported seam rows.
+    Run(QStringLiteral("PRAGMA user_version = 2; ALTER TABLE OPTIONS DROP COLUMN [Relaxation Threshold];"
+                       "ALTER TABLE OPTIONS DROP COLUMN [Coal Density]; DROP TABLE CALCULATED_SEAM_GAS;"));
+    const QString colours = Value(QStringLiteral("SELECT [Low Relaxation Colour] FROM OPTIONS"));
+    {
+        TChildData child(File);
+        EXPECT_EQ(child.Access, schema::TFileAccess::ReadWrite);
+        TAllData all(&child);
+        ASSERT_TRUE(child.LocateProject(1));
+        all.Load();
+        EXPECT_FLOAT_EQ(all.OptionsData->RelaxationThreshold, 10);
+        EXPECT_FLOAT_EQ(all.OptionsData->CoalDensity, 1.4f);
+    }
+    EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion());
+    EXPECT_EQ(Value(QStringLiteral("SELECT [Relaxation Threshold] || ' ' || [Coal Density] FROM OPTIONS")),
+              QStringLiteral("10.0 1.4"));
+    EXPECT_EQ(Value(QStringLiteral("SELECT [Low Relaxation Colour] FROM OPTIONS")), colours);
+    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM CALCULATED_SEAM_GAS")).toInt(), 0);
 }

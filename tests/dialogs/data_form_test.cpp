@@ -347,3 +347,58 @@ TEST_F(DataFormTest, GeologyClickFillsTheCurrentLithologyRow) {
     EXPECT_EQ(l.GetState(), TDataSetState::Browse);
     Form->Unbind();
 }
+
+TEST_F(DataFormTest, GasColumnsAppearOnRequestAndTheChoiceIsKeptWithTheProjectOnOk) {
+    const auto gasShown = [&] {
+        const bool content = !Form->CoalSeamsGrid->isColumnHidden(4);
+        EXPECT_EQ(content, !Form->CoalSeamsGrid->isColumnHidden(5)) << "both columns go together";
+        return content;
+    };
+    const auto stored = [&] { return FileRows("OPTIONS").join(QString()); };
+    EXPECT_FALSE(gasShown());
+    EXPECT_EQ(Form->CoalSeamsGrid->DataModel()->Columns()[4].FieldName, QStringLiteral("Gas Content"));
+
+    // Shown, then the dialog is cancelled: the project keeps its choice.
+    TScopedAnswerer cancel([](const TMessageRequest&) { return mrOk; },
+                           [&](QDialog&) {
+                               EXPECT_FALSE(gasShown());
+                               EXPECT_TRUE(Form->ShowGasContentCheck->isEnabled());
+                               Form->ShowGasContentCheck->click();
+                               EXPECT_TRUE(gasShown());
+                               return mrCancel;
+                           });
+    const QString before = stored();
+    EXPECT_FALSE(Form->ShowForProject(*Child));
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(gasShown());
+}
+
+TEST_F(DataFormTest, GasColumnsChoiceStoredOnOkShowsThemNextTime) {
+    const auto gasShown = [&] {
+        return !Form->CoalSeamsGrid->isColumnHidden(4) && !Form->CoalSeamsGrid->isColumnHidden(5);
+    };
+    {
+        TScopedAnswerer ok([](const TMessageRequest&) { return mrOk; },
+                           [&](QDialog&) {
+                               Form->ShowGasContentCheck->click();
+                               return mrOk;
+                           });
+        EXPECT_TRUE(Form->ShowForProject(*Child));
+    }
+    EXPECT_TRUE(Child->OPTIONSTbl->FieldByName(QStringLiteral("Show Gas Content"))->AsBoolean());
+    bool shownNextTime = false;
+    TScopedAnswerer again([](const TMessageRequest&) { return mrOk; },
+                          [&](QDialog&) {
+                              shownNextTime = gasShown() && Form->ShowGasContentCheck->isChecked();
+                              // The columns' own rules: a gas content above 20 m3/t is refused.
+                              TDataSet& seams = *Child->SEAMTbl;
+                              seams.First();
+                              seams.Edit();
+                              EXPECT_THROW(seams.FieldByName(QStringLiteral("Gas Content"))->SetAsFloat(25),
+                                           EWideException);
+                              seams.Cancel();
+                              return mrCancel;
+                          });
+    EXPECT_FALSE(Form->ShowForProject(*Child));
+    EXPECT_TRUE(shownNextTime);
+}

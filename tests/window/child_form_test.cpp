@@ -5,6 +5,14 @@
 #include "render/static_load.h"
 #include "render/static_roof_map.h"
 #include "window/animate_form.h"
+#include "section/seam_gas.h"
+#include "window/seam_gas_panel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QTableWidget>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -293,6 +301,34 @@ TEST_F(ChildFormTest, ABusyWindowCannotClose) {
     Goto(120);
     EXPECT_TRUE(triedClose);
     Form->OnSectionComputed = {};
+}
+
+} // namespace
+} // namespace ostrel::test
+
+namespace ostrel::test {
+namespace {
+
+TEST_F(ChildFormTest, SeamGasPanelFollowsEverySectionAndGoesWithThePictureOnRequest) {
+    TSeamGasPanel& panel = *Form->SeamGasPanel;
+    EXPECT_EQ(panel.SeamGasGrid->rowCount(), 0);
+    Goto(100);
+    ASSERT_EQ(panel.SeamGasGrid->rowCount(), 4); // the demo's seams
+    EXPECT_EQ(panel.SeamGasGrid->item(0, 1)->text(),
+              QString::number(qRound(ComputeSeamGas(*Form->Snapshot()).Rows[0].GasInPlace.value())));
+    const QString roof = panel.ClipboardText();
+    Host.Choose("DataFloor");
+    Goto(100);
+    EXPECT_NE(panel.ClipboardText(), roof) << "the floor section's table replaced the roof's";
+    EXPECT_TRUE(panel.HeadingLbl->text().contains(QStringLiteral("gas zone")));
+
+    Form->CopyToClipboard();
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << "the picture alone unless asked";
+    panel.CopyWithPictureCheck->setChecked(true);
+    Form->CopyToClipboard();
+    const QMimeData* both = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(both->hasImage());
+    EXPECT_EQ(both->text(), panel.ClipboardText());
 }
 
 } // namespace

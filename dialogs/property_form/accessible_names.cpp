@@ -1,0 +1,46 @@
+#include "data/string_table.h"
+#include "dialogs/property_form/property_form.h"
+#include "platform/ui/accessibility.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <utility>
+
+// Names for screen readers: a label names the control beside it; the cells of the position grid are
+// named by their column and row headings, and the arrow buttons by texts of their own.
+namespace ostrel {
+
+void TPropertyForm::NameControls() {
+    for (auto [label, control] : {std::pair<QLabel*, QWidget*>{NameLabel, NameEdit},
+                                  {ColourLbl, ColourCombo},
+                                  {LineLbl, LineCombo},
+                                  {WidthLbl, WidthEdt},
+                                  {BackColourLbl, BackColourCombo},
+                                  {PatternLbl, PatternCombo},
+                                  {DeviationHdgLbl, DeviationEdit},
+                                  {TextLabel, TextEdit},
+                                  {FontLbl, FontCombo},
+                                  {AlignmentLbl, AlignmentCombo},
+                                  {TextColourLbl, FontColourCombo},
+                                  {SizeLbl, SizeEdt}})
+        label->setBuddy(control);
+    const struct {
+        QLineEdit* Edit;
+        int Column;
+        int Row;
+    } cells[] = {{XOEdit, 1906, 1909}, {YOEdit, 1906, 1910}, {XDEdit, 1907, 1909},
+                 {YDEdit, 1907, 1910}, {XSEdit, 1908, 1909}, {YSEdit, 1908, 1910}};
+    for (const auto& c : cells)
+        ui::SetAccessibleName(c.Edit,
+                              GetStringTableText(c.Column) + QLatin1Char(' ') + GetStringTableText(c.Row));
+    ui::SetAccessibleName(PropertyPage, GetStringTableText(1900));
+    ui::SetAccessibleName(PriorButton, GetStringTableText(7906));
+    ui::SetAccessibleName(NextButton, GetStringTableText(7907));
+}
+
+} // namespace ostrel

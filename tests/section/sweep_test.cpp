@@ -1,0 +1,157 @@
+// Sweeps on the demo project: each value computed on a detached copy equals the project computed with
+// that value, the depth sweep moves the geology with the seam, and values outside the fields' limits
+// are refused before anything is computed.
+
+#include "section/sweep.h"
+
+#include "data/child_data.h"
+#include "model/floor_model.h"
+#include "platform/db/connection.h"
+#include "section/project_loading.h"
+
+#include "tests/support/demo_database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoProject : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Child = std::make_unique<TChildData>(Db.File());
+        ASSERT_TRUE(Child->LocateProject(1));
+        Project = LoadProject(*Child);
+    }
+
+    // The project's own snapshot computed as the window computes it.
+    TSeamGasTable Compute(TModelKind kind, int distance) {
+        const auto model = CreateModel(kind, Project.AllData.get(), Project.Conversion.get());
+        EXPECT_EQ(model->CheckData(), 0);
+        model->Initialise(distance);
+        model->CalculateSonicVelocity();
+        if (auto* floor = dynamic_cast<TFloorModel*>(model.get())) floor->CalculateLoad();
+        model->Calculate();
+        return ComputeSeamGas(*Project.AllData);
+    }
+
+    TDemoDatabase Db;
+    std::unique_ptr<TChildData> Child;
+    TLoadedProject Project;
+};
+
+void ExpectSame(const TSeamGasTable& a, const TSeamGasTable& b) {
+    ASSERT_EQ(a.Rows.size(), b.Rows.size());
+    EXPECT_EQ(a.ZoneExtent, b.ZoneExtent);
+    EXPECT_EQ(a.TotalGasInPlace, b.TotalGasInPlace);
+    for (std::size_t i = 0; i < a.Rows.size(); ++i) {
+        EXPECT_EQ(a.Rows[i].GasInPlace, b.Rows[i].GasInPlace) << i;
+        EXPECT_EQ(a.Rows[i].RelaxedWidth, b.Rows[i].RelaxedWidth) << i;
+        EXPECT_EQ(a.Rows[i].GasWidth, b.Rows[i].GasWidth) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(DemoProject, EachValueEqualsTheProjectComputedWithIt) {
+    for (const TModelKind kind : {TModelKind::RoofMedium, TModelKind::Floor}) {
+        const TSweepRange widths = ParseSweepRange(QStringLiteral("width=150:350:50"));
+        ASSERT_EQ(widths.Values, (std::vector<double>{150, 200, 250, 300, 350}));
+        std::vector<std::size_t> progress;
+        const auto rows = RunSweep(*Project.AllData, *Project.Conversion, kind, 200, widths,
+                                   [&](std::size_t done, std::size_t total) {
+                                       EXPECT_EQ(total, 5u);
+                                       progress.push_back(done);
+                                   });
+        EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+        ASSERT_EQ(rows.size(), 5u);
+        const float stored = Project.AllData->LongwallData->LWWidth;
+        for (const TSweepRow& row : rows) {
+            Project.AllData->LongwallData->LWWidth = static_cast<float>(row.Value);
+            ExpectSame(row.Seams, Compute(kind, 200));
+        }
+        Project.AllData->LongwallData->LWWidth = stored;
+    }
+    // The snapshot the sweep read from holds no results of its own.
+    TAllData fresh(Child.get());
+    fresh.Load();
+    EXPECT_FLOAT_EQ(fresh.LongwallData->LWWidth, 250);
+}
+
+TEST_F(DemoProject, DepthMovesTheWholeGeologyWithTheSeam) {
+    auto copy = DetachedCopy(*Project.AllData);
+    ApplySweepValue(*copy, TModelKind::Floor, TSweepParameter::Depth, 450);
+    EXPECT_FLOAT_EQ(copy->WorkingSeamData->SeamDepth, 450);
+    for (std::size_t i = 0; i < copy->LithologyData->Items.size(); ++i)
+        EXPECT_FLOAT_EQ(copy->LithologyData->Items[i].DepthFrom,
+                        Project.AllData->LithologyData->Items[i].DepthFrom + 100);
+    EXPECT_FLOAT_EQ(copy->SeamData->Items[0].DepthTo, Project.AllData->SeamData->Items[0].DepthTo + 100);
+    // The log keeps its boundaries at the seam, so every model still passes its check.
+    for (const TModelKind kind : {TModelKind::Floor, TModelKind::RoofMedium, TModelKind::RoofLarge})
+        EXPECT_EQ(CreateModel(kind, copy.get(), Project.Conversion.get())->CheckData(), 0);
+    EXPECT_FLOAT_EQ(Project.AllData->WorkingSeamData->SeamDepth, 350); // the original is untouched
+}
+
+TEST_F(DemoProject, ValuesOutsideTheFieldLimitsAreRefusedNamingTheLimit) {
+    struct TCase {
+        const char* Range;
+        const char* Named; // part of the message
+    };
+    // A depth that lifts the top of the log (180 m in the demo) to 0 is refused.
+    const float top = Project.AllData->LithologyData->Items.front().DepthFrom;
+    const QString lift = QStringLiteral("depth=%1").arg(350 - top);
+    const TCase cases[] = {
+        {"width=40:100:10", "\"LW Width\": 50 to 350 m"},
+        {"width=351", "\"LW Width\""},
+        {"ratio=3.9994:5:1", "\"LW Ratio\": 4 to 30 m/day"},
+        {"pillar=0:10:3", "\"Pillar Width\": 0 or 5 to 50 m"},
+        {"depth=100", "\"Seam Depth\": above 100 m"},
+        {"distance=4:10:1", "Goto dialog offers: 5 to 2000"},
+        {"distance=10.5", "Goto dialog"},
+    };
+    for (const TCase& c : cases) {
+        const TSweepRange r = ParseSweepRange(QString::fromUtf8(c.Range));
+        try {
+            RunSweep(*Project.AllData, *Project.Conversion, TModelKind::RoofMedium, 200, r);
+            ADD_FAILURE() << c.Range << " was accepted";
+        } catch (const ESweepError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Named), std::string::npos) << c.Range << ": " << e.what();
+        }
+    }
+    EXPECT_THROW(
+        RunSweep(*Project.AllData, *Project.Conversion, TModelKind::RoofMedium, 200, ParseSweepRange(lift)),
+        ESweepError);
+    // Rounded to 3 digits as entry rounds: 3.9995 is 4.
+    EXPECT_NO_THROW(ApplySweepValue(*DetachedCopy(*Project.AllData), TModelKind::RoofMedium,
+                                    TSweepParameter::Ratio, 3.9995));
+    EXPECT_NO_THROW(
+        ApplySweepValue(*DetachedCopy(*Project.AllData), TModelKind::Floor, TSweepParameter::Pillar, 0));
+
+    for (const char* bad :
+         {"width", "height=1:2:1", "width=1:2", "width=2:1:1", "width=1:2:0", "width=a:2:1", "width=0:1e9:1"})
+        EXPECT_THROW(ParseSweepRange(QString::fromUtf8(bad)), ESweepError) << bad;
+}
+
+TEST_F(DemoProject, ExportWritesTheSeamRowsBesideTheCellsUnderTheNewSet) {
+    const TSeamGasTable shown = Compute(TModelKind::RoofMedium, 200);
+    Project.AllData->SaveResults();
+    const int set = Project.AllData->CalculationSetData->CalculationSetID;
+    TStatement st(
+        Child->Connection,
+        QStringLiteral("SELECT [Seam Name], [Mined], [Gas In Place], [Relaxed Width], [Gas Width] "
+                       "FROM [CALCULATED_SEAM_GAS] WHERE [Calculation Set ID] = ?1 ORDER BY [Depth From]"));
+    st.BindInt(1, set);
+    for (const TSeamGasRow& r : shown.Rows) {
+        ASSERT_TRUE(st.Step()) << r.SeamName.toStdString();
+        EXPECT_EQ(st.Column(0).toString(), r.SeamName);
+        EXPECT_EQ(st.Column(1).toInt(), r.Mined ? 1 : 0);
+        EXPECT_EQ(st.Column(2).isNull(), !r.GasInPlace.has_value());
+        if (r.GasInPlace) {
+            EXPECT_DOUBLE_EQ(st.Column(2).toDouble(), *r.GasInPlace);
+        }
+        EXPECT_EQ(st.Column(3).isNull(), !r.RelaxedWidth.has_value());
+        EXPECT_TRUE(st.Column(4).isNull()); // a roof section has no gas zone
+    }
+    EXPECT_FALSE(st.Step());
+    EXPECT_TRUE(shown.Rows[1].Mined);
+    EXPECT_GT(shown.TotalGasInPlace, 0);
+}
