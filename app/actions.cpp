@@ -13,6 +13,9 @@ const std::vector<TActionDef>& ActionTable() {
     static const std::vector<TActionDef> table = {
         {"FileProjectManager", "File", "&Project Manager...", 2009, {K("Ctrl+N")}, 0, true, -1},
         {"FileExport", "File", "&Export...", 2043, {}, -1, false, -1},
+        {"FileExportCsv", "File", "Export Cells as CS&V...", 7434, {}, -1, false, -1},
+        {"FileSavePicture", "File", "Save Picture &As...", 7428, {}, -1, false, -1},
+        {"FilePrint", "File", "P&rint...", 7429, {}, -1, false, -1},
         {"FileExit", "File", "E&xit", 2010, {K("Alt+F4")}, -1, true, -1},
         {"EditCopy", "Edit", "&Copy", 2011, {K("Ctrl+C")}, -1, false, -1},
         {"EditDelete", "Edit", "&Delete", 2012, {K("Del")}, -1, false, -1},
@@ -21,6 +24,7 @@ const std::vector<TActionDef>& ActionTable() {
         {"DataGeometry", "Data", "&Geometry/Geology...", 2015, {}, 1, false, -1},
         {"DataLithology", "Data", "&Lithology...", 2016, {}, 2, false, -1},
         {"DataCoalSeams", "Data", "&Coal Seams...", 2017, {}, 3, false, -1},
+        {"DataImportLas", "Data", "&Import LAS Log...", 7427, {}, -1, false, -1},
         {"DataRoofLarge", "Data", "Roof - &Large Longwall", 2020, {K("Ctrl+L")}, -1, false, -1},
         {"DataRoofMedium", "Data", "Roof - &Medium Longwall", 2019, {K("Ctrl+M")}, -1, false, -1},
         {"DataFloor", "Data", "&Floor", 2018, {K("Ctrl+F")}, -1, false, -1},

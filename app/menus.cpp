@@ -74,11 +74,12 @@ TMenuMap BuildMainMenu(QMenuBar* bar, const TActionMap& actions) {
         menu->setObjectName(QLatin1String(m.Name));
         menus.insert(QLatin1String(m.Name), menu);
     }
-    AddItems(menus["File1"], actions, {"FileProjectManager", "FileExport", "", "FileExit"});
+    AddItems(menus["File1"], actions, {"FileProjectManager", "FileExport", "FileExportCsv", "", "FileSavePicture", "FilePrint", "",
+              "FileExit"});
     AddItems(menus["Edit1"], actions, {"EditCopy", "", "EditDelete"});
     AddItems(menus["Data1"], actions,
              {"DataGeological", "DataConversionFormulas", "", "DataGeometry", "DataLithology",
-              "DataCoalSeams", ""});
+              "DataCoalSeams", "DataImportLas", ""});
     menus["Data1"]->addMenu(menus["Analysis1"]);
     AddItems(menus["Analysis1"], actions, {"DataRoofLarge", "DataRoofMedium", "DataFloor"});
     AddItems(menus["View1"], actions,

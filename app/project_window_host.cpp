@@ -2,6 +2,7 @@
 
 #include "dialogs/data_form/data_form.h"
 #include "dialogs/export_delay_form.h"
+#include "dialogs/las_import_form.h"
 #include "dialogs/options_form/options_form.h"
 #include "dialogs/property_form/property_form.h"
 #include "window/annotation_storage.h"
@@ -23,7 +24,8 @@ TProjectWindowHost::TProjectWindowHost(TCommandStates& states, const QMdiArea& a
       Data(std::make_unique<TDataForm>(dialogParent)),
       Options(std::make_unique<TOptionsForm>(dialogParent)),
       Export(std::make_unique<ostrel::TExportDelayForm>(dialogParent)),
-      Property(std::make_unique<ostrel::TPropertyForm>(dialogParent)) {
+      Property(std::make_unique<ostrel::TPropertyForm>(dialogParent)),
+      LasImport(std::make_unique<ostrel::TLasImportForm>(dialogParent)) {
     // What the stored columns hold, so that storing an edited name or text never fails on its length.
     Property->NameEdit->setMaxLength(ostrel::AnnotationLimits().Name);
     Property->TextEdit->setMaxLength(ostrel::AnnotationLimits().Text);

@@ -17,6 +17,7 @@ class TCommandStates;
 namespace ostrel {
 class TExportDelayForm;
 class TGotoForm;
+class TLasImportForm;
 class TPropertyForm;
 class TZoomForm;
 } // namespace ostrel
@@ -37,6 +38,7 @@ public:
     bool RunDataForm(ostrel::TChildForm& form) override;
     bool RunOptionsForm(ostrel::TChildForm& form, bool unitsEnabled) override;
     void RunExportForm(ostrel::TChildForm& form) override;
+    ostrel::TLasImportForm* LasImportForm() override { return LasImport.get(); }
     bool PropertyFormVisible() const override;
     void ShowPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable, int view) override;
     void HidePropertyForm() override;
@@ -56,5 +58,6 @@ private:
     std::unique_ptr<TOptionsForm> Options;
     std::unique_ptr<ostrel::TExportDelayForm> Export;
     std::unique_ptr<ostrel::TPropertyForm> Property;
+    std::unique_ptr<ostrel::TLasImportForm> LasImport;
     ostrel::TChildForm* PropertyOwner = nullptr; // the window whose drawable the dialog shows
 };

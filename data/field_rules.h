@@ -58,7 +58,3 @@ QString ExactEntryText(const TField& field, TQuantityKind kind, bool imperial);
 
 // Reads typed text as a number of the user's locale; EWideException (text 234) when it is none.
 double ReadTypedNumber(const QString& text);
-
-// The first value that the models need and that is null or outside its limits, as a refusal message
-// naming the field; empty when every value is usable. The project tables must be on the project.
-QString CheckModelInputs(const TChildData& data);

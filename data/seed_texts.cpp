@@ -459,6 +459,9 @@ const TSeedText kEnglishTexts[] = {
     {7431, "To (m)", "LAS import dialog: interval grid column"},
     {7432, "SV (m/s)", "LAS import dialog: interval grid column"},
     {7433, "UCS (MPa)", "LAS import dialog: interval grid column"},
+    {7434, "Export Cells as CS&V...", "File menu: command that writes the shown results' cells to a CSV file"},
+    {7435, "The picture of the page (%1 x %2 pixels) is too large to copy.", "Copy: the page's picture cannot be allocated; %1 width, %2 height"},
+    {7436, "The lithology could not be stored; the project keeps its former lithology.\n%1", "LAS import: storing the intervals failed; %1 is the database's reason"},
 
     // ---- Seam gas table beside the section (identifiers 7600-7619) ----
     {7600, "Gas in place in the relaxed part of each seam (relaxation %1 % or more, coal density %2 t/m³), m³ per metre of retreat: an upper bound of what the seams can release, not a forecast of the emission.", "Seam gas table: heading of a roof section; %1 is the relaxation threshold in percent, %2 the coal density"},

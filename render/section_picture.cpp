@@ -31,6 +31,7 @@ constexpr int kPixelsPerInch = 96;
 
 QImage PaintSectionPicture(TDrawableManager& manager, gfx::TSize size) {
     QImage picture(std::max(size.cx, 1), std::max(size.cy, 1), QImage::Format_RGB32);
+    if (picture.isNull()) return picture; // too large to allocate: the caller reports it
     TCanvas canvas(&picture);
     TCanvas* previous = manager.GetCanvas();
     manager.SetCanvas(&canvas);

@@ -20,6 +20,7 @@ class TDrawableManager;
 
 // Paints every drawable of the current view onto a new picture of the given size. The manager's canvas
 // is given back afterwards; its scroll bars are left unset, so the caller points them back at its page.
+// A null image when the picture cannot be allocated.
 QImage PaintSectionPicture(TDrawableManager& manager, gfx::TSize size);
 
 // Paints the page through an open painter: the rectangle (0, 0, size) in the painter's present

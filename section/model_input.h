@@ -1,29 +1,9 @@
 #pragma once
 
-// The values a model reads, checked before any work starts, wherever they came from (another tool
-// may have written the file): the single rows the analysis needs, values not entered, values outside
-// the limits of the data-entry rules, and depths beyond any real bore. Without this a width of 0
-// computes nothing silently and a length of 2e8 m runs for minutes or exhausts memory.
+// The check of a model's inputs for the analysis chosen (the rules are data/model_input_rules).
 
+#include "data/model_input_rules.h"
 #include "section/analysis.h"
-
-#include <QString>
-
-class TChildData;
-
-namespace modelinput {
-
-// The deepest depth accepted for the lithology log and the coal seams, which the entry rules leave
-// open: deeper than any bore, so that work and memory stay bounded.
-constexpr double kMaxDepth = 10000; // m
-
-// Texts of the messages (their own identifiers in the text table).
-constexpr int kMissingRowTextID = 6095; // "The project has no %s row ..."
-constexpr int kNotEnteredTextID = 6096; // "%s: \"%s\" is not entered."
-constexpr int kOutOfRangeTextID = 6097; // "%s: \"%s\" is %g. %s"
-constexpr int kNegativeTextID = 6098;   // "The value must not be negative."
-
-} // namespace modelinput
 
 // Empty when the model of that kind can start on the project the data module stands on; otherwise
 // one message naming the table (and row), the field and the value.

@@ -17,10 +17,7 @@
 #include "window/child_form_host.h"
 #include "window/zoom_form.h"
 
-#include <QClipboard>
-#include <QMimeData>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -176,9 +173,10 @@ void TChildForm::UpdateActions() {
                              "HelpEmail"})
         Host.SetActionEnabled(QString::fromLatin1(name), !Busy);
     for (const char* name :
-         {"FileExport", "ViewZoom", "DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox",
+         {"FileExport", "FileExportCsv", "FileSavePicture", "FilePrint", "ViewZoom", "DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox",
           "DrawEllipse", "DrawTextBox", "DrawHole", "DrawGasWell", "DrawGrid", "DrawProperties"})
         Host.SetActionEnabled(QString::fromLatin1(name), !Busy && map);
+    Host.SetActionEnabled(QStringLiteral("DataImportLas"), !Busy && !ViewOnly);
     for (const char* name : {"EditDelete", "DrawForward", "DrawBack"})
         Host.SetActionEnabled(QString::fromLatin1(name), !Busy && sel);
     if (AllData) SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
@@ -229,7 +227,13 @@ void TChildForm::ShowHorizontalSection() {
 }
 
 void TChildForm::OutputAreaPaint() {
-    if (DrawableManager) DrawableManager->PaintAll(true);
+    if (!DrawableManager) return;
+    // A picture being saved or printed leaves the scroll bars unset until its command ends; the page
+    // on the screen keeps its scrolling meanwhile.
+    ui::TPaintBox* area = ActiveOutputArea();
+    if (DrawableManager->GetCanvas() == &area->Canvas())
+        DrawableManager->SetScrollBars(area->horizontalScrollBar(), area->verticalScrollBar());
+    DrawableManager->PaintAll(true);
 }
 
 void TChildForm::VScrollBoxResize() {
@@ -292,33 +296,6 @@ void TChildForm::ShowOptionsForm() {
 void TChildForm::ShowExportForm() {
     if (Busy || !StaticDrawables || !StaticDrawables->Map) return;
     Host.RunExportForm(*this);
-}
-
-void TChildForm::CopyToClipboard() {
-    if (Busy || !DrawableManager) return;
-    ui::TPaintBox* area = ActiveOutputArea();
-    gfx::TBitmap bitmap;
-    bitmap.SetSize(area->ContentWidth(), area->ContentHeight());
-    {
-        // The manager paints into the bitmap with no scrolling, and gets its page back however the
-        // painting ends.
-        struct TRestore {
-            TChildForm& Form;
-            ~TRestore() { Form.PageControl1Change(); }
-        } restore{*this};
-        DrawableManager->SetCanvas(&bitmap.Canvas());
-        DrawableManager->SetScrollBars(nullptr, nullptr);
-        DrawableManager->PaintAll(true);
-    }
-    // On request the seam gas table goes with the picture, as text beside it.
-    if (SeamGasPanel->CopyWithPicture() && !SeamGasPanel->ClipboardText().isEmpty()) {
-        auto* both = new QMimeData;
-        both->setImageData(bitmap.Image());
-        both->setText(SeamGasPanel->ClipboardText());
-        QGuiApplication::clipboard()->setMimeData(both);
-        return;
-    }
-    QGuiApplication::clipboard()->setImage(bitmap.Image());
 }
 
 void TChildForm::SelectTool(int tool) {

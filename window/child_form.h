@@ -5,7 +5,7 @@
 // (or a run of them) with the model chosen in the main window, and routes the pointer and keys to
 // the drawable manager. Its members are defined by concern: child_form.cpp (creation, pages,
 // commands, closing), child_form_input.cpp, section_runner.cpp, animation.cpp,
-// child_form_annotations.cpp.
+// child_form_annotations.cpp, child_form_output.cpp.
 
 #include "platform/ui/input.h"
 #include "render/static_drawables.h"
@@ -60,6 +60,10 @@ public:
     void ShowOptionsForm();
     void ShowExportForm();
     void CopyToClipboard();
+    void SavePictureAs();
+    void PrintPicture();
+    void ExportCsv();
+    void ImportLasLog();
     void DeleteSelected();
     void ShowPropertyForm();
     void SelectTool(int tool);
@@ -138,6 +142,7 @@ public:
 
 private:
     friend class TBusyScope;
+    friend class TPageRestore;
 
     // section_runner.cpp
     TModelKind ChosenModel() const;
@@ -155,6 +160,11 @@ private:
     void StoreAnnotations();
     bool HasAnnotations() const;
     void ShowAndBindPropertyForm();
+
+    // child_form_output.cpp
+    gfx::TSize PageSize() const;
+    QString PictureTitle() const;
+    bool HasSection() const;
 
     void SetStatus(int panel, const QString& text);
     void ApplyPage(bool vertical);

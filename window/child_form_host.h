@@ -11,6 +11,7 @@ namespace ostrel {
 class TChildForm;
 class TDynamicDrawable;
 class TGotoForm;
+class TLasImportForm;
 class TZoomForm;
 
 class TChildFormHost {
@@ -36,6 +37,8 @@ public:
     // Options; unitsEnabled tells whether the unit choice may change: true on OK.
     virtual bool RunOptionsForm(TChildForm&, bool /*unitsEnabled*/) { return false; }
     virtual void RunExportForm(TChildForm&) {}
+    // The LAS import dialog, bound by the caller; null while there is none.
+    virtual TLasImportForm* LasImportForm() { return nullptr; }
     // The property dialog: visible, shown and loaded with drawable in view, hidden, reloaded.
     virtual bool PropertyFormVisible() const { return false; }
     virtual void ShowPropertyForm(TChildForm&, TDynamicDrawable*, int /*view*/) {}

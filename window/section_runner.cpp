@@ -14,6 +14,7 @@
 #include "render/static_floor_map.h"
 #include "render/static_roof_map.h"
 #include "section/analysis.h"
+#include "section/model_input.h"
 #include "section/seam_gas.h"
 #include "window/seam_gas_panel.h"
 #include "window/child_form_host.h"
@@ -119,10 +120,16 @@ void TChildForm::ShowModelError(const QString& message) {
 
 std::unique_ptr<TModel> TChildForm::StartModel() {
     ShowVerticalSection();
+    // Values another tool wrote past the entry rules are named before the model sees them.
+    const QString refused = CheckModelInput(ChosenModel(), *ChildData);
+    if (!refused.isEmpty()) {
+        ShowModelError(refused);
+        return nullptr;
+    }
     std::unique_ptr<TModel> model = CreateModel(ChosenModel(), AllData.get(), Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
-        ShowModelError(DataCheckMessage(code));
+        ShowModelError(DataCheckMessage(code, model->GapDepth));
         return nullptr;
     }
     return model;

@@ -3,24 +3,36 @@
 
 #include "app/project_manager.h"
 #include "data/all_data.h"
+#include "data/child_data.h"
 #include "desktop_fixture.h"
 #include "dialogs/data_form/data_form.h"
+#include "dialogs/las_import_form.h"
 #include "dialogs/property_form/property_form.h"
 #include "drawables/drawable_grid.h"
 #include "drawables/drawable_manager.h"
 #include "drawables/drawable_user_frame.h"
+#include "platform/gfx/colour_conversion.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/paint_box.h"
+#include "render/section_picture.h"
 #include "render/static_drawables.h"
 #include "window/child_form.h"
 #include "window/goto_form.h"
 #include "window/zoom_form.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -168,6 +180,175 @@ TEST_F(ProjectWindowTest, TheDataCommandsShowTheProjectDataDialogOnTheirPage) {
     }
     // Cancelled: the section stays current.
     EXPECT_TRUE(Window()->IsResultsCurrent());
+}
+
+// Answers a save dialog with a file name.
+TDialogAnswerer SaveAs(const QString& file) {
+    return [file](QDialog& d) {
+        auto& chooser = dynamic_cast<QFileDialog&>(d);
+        chooser.selectFile(file);
+        return int(mrOk);
+    };
+}
+
+TEST_F(ProjectWindowTest, CopyPutsTheWholePageOnTheClipboardAndLeavesThePageAsItWas) {
+    Goto(100);
+    Trigger("ViewZoom", [](QDialog& d) {
+        dynamic_cast<TZoomForm&>(d).ZoomTrack->setValue(300);
+        return int(mrOk);
+    });
+    TChildForm* w = Window();
+    TPaintBox* area = w->VOutputArea;
+    ASSERT_GT(area->ContentWidth(), area->viewport()->width());
+    Trigger("DrawRectangle");
+    DragOverMap();
+    TDynamicDrawable* frame = w->Manager()->GetSelected();
+    ASSERT_NE(frame, nullptr);
+    const TPoint o = w->Statics()->Map->GetDeviceOrigin();
+    const TPoint extent = w->Statics()->Map->GetDeviceExtent();
+    // Scrolled so that the annotation's left edge is off the screen.
+    area->horizontalScrollBar()->setValue(o.X + 40);
+    area->verticalScrollBar()->setValue(10);
+    const int sx = area->ScrollX(), sy = area->ScrollY();
+    ASSERT_GT(sx, o.X + 20);
+    QGuiApplication::clipboard()->clear();
+
+    Trigger("EditCopy");
+    const QImage picture = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(area->ContentWidth(), area->ContentHeight()));
+    // The annotation's outline, off the screen, is in the picture.
+    EXPECT_EQ(picture.pixel(o.X + 20, o.Y + 50) & 0xFFFFFF, gfx::ToQRgb(frame->GetColour()) & 0xFFFFFF);
+    // The map's cells are those of the screen, where the screen shows them.
+    const QImage& screen = area->BackingImage();
+    int compared = 0;
+    for (int x = sx + 5; x < std::min(o.X + extent.X, sx + screen.width()); x += 97)
+        for (int y = std::max(o.Y, sy) + 5; y < std::min(o.Y + extent.Y, sy + screen.height()); y += 53) {
+            EXPECT_EQ(picture.pixel(x, y), screen.pixel(x - sx, y - sy)) << x << ", " << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, 0);
+    // Same page, same scrolling, nothing selected, the manager back on the page.
+    EXPECT_EQ(area->ScrollX(), sx);
+    EXPECT_EQ(area->ScrollY(), sy);
+    EXPECT_EQ(w->Manager()->GetSelected(), nullptr);
+    EXPECT_EQ(w->Manager()->GetCanvas(), &area->Canvas());
+    EXPECT_EQ(w->PageControl1->currentWidget(), w->VerticalTab);
+    EXPECT_FALSE(Action("EditDelete")->isEnabled());
+}
+
+TEST_F(ProjectWindowTest, CopyRefusesAPictureTooLargeToAllocate) {
+    Goto(100);
+    TChildForm* w = Window();
+    w->VOutputArea->SetContentSize(1000000, 1000000);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    TScopedAnswerer answer([](const TMessageRequest&) { return int(mrOk); });
+    Action("EditCopy")->trigger();
+    ASSERT_EQ(answer.Messages().size(), 1u);
+    EXPECT_EQ(answer.Messages()[0].Text, MainData->GetStringTableText(7435, false).arg(1000000).arg(1000000));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(w->Manager()->GetCanvas(), &w->VOutputArea->Canvas());
+}
+
+TEST_F(ProjectWindowTest, PicturePrintAndCsvCommandsWriteTheComputedSection) {
+    for (const char* name : {"FileSavePicture", "FilePrint", "FileExportCsv"})
+        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    Goto(100);
+    for (const char* name : {"FileSavePicture", "FilePrint", "FileExportCsv"})
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
+    TChildForm* w = Window();
+    const QString caption =
+        PictureCaption(w->Snapshot()->ProjectData->ProjectName, w->Statics()->SectionDescription());
+
+    struct TCase {
+        const char* File;
+        QByteArray Magic;
+    };
+    for (const TCase& c : {TCase{"section.png", "\x89PNG"}, TCase{"section.svg", "<?xml"},
+                           TCase{"section.pdf", "%PDF"}}) {
+        const QString file = Dir.filePath(QLatin1String(c.File));
+        Trigger("FileSavePicture", SaveAs(file));
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << c.File;
+        EXPECT_TRUE(in.read(16).startsWith(c.Magic)) << c.File;
+    }
+    EXPECT_EQ(w->Manager()->GetCanvas(), &w->VOutputArea->Canvas());
+
+    QString docName;
+    Trigger("FilePrint", [&docName](QDialog& d) {
+        docName = dynamic_cast<QPrintPreviewDialog&>(d).printer()->docName();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(docName, caption);
+    EXPECT_EQ(w->Manager()->GetCanvas(), &w->VOutputArea->Canvas());
+
+    const QString csv = Dir.filePath(QStringLiteral("cells.csv"));
+    Trigger("FileExportCsv", SaveAs(csv));
+    QFile cells(csv);
+    ASSERT_TRUE(cells.open(QIODevice::ReadOnly));
+    EXPECT_GT(cells.readAll().count('\n'), 100);
+}
+
+TEST_F(ProjectWindowTest, ImportLasLogReplacesTheLithologyAndMarksTheResultsOutOfDate) {
+    EXPECT_TRUE(Action("DataImportLas")->isEnabled());
+    Goto(100);
+    std::size_t imported = 0;
+    TScopedAnswerer answer([](const TMessageRequest&) { return int(mrYes); }, [&imported](QDialog& d) {
+        auto& form = dynamic_cast<TLasImportForm&>(d);
+        form.LoadFile(QStringLiteral(OSTREL_FIXTURES "/las/demo_bore_feet.las"));
+        form.accept(); // asks to replace the rows: yes
+        imported = form.Intervals().size();
+        return form.result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    });
+    Action("DataImportLas")->trigger();
+    ASSERT_GT(imported, 0u);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM LITHOLOGY WHERE [Project ID] = ?1"), DemoID()),
+              static_cast<int>(imported));
+    EXPECT_EQ(Window()->Snapshot()->LithologyData->Items.size(), imported);
+    EXPECT_FALSE(Window()->IsResultsCurrent());
+    EXPECT_EQ(MainForm->StatusPanel(1)->text(), MainData->GetStringTableText(207, false));
+
+    // A view-only window imports nothing.
+    Window()->SetViewOnly(true);
+    Window()->UpdateActions();
+    EXPECT_FALSE(Action("DataImportLas")->isEnabled());
+}
+
+TEST_F(ProjectWindowTest, ASectionRunNamesAnInputAnotherToolWroteOutOfRange) {
+    TConnection c;
+    c.Open(File);
+    c.ExecuteScript(QStringLiteral("UPDATE LONGWALL SET [LW Width] = 0;"));
+    Window()->Data()->LONGWALLTbl->Refresh();
+    TScopedAnswerer answer([](const TMessageRequest&) { return int(mrOk); }, [](QDialog& d) {
+        dynamic_cast<TGotoForm&>(d).SetDistance(100);
+        return int(mrOk);
+    });
+    Action("ViewGoto")->trigger();
+    ASSERT_EQ(answer.Messages().size(), 1u);
+    EXPECT_TRUE(answer.Messages()[0].Text.startsWith(QStringLiteral("LONGWALL: \"LW Width\" is 0.")))
+        << answer.Messages()[0].Text.toStdString();
+    EXPECT_EQ(Window()->Statics()->Map, nullptr);
+}
+
+TEST_F(ProjectWindowTest, TheGuideNamesTheOutputCommandsAsTheMenusShowThem) {
+    QFile guide(QStringLiteral(":/help/ostrel_help.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(guide.readAll());
+    const auto plain = [](QString caption) {
+        caption.remove(QLatin1Char('&'));
+        caption = caption.section(QLatin1Char('\t'), 0, 0);
+        if (caption.endsWith(QLatin1String("..."))) caption.chop(3);
+        return caption;
+    };
+    for (const auto& [menu, command] : {std::pair{"File1", "FileSavePicture"}, {"File1", "FilePrint"},
+                                        {"File1", "FileExportCsv"}, {"Edit1", "EditCopy"},
+                                        {"Data1", "DataImportLas"}}) {
+        const QMenu* m = MainForm->findChild<QMenu*>(QLatin1String(menu));
+        ASSERT_NE(m, nullptr) << menu;
+        ASSERT_TRUE(m->actions().contains(Action(command))) << command;
+        const QString named = plain(m->title()) + QStringLiteral(", ") + plain(Action(command)->text());
+        EXPECT_TRUE(text.contains(named)) << named.toStdString();
+    }
 }
 
 } // namespace

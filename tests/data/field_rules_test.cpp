@@ -1,5 +1,6 @@
 #include "data/child_data.h"
 #include "data/field_rules.h"
+#include "data/model_input_rules.h"
 #include "data/seed.h"
 #include "data/seed_texts.h"
 #include "data/string_table.h"
@@ -312,17 +313,17 @@ TEST_F(FieldRules, MinedShowsAndTakesItsWords) {
 
 TEST_F(FieldRules, ModelInputsThatAreMissingOrOutOfRangeAreNamed) {
     SetUnits(1);
-    EXPECT_EQ(CheckModelInputs(*Child), QString()) << CheckModelInputs(*Child).toStdString();
+    EXPECT_EQ(CheckModelInputs(*Child, true), QString()) << CheckModelInputs(*Child, true).toStdString();
     TDataSet& w = *Child->LONGWALLTbl;
     w.Edit();
     w.FieldByName(QStringLiteral("LW Width"))->Clear();
     w.Post();
-    EXPECT_EQ(CheckModelInputs(*Child),
-              GetStringTableText(1323) + QStringLiteral(" ") + GetStringTableText(235));
+    // Table, field and (for a value out of range) the value are named.
+    EXPECT_EQ(CheckModelInputs(*Child, false), QStringLiteral("LONGWALL: \"LW Width\" is not entered."));
     TConnection c;
     c.Open(File);
     c.ExecuteScript(QStringLiteral("UPDATE LONGWALL SET [LW Width] = 400;"));
     w.Refresh();
-    EXPECT_TRUE(CheckModelInputs(*Child).startsWith(GetStringTableText(1323)))
-        << CheckModelInputs(*Child).toStdString();
+    EXPECT_TRUE(CheckModelInputs(*Child, false).startsWith(QStringLiteral("LONGWALL: \"LW Width\" is 400.")))
+        << CheckModelInputs(*Child, false).toStdString();
 }
