@@ -97,7 +97,8 @@ int CmdCheck(const QStringList& args) {
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
     if (!InputAccepted(kind, *session, QStringLiteral("check"), stdout)) return 3;
-    const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
+    const std::unique_ptr<TModel> model =
+        CreateModel(kind, session->AllData.get(), session->Conversion.get());
     const float code = model->CheckData();
     if (code == 0) {
         PrintLine(stdout, QStringLiteral("0"));
@@ -141,7 +142,8 @@ int CmdCompute(const QStringList& args) {
     else if (whatText == QLatin1String("seams"))
         what = TWhat::Seams;
     else
-        throw ECommandError(QStringLiteral("unknown --what '%1' (cells, profile, load or seams)").arg(whatText));
+        throw ECommandError(
+            QStringLiteral("unknown --what '%1' (cells, profile, load or seams)").arg(whatText));
     if (what == TWhat::Load && kind != TModelKind::Floor)
         throw ECommandError(QStringLiteral("--what load needs the floor model"));
 
@@ -153,7 +155,8 @@ int CmdCompute(const QStringList& args) {
     for (const int d : {start, end})
         CheckDistance(kind, data, d);
 
-    const std::unique_ptr<TModel> model = CreateModel(kind, session->AllData.get(), session->Conversion.get());
+    const std::unique_ptr<TModel> model =
+        CreateModel(kind, session->AllData.get(), session->Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
         PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(DataCheckMessage(code, model->GapDepth)));

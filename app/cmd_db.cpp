@@ -7,16 +7,20 @@
 #include "platform/db/errors.h"
 
 int CmdInitDb(const QStringList& args) {
-    const TCommandArgs a(args, {}, {QStringLiteral("--demo"), QStringLiteral("--force"), QStringLiteral("--help")});
+    const TCommandArgs a(args, {},
+                         {QStringLiteral("--demo"), QStringLiteral("--force"), QStringLiteral("--help")});
     if (a.Has(QStringLiteral("--help"))) {
-        PrintLine(stdout, QStringLiteral("usage: ostrel init-db FILE [--demo] [--force]\n"
-                                         "Creates a new database: every table, the English texts, a geology set and\n"
-                                         "conversion formulae; --demo adds a demo project; --force replaces FILE in one step, so that\n"
-                                         "either the old or the new file is there whatever happens.\n"
-                                         "Exit status: 0 done, 1 internal fault, 2 bad input or file."));
+        PrintLine(stdout,
+                  QStringLiteral("usage: ostrel init-db FILE [--demo] [--force]\n"
+                                 "Creates a new database: every table, the English texts, a geology set and\n"
+                                 "conversion formulae; --demo adds a demo project; --force replaces FILE in "
+                                 "one step, so that\n"
+                                 "either the old or the new file is there whatever happens.\n"
+                                 "Exit status: 0 done, 1 internal fault, 2 bad input or file."));
         return 0;
     }
-    if (a.Positional.size() != 1) throw ECommandError(QStringLiteral("expected one FILE (see ostrel init-db --help)"));
+    if (a.Positional.size() != 1)
+        throw ECommandError(QStringLiteral("expected one FILE (see ostrel init-db --help)"));
     TCreateOptions options;
     options.Demo = a.Has(QStringLiteral("--demo"));
     options.Force = a.Has(QStringLiteral("--force"));
@@ -37,7 +41,8 @@ int CmdProjects(const QStringList& args) {
                                          "Exit status: 0 done, 1 internal fault, 2 bad input or file."));
         return 0;
     }
-    if (!a.Positional.isEmpty()) throw ECommandError(QStringLiteral("unexpected argument %1").arg(a.Positional.front()));
+    if (!a.Positional.isEmpty())
+        throw ECommandError(QStringLiteral("unexpected argument %1").arg(a.Positional.front()));
     const QString file = a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb"));
     try {
         TConnection c;

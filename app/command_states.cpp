@@ -12,10 +12,11 @@ void ApplyEnabledRule(const TActionMap& actions, int projectWindowCount) {
 void ApplyReadOnlyRule(const TActionMap& actions, bool readOnly) {
     if (!readOnly) return;
     static const char* const kWriting[] = {
-        "FileExport",   "EditDelete",   "DataGeological", "DataConversionFormulas", "DataGeometry",
-        "DataLithology", "DataCoalSeams", "DrawLine",     "DrawRectangle",          "DrawBox",
-        "DrawEllipse",  "DrawTextBox",  "DrawHole",       "DrawGasWell",            "DrawForward",
-        "DrawBack",     "DrawProperties", "ToolsOptions"};
+        "FileExport",     "EditDelete",    "DataGeological", "DataConversionFormulas",
+        "DataGeometry",   "DataLithology", "DataCoalSeams",  "DrawLine",
+        "DrawRectangle",  "DrawBox",       "DrawEllipse",    "DrawTextBox",
+        "DrawHole",       "DrawGasWell",   "DrawForward",    "DrawBack",
+        "DrawProperties", "ToolsOptions"};
     for (const char* name : kWriting)
         if (QAction* a = actions.value(QLatin1String(name))) a->setEnabled(false);
 }

@@ -2,8 +2,8 @@
 
 // The ostrel command line: without arguments the desktop program, otherwise a headless subcommand.
 
-#include <QString>
 #include <QMap>
+#include <QString>
 #include <QStringList>
 
 #include <cstdio>

@@ -40,8 +40,9 @@ std::unique_ptr<TDesktop> StartDesktop(const QString& databaseFile) {
     }
     if (schema::IsReadOnly(desktop->MainData->Access)) {
         // Viewing works; every command that writes is disabled by the main window.
-        const int text = desktop->MainData->Access == schema::TFileAccess::ReadOnlyNewer ? schema::kNewerFileTextID
-                                                                                         : schema::kReadOnlyFileTextID;
+        const int text = desktop->MainData->Access == schema::TFileAccess::ReadOnlyNewer
+                             ? schema::kNewerFileTextID
+                             : schema::kReadOnlyFileTextID;
         ShowMessageBox(nullptr, GetStringTableText(text, false), databaseFile, TMessageButtons::Ok,
                        TMessageIcon::Information);
     }

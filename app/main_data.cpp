@@ -21,20 +21,22 @@ TMainData::TMainData(const QString& fileName, schema::TOpenIntent intent) {
     PROJECTTbl = Table(ADOConnection1, "PROJECT");
     OPTIONSTbl = Table(ADOConnection1, "OPTIONS");
     CUSTOM_LANGUAGETbl = Table(ADOConnection1, "CUSTOM_LANGUAGE");
-    STRINGTABLETbl = std::make_unique<TQuery>(&ADOConnection1, QStringLiteral("select * from STRINGTABLE order by Identifier"),
+    STRINGTABLETbl = std::make_unique<TQuery>(&ADOConnection1,
+                                              QStringLiteral("select * from STRINGTABLE order by Identifier"),
                                               schema::AllTables());
     Link(*GEOLOGYTbl, *GEOLOGY_SETTbl, "Geology Set ID");
     Link(*SV_CONVERSIONTbl, *CONVERSION_FORMULATbl, "Conversion Formula ID");
     Link(*UCS_CONVERSIONTbl, *CONVERSION_FORMULATbl, "Conversion Formula ID");
     Link(*OPTIONSTbl, *PROJECTTbl, "Project ID");
     Link(*STRINGTABLETbl, *CUSTOM_LANGUAGETbl, "Custom Language ID");
-    for (TDataSet* d : {GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
-                        UCS_CONVERSIONTbl.get(), PROJECTTbl.get(), OPTIONSTbl.get(), CUSTOM_LANGUAGETbl.get(),
-                        static_cast<TDataSet*>(STRINGTABLETbl.get())})
+    for (TDataSet* d : {GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(),
+                        SV_CONVERSIONTbl.get(), UCS_CONVERSIONTbl.get(), PROJECTTbl.get(), OPTIONSTbl.get(),
+                        CUSTOM_LANGUAGETbl.get(), static_cast<TDataSet*>(STRINGTABLETbl.get())})
         d->Open();
     if (schema::IsReadOnly(Access))
-        for (TDataSet* d : {GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
-                            UCS_CONVERSIONTbl.get(), PROJECTTbl.get(), OPTIONSTbl.get(), CUSTOM_LANGUAGETbl.get()})
+        for (TDataSet* d :
+             {GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
+              UCS_CONVERSIONTbl.get(), PROJECTTbl.get(), OPTIONSTbl.get(), CUSTOM_LANGUAGETbl.get()})
             d->SetReadOnly(true);
     SetStringTableLookup([this](int id, bool lf) { return GetStringTableText(id, lf); });
     InstallMainDataRules(*this);
@@ -74,4 +76,6 @@ int TMainData::StartupLanguageID() {
     return ok ? id : 1;
 }
 
-void TMainData::SelectStartupLanguage() { SelectCustomLanguage(StartupLanguageID()); }
+void TMainData::SelectStartupLanguage() {
+    SelectCustomLanguage(StartupLanguageID());
+}

@@ -7,12 +7,12 @@
 #include "app/main_data_rules.h"
 #include "app/project_manager.h"
 #include "app/project_window_host.h"
-#include "dialogs/conversion_formula_form.h"
-#include "dialogs/data_form/data_form.h"
-#include "dialogs/geology_sets_form.h"
 #include "app/settings.h"
 #include "app/text_format.h"
 #include "data/string_table.h"
+#include "dialogs/conversion_formula_form.h"
+#include "dialogs/data_form/data_form.h"
+#include "dialogs/geology_sets_form.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
 #include "window/child_form.h"
@@ -68,9 +68,11 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
         return std::make_unique<ostrel::TChildForm>(*Host, file);
     };
     AboutForm = std::make_unique<TAboutForm>(this);
-    GeoTblForm = std::make_unique<TGeoTblForm>(MainData.GEOLOGY_SETTbl.get(), MainData.GEOLOGYTbl.get(), this);
-    ConvTblForm = std::make_unique<TConvTblForm>(MainData.CONVERSION_FORMULATbl.get(), MainData.SV_CONVERSIONTbl.get(),
-                                                 MainData.UCS_CONVERSIONTbl.get(), this);
+    GeoTblForm =
+        std::make_unique<TGeoTblForm>(MainData.GEOLOGY_SETTbl.get(), MainData.GEOLOGYTbl.get(), this);
+    ConvTblForm =
+        std::make_unique<TConvTblForm>(MainData.CONVERSION_FORMULATbl.get(), MainData.SV_CONVERSIONTbl.get(),
+                                       MainData.UCS_CONVERSIONTbl.get(), this);
     ProjectManager_ = std::make_unique<TProjectManager>(
         MainData, [this](const QString& n) { return OpenProject(n); }, this);
     if (!RestoreWindowGeometry(*this)) resize(641, 480);
@@ -170,8 +172,8 @@ bool TMainForm::OpenProject(const QString& name) {
         const int projectID = MainData.PROJECTTbl->FieldByName(QStringLiteral("Project ID"))->AsInteger();
         auto lock = std::make_unique<TProjectLock>(DatabaseFile, projectID);
         if (lock->State() == TProjectLock::TState::HeldElsewhere) {
-            ShowMessageBox(nullptr, GetStringTableText(kProjectOpenElsewhereTextID, false), name, TMessageButtons::Ok,
-                           TMessageIcon::Information);
+            ShowMessageBox(nullptr, GetStringTableText(kProjectOpenElsewhereTextID, false), name,
+                           TMessageButtons::Ok, TMessageIcon::Information);
             project->SetViewOnly(true);
         }
         ProjectLocks[sub] = std::move(lock);
@@ -188,7 +190,8 @@ bool TMainForm::OpenProject(const QString& name) {
         // The new window draws with the tool the Draw menu shows.
         for (const QString& tool : DrawingToolActions()) {
             const TActionDef* def = FindActionDef(tool);
-            if (Action(tool)->isChecked() && def && def->ToolNumber >= 0) project->SetDrawingTool(def->ToolNumber);
+            if (Action(tool)->isChecked() && def && def->ToolNumber >= 0)
+                project->SetDrawingTool(def->ToolNumber);
         }
         ScreenActiveFormChange();
         return true;
@@ -237,15 +240,16 @@ void TMainForm::Execute(const QString& name) {
         RunModalDialog(*AboutForm);
     } else if (name == QLatin1String("DataGeological") || name == QLatin1String("DataConversionFormulas")) {
         QWidget* tool = name == QLatin1String("DataGeological") ? static_cast<QWidget*>(GeoTblForm.get())
-                                                                  : static_cast<QWidget*>(ConvTblForm.get());
+                                                                : static_cast<QWidget*>(ConvTblForm.get());
         tool->show();
         tool->raise();
         tool->activateWindow();
     } else if (active) {
         // The Data menu's three entries show the one project data dialog on their own page.
-        static const QHash<QString, int> dataPages = {{QStringLiteral("DataGeometry"), TDataForm::Geometry},
-                                                      {QStringLiteral("DataLithology"), TDataForm::Lithology},
-                                                      {QStringLiteral("DataCoalSeams"), TDataForm::CoalSeams}};
+        static const QHash<QString, int> dataPages = {
+            {QStringLiteral("DataGeometry"), TDataForm::Geometry},
+            {QStringLiteral("DataLithology"), TDataForm::Lithology},
+            {QStringLiteral("DataCoalSeams"), TDataForm::CoalSeams}};
         if (dataPages.contains(name)) Host->DataForm().SetPage(dataPages.value(name));
         active->ExecuteCommand(name);
     }

@@ -74,7 +74,8 @@ TMenuMap BuildMainMenu(QMenuBar* bar, const TActionMap& actions) {
         menu->setObjectName(QLatin1String(m.Name));
         menus.insert(QLatin1String(m.Name), menu);
     }
-    AddItems(menus["File1"], actions, {"FileProjectManager", "FileExport", "FileExportCsv", "", "FileSavePicture", "FilePrint", "",
+    AddItems(menus["File1"], actions,
+             {"FileProjectManager", "FileExport", "FileExportCsv", "", "FileSavePicture", "FilePrint", "",
               "FileExit"});
     AddItems(menus["Edit1"], actions, {"EditCopy", "", "EditDelete"});
     AddItems(menus["Data1"], actions,

@@ -59,7 +59,8 @@ int ComputeSection(TModelKind kind, TProjectSession& session, int distance, cons
     const std::unique_ptr<TModel> model = CreateModel(kind, session.AllData.get(), session.Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, DataCheckMessage(code, model->GapDepth)));
+        PrintLine(stderr,
+                  QStringLiteral("ostrel %1: %2").arg(command, DataCheckMessage(code, model->GapDepth)));
         return 3;
     }
     try {

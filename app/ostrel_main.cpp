@@ -15,7 +15,8 @@
 #include <memory>
 #include <new>
 
-TCommandArgs::TCommandArgs(const QStringList& args, const QStringList& valueOptions, const QStringList& flags) {
+TCommandArgs::TCommandArgs(const QStringList& args, const QStringList& valueOptions,
+                           const QStringList& flags) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (valueOptions.contains(a)) {
@@ -75,9 +76,9 @@ int RunDesktop(int argc, char** argv, const QString& databaseFile = QString());
 // name) starts the desktop program on it, as a file manager does; anything else is read as a
 // subcommand, so a mistyped one stays an error.
 bool IsDatabaseArgument(const QStringList& args) {
-    static const QStringList subcommands{QStringLiteral("help"),    QStringLiteral("init-db"),
+    static const QStringList subcommands{QStringLiteral("help"),     QStringLiteral("init-db"),
                                          QStringLiteral("projects"), QStringLiteral("check"),
-                                         QStringLiteral("compute"), QStringLiteral("render"),
+                                         QStringLiteral("compute"),  QStringLiteral("render"),
                                          QStringLiteral("export")};
     if (args.size() != 1 || args.front().startsWith(QLatin1Char('-'))) return false;
     const QString& a = args.front();
@@ -90,7 +91,8 @@ bool IsDatabaseArgument(const QStringList& args) {
 
 int OstrelMain(int argc, char** argv) {
     QStringList args;
-    for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     if (args.isEmpty()) return RunDesktop(argc, argv);
     if (IsDatabaseArgument(args)) return RunDesktop(argc, argv, args.front());
     const QString sub = args.takeFirst();

@@ -21,8 +21,7 @@
 TProjectWindowHost::TProjectWindowHost(TCommandStates& states, const QMdiArea& area, QWidget* dialogParent)
     : States(states), Area(area), Goto(std::make_unique<ostrel::TGotoForm>(dialogParent)),
       Zoom(std::make_unique<ostrel::TZoomForm>(dialogParent)),
-      Data(std::make_unique<TDataForm>(dialogParent)),
-      Options(std::make_unique<TOptionsForm>(dialogParent)),
+      Data(std::make_unique<TDataForm>(dialogParent)), Options(std::make_unique<TOptionsForm>(dialogParent)),
       Export(std::make_unique<ostrel::TExportDelayForm>(dialogParent)),
       Property(std::make_unique<ostrel::TPropertyForm>(dialogParent)),
       LasImport(std::make_unique<ostrel::TLasImportForm>(dialogParent)) {

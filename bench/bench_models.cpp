@@ -4,12 +4,12 @@
 // sums as the section adds (two per term), with nothing else to compute.
 
 #include "data/all_data.h"
-#include "tests/support/large_project.h"
 #include "data/sv_ucs_conversion.h"
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
 #include "model/worker_threads.h"
+#include "tests/support/large_project.h"
 
 #include "bench/bench_ratios.h"
 #include "tests/model/plain_floor_cells.h"

@@ -4,7 +4,6 @@
 // many pixels in the same run, the least any repaint of them costs.
 
 #include "data/all_data.h"
-#include "tests/support/large_project.h"
 #include "data/sv_ucs_conversion.h"
 #include "drawables/drawable_manager.h"
 #include "drawables/drawable_user_frame.h"
@@ -12,6 +11,7 @@
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
 #include "render/static_drawables.h"
+#include "tests/support/large_project.h"
 
 #include "bench/bench_ratios.h"
 

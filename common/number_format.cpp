@@ -61,7 +61,8 @@ void RoundDigits(Decimal& d, int keep) {
             ++d.exp10;
         }
     }
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
     if (d.digits.empty()) d.zero = true;
 }
 
@@ -73,10 +74,10 @@ int DigitAt(const Decimal& d, int pos) { // pos: power of ten (0 = units, -1 = t
 }
 
 struct Picture {
-    int intZeros = 0;   // '0' before the point
-    int intHashes = 0;  // '#' before the point
-    int fracZeros = 0;  // '0' after the point (leading ones)
-    int fracTotal = 0;  // '0' and '#' after the point
+    int intZeros = 0;  // '0' before the point
+    int intHashes = 0; // '#' before the point
+    int fracZeros = 0; // '0' after the point (leading ones)
+    int fracTotal = 0; // '0' and '#' after the point
     bool hasPoint = false;
     bool scientific = false;
     bool expPlus = false;
@@ -89,7 +90,8 @@ Picture ParsePicture(const std::string& pattern) {
     bool afterPoint = false;
     for (size_t i = 0; i < pattern.size(); ++i) {
         const char c = pattern[i];
-        if ((c == 'e' || c == 'E') && i + 1 < pattern.size() && (pattern[i + 1] == '+' || pattern[i + 1] == '-')) {
+        if ((c == 'e' || c == 'E') && i + 1 < pattern.size() &&
+            (pattern[i + 1] == '+' || pattern[i + 1] == '-')) {
             pic.scientific = true;
             pic.expChar = c;
             pic.expPlus = pattern[i + 1] == '+';
@@ -130,8 +132,10 @@ std::string FixedBody(const Decimal& d, const Picture& pic, char sep) {
         if (significant || pos < pic.intZeros) out.push_back(static_cast<char>('0' + digit));
     }
     std::string frac;
-    for (int k = 1; k <= pic.fracTotal; ++k) frac.push_back(static_cast<char>('0' + DigitAt(d, -k)));
-    while (static_cast<int>(frac.size()) > pic.fracZeros && !frac.empty() && frac.back() == '0') frac.pop_back();
+    for (int k = 1; k <= pic.fracTotal; ++k)
+        frac.push_back(static_cast<char>('0' + DigitAt(d, -k)));
+    while (static_cast<int>(frac.size()) > pic.fracZeros && !frac.empty() && frac.back() == '0')
+        frac.pop_back();
     if (!frac.empty()) {
         out.push_back(sep);
         out += frac;
@@ -166,7 +170,8 @@ std::string FormatFloat(const std::string& pattern, double value, char decimalSe
         else if (pic.expPlus)
             body.push_back('+');
         std::string e = std::to_string(std::abs(exponent));
-        while (static_cast<int>(e.size()) < pic.expDigits) e.insert(e.begin(), '0');
+        while (static_cast<int>(e.size()) < pic.expDigits)
+            e.insert(e.begin(), '0');
         body += e;
     } else {
         RoundDigits(d, d.exp10 + pic.fracTotal);
@@ -191,14 +196,18 @@ std::string FormatMessage(const std::string& format, const std::vector<FormatArg
             continue;
         }
         size_t j = i + 1;
-        while (j < format.size() && std::strchr("-+ 0#", format[j])) ++j;
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+        while (j < format.size() && std::strchr("-+ 0#", format[j]))
+            ++j;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+            ++j;
         if (j < format.size() && format[j] == '.') {
             ++j;
-            while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
+            while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+                ++j;
         }
         // length modifiers are accepted and ignored
-        while (j < format.size() && std::strchr("hlLqjzt", format[j])) ++j;
+        while (j < format.size() && std::strchr("hlLqjzt", format[j]))
+            ++j;
         if (j >= format.size() || !std::strchr("diuxXfFeEgGs", format[j]) || next >= args.size()) {
             const size_t end = j < format.size() ? j + 1 : j;
             out.append(format, i, end - i);
@@ -213,25 +222,34 @@ std::string FormatMessage(const std::string& format, const std::vector<FormatArg
         char buf[512];
         if (std::strchr("diuxX", conv)) {
             long long v = 0;
-            if (auto p = std::get_if<std::int64_t>(&arg)) v = *p;
-            else if (auto q = std::get_if<double>(&arg)) v = std::isfinite(*q) ? static_cast<long long>(*q) : 0;
-            else v = std::atoll(std::get<std::string>(arg).c_str());
+            if (auto p = std::get_if<std::int64_t>(&arg))
+                v = *p;
+            else if (auto q = std::get_if<double>(&arg))
+                v = std::isfinite(*q) ? static_cast<long long>(*q) : 0;
+            else
+                v = std::atoll(std::get<std::string>(arg).c_str());
             const std::string f = spec + "ll" + conv;
             std::snprintf(buf, sizeof buf, f.c_str(), v);
             out += buf;
         } else if (conv == 's') {
             std::string s;
-            if (auto p = std::get_if<std::string>(&arg)) s = *p;
-            else if (auto q = std::get_if<std::int64_t>(&arg)) s = std::to_string(*q);
-            else s = FormatFloat("0.##########", std::get<double>(arg));
+            if (auto p = std::get_if<std::string>(&arg))
+                s = *p;
+            else if (auto q = std::get_if<std::int64_t>(&arg))
+                s = std::to_string(*q);
+            else
+                s = FormatFloat("0.##########", std::get<double>(arg));
             const std::string f = spec + 's';
             std::snprintf(buf, sizeof buf, f.c_str(), s.c_str());
             out += buf;
         } else {
             double v = 0;
-            if (auto p = std::get_if<double>(&arg)) v = *p;
-            else if (auto q = std::get_if<std::int64_t>(&arg)) v = static_cast<double>(*q);
-            else v = std::atof(std::get<std::string>(arg).c_str());
+            if (auto p = std::get_if<double>(&arg))
+                v = *p;
+            else if (auto q = std::get_if<std::int64_t>(&arg))
+                v = static_cast<double>(*q);
+            else
+                v = std::atof(std::get<std::string>(arg).c_str());
             const std::string f = spec + conv;
             std::snprintf(buf, sizeof buf, f.c_str(), v);
             out += buf;

@@ -5,7 +5,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
-
 namespace {
 
 // Column readers of the current row: a missing row, column or null value reads as 0 / false / "".
@@ -31,17 +30,19 @@ QString Text(TDataSet* t, const char* column) {
 }
 
 constexpr std::size_t kExportBatch = 8192; // rows per transaction, between progress calls
-constexpr std::size_t kRowsPerInsert = 64;  // rows per INSERT statement
+constexpr std::size_t kRowsPerInsert = 64; // rows per INSERT statement
 
 // "INSERT INTO T (cols) VALUES (?,..),(?,..)..." for rows rows of columns.size() values.
 QString InsertSql(const QString& table, const QStringList& columns, std::size_t rows) {
     QStringList bracketed;
-    for (const QString& c : columns) bracketed << QLatin1Char('[') + c + QLatin1Char(']');
+    for (const QString& c : columns)
+        bracketed << QLatin1Char('[') + c + QLatin1Char(']');
     QStringList tuples;
     int n = 1;
     for (std::size_t r = 0; r < rows; ++r) {
         QStringList marks;
-        for (qsizetype c = 0; c < columns.size(); ++c) marks << QStringLiteral("?%1").arg(n++);
+        for (qsizetype c = 0; c < columns.size(); ++c)
+            marks << QStringLiteral("?%1").arg(n++);
         tuples << QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     return QStringLiteral("INSERT INTO [%1] (%2) VALUES %3")
@@ -52,8 +53,8 @@ QString InsertSql(const QString& table, const QStringList& columns, std::size_t 
 // passed on. Several rows go into one statement; a statement that fails is replayed row by row so
 // that exactly the rows before the failing one stay.
 template <class Item, class BindFn>
-void SaveCells(TConnection& connection, const QString& table, const QStringList& columns, const std::vector<Item>& items,
-               BindFn bind, const TProgressHook& progress) {
+void SaveCells(TConnection& connection, const QString& table, const QStringList& columns,
+               const std::vector<Item>& items, BindFn bind, const TProgressHook& progress) {
     const int width = static_cast<int>(columns.size());
     TStatement single(connection, InsertSql(table, columns, 1));
     TStatement many(connection, InsertSql(table, columns, kRowsPerInsert));
@@ -64,7 +65,8 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
         try {
             while (done < end) {
                 if (end - done >= kRowsPerInsert) {
-                    for (std::size_t r = 0; r < kRowsPerInsert; ++r) bind(many, static_cast<int>(r) * width, items[done + r]);
+                    for (std::size_t r = 0; r < kRowsPerInsert; ++r)
+                        bind(many, static_cast<int>(r) * width, items[done + r]);
                     bool failed = false;
                     try {
                         many.Step();
@@ -99,7 +101,9 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
     }
 }
 
-void BindFloat(TStatement& st, int index, float v) { st.BindDouble(index, static_cast<double>(v)); }
+void BindFloat(TStatement& st, int index, float v) {
+    st.BindDouble(index, static_cast<double>(v));
+}
 
 } // namespace
 
@@ -181,8 +185,9 @@ void TOptionsData::Load() {
 }
 
 std::int32_t TOptionsData::StressColour(int band) const {
-    const std::int32_t colours[10] = {Stress0Colour,  Stress5Colour,  Stress10Colour, Stress15Colour, Stress20Colour,
-                                      Stress25Colour, Stress30Colour, Stress35Colour, Stress40Colour, Stress45Colour};
+    const std::int32_t colours[10] = {Stress0Colour,  Stress5Colour,  Stress10Colour, Stress15Colour,
+                                      Stress20Colour, Stress25Colour, Stress30Colour, Stress35Colour,
+                                      Stress40Colour, Stress45Colour};
     if (band < 0) band = 0;
     if (band > 9) band = 9;
     return colours[band];
@@ -254,42 +259,43 @@ void TCalculationSetData::Save(std::int32_t projectID) {
 
 void TCalculatedFractureData::Save(std::int32_t setID, const TProgressHook& progress) {
     if (!Table) throw EDatabaseError(QStringLiteral("The roof cells have no table to be saved in."));
-    SaveCells(*Table->Connection(), QStringLiteral("CALCULATED_FRACTURE"),
-              {QStringLiteral("Calculation Set ID"), QStringLiteral("Fracture"), QStringLiteral("Raw Fracture"),
-               QStringLiteral("Block"), QStringLiteral("Smooth"), QStringLiteral("x"), QStringLiteral("z")},
-              Items,
-              [setID](TStatement& st, int at, const TCalculatedFractureDataItem& it) {
-                  st.BindInt(at + 1, setID);
-                  BindFloat(st, at + 2, it.Fracture);
-                  BindFloat(st, at + 3, it.RawFracture);
-                  st.BindInt(at + 4, it.Block ? 1 : 0);
-                  BindFloat(st, at + 5, it.Smooth);
-                  BindFloat(st, at + 6, it.x);
-                  BindFloat(st, at + 7, it.z);
-              },
-              progress);
+    SaveCells(
+        *Table->Connection(), QStringLiteral("CALCULATED_FRACTURE"),
+        {QStringLiteral("Calculation Set ID"), QStringLiteral("Fracture"), QStringLiteral("Raw Fracture"),
+         QStringLiteral("Block"), QStringLiteral("Smooth"), QStringLiteral("x"), QStringLiteral("z")},
+        Items,
+        [setID](TStatement& st, int at, const TCalculatedFractureDataItem& it) {
+            st.BindInt(at + 1, setID);
+            BindFloat(st, at + 2, it.Fracture);
+            BindFloat(st, at + 3, it.RawFracture);
+            st.BindInt(at + 4, it.Block ? 1 : 0);
+            BindFloat(st, at + 5, it.Smooth);
+            BindFloat(st, at + 6, it.x);
+            BindFloat(st, at + 7, it.z);
+        },
+        progress);
 }
 
 void TCalculatedStressData::Save(std::int32_t setID, const TProgressHook& progress) {
     if (!Table) throw EDatabaseError(QStringLiteral("The floor cells have no table to be saved in."));
-    SaveCells(*Table->Connection(), QStringLiteral("CALCULATED_STRESS"),
-              {QStringLiteral("Calculation Set ID"), QStringLiteral("Stress"), QStringLiteral("Shear"),
-               QStringLiteral("Gas"), QStringLiteral("x"), QStringLiteral("z")},
-              Items,
-              [setID](TStatement& st, int at, const TCalculatedStressDataItem& it) {
-                  st.BindInt(at + 1, setID);
-                  BindFloat(st, at + 2, it.Stress);
-                  st.BindInt(at + 3, it.Shear ? 1 : 0);
-                  st.BindInt(at + 4, it.Gas ? 1 : 0);
-                  BindFloat(st, at + 5, it.x);
-                  BindFloat(st, at + 6, it.z);
-              },
-              progress);
+    SaveCells(
+        *Table->Connection(), QStringLiteral("CALCULATED_STRESS"),
+        {QStringLiteral("Calculation Set ID"), QStringLiteral("Stress"), QStringLiteral("Shear"),
+         QStringLiteral("Gas"), QStringLiteral("x"), QStringLiteral("z")},
+        Items,
+        [setID](TStatement& st, int at, const TCalculatedStressDataItem& it) {
+            st.BindInt(at + 1, setID);
+            BindFloat(st, at + 2, it.Stress);
+            st.BindInt(at + 3, it.Shear ? 1 : 0);
+            st.BindInt(at + 4, it.Gas ? 1 : 0);
+            BindFloat(st, at + 5, it.x);
+            BindFloat(st, at + 6, it.z);
+        },
+        progress);
 }
 
 namespace {
-template <class T>
-TDataSet* Tbl(TChildData* c, T member) {
+template <class T> TDataSet* Tbl(TChildData* c, T member) {
     return c ? (c->*member).get() : nullptr;
 }
 } // namespace
@@ -302,12 +308,15 @@ TAllData::TAllData(TChildData* childData)
       LithologyData(std::make_unique<TLithologyData>(Tbl(childData, &TChildData::LITHOLOGYTbl))),
       SeamData(std::make_unique<TSeamData>(Tbl(childData, &TChildData::SEAMTbl))),
       OptionsData(std::make_unique<TOptionsData>(Tbl(childData, &TChildData::OPTIONSTbl))),
-      CalculationSetData(std::make_unique<TCalculationSetData>(Tbl(childData, &TChildData::CALCULATION_SETTbl))),
+      CalculationSetData(
+          std::make_unique<TCalculationSetData>(Tbl(childData, &TChildData::CALCULATION_SETTbl))),
       CalculatedSVData(std::make_unique<TCalculatedSVData>(Tbl(childData, &TChildData::CALCULATED_SVTbl))),
-      CalculatedLoadData(std::make_unique<TCalculatedLoadData>(Tbl(childData, &TChildData::CALCULATED_LOADTbl))),
+      CalculatedLoadData(
+          std::make_unique<TCalculatedLoadData>(Tbl(childData, &TChildData::CALCULATED_LOADTbl))),
       CalculatedFractureData(
           std::make_unique<TCalculatedFractureData>(Tbl(childData, &TChildData::CALCULATED_FRACTURETbl))),
-      CalculatedStressData(std::make_unique<TCalculatedStressData>(Tbl(childData, &TChildData::CALCULATED_STRESSTbl))),
+      CalculatedStressData(
+          std::make_unique<TCalculatedStressData>(Tbl(childData, &TChildData::CALCULATED_STRESSTbl))),
       ChildData(childData) {}
 
 TAllData::~TAllData() = default;

@@ -214,8 +214,7 @@ struct TCalculatedStressDataItem {
 };
 
 // A vector record: owns its items by value, reads them from its table in table order.
-template <class Item>
-class TVectorData {
+template <class Item> class TVectorData {
 public:
     explicit TVectorData(TDataSet* table = nullptr) : Table(table) {}
     virtual ~TVectorData() = default;

@@ -17,8 +17,9 @@ TChildData::TChildData(const QString& fileName, schema::TOpenIntent intent) {
     LITHOLOGYTbl = std::make_unique<TQuery>(
         &Connection, QStringLiteral("SELECT LITHOLOGY.*\nFROM LITHOLOGY\nORDER BY LITHOLOGY.[Depth From];"),
         schema::AllTables());
-    SEAMTbl = std::make_unique<TQuery>(&Connection, QStringLiteral("SELECT SEAM.*\nFROM SEAM\nORDER BY SEAM.[Depth From];"),
-                                       schema::AllTables());
+    SEAMTbl = std::make_unique<TQuery>(
+        &Connection, QStringLiteral("SELECT SEAM.*\nFROM SEAM\nORDER BY SEAM.[Depth From];"),
+        schema::AllTables());
     OPTIONSTbl = Table(Connection, "OPTIONS");
     CALCULATION_SETTbl = Table(Connection, "CALCULATION_SET");
     CALCULATED_FRACTURETbl = Table(Connection, "CALCULATED_FRACTURE");
@@ -33,9 +34,10 @@ TChildData::TChildData(const QString& fileName, schema::TOpenIntent intent) {
     SV_CONVERSIONTbl = Table(Connection, "SV_CONVERSION");
     UCS_CONVERSIONTbl = Table(Connection, "UCS_CONVERSION");
 
-    for (TDataSet* d : {WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(), static_cast<TDataSet*>(LITHOLOGYTbl.get()),
-                        static_cast<TDataSet*>(SEAMTbl.get()), OPTIONSTbl.get(), CALCULATION_SETTbl.get(),
-                        CALCULATED_SVTbl.get(), CALCULATED_LOADTbl.get(), DRAW_OBJECTTbl.get()})
+    for (TDataSet* d :
+         {WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(),
+          static_cast<TDataSet*>(LITHOLOGYTbl.get()), static_cast<TDataSet*>(SEAMTbl.get()), OPTIONSTbl.get(),
+          CALCULATION_SETTbl.get(), CALCULATED_SVTbl.get(), CALCULATED_LOADTbl.get(), DRAW_OBJECTTbl.get()})
         Link(*d, *PROJECTTbl, "Project ID");
     Link(*CALCULATED_FRACTURETbl, *CALCULATION_SETTbl, "Calculation Set ID");
     Link(*CALCULATED_STRESSTbl, *CALCULATION_SETTbl, "Calculation Set ID");
@@ -64,12 +66,12 @@ TChildData::TChildData(const QString& fileName, schema::TOpenIntent intent) {
             d->SetReadOnly(true);
 
     // Masters first, so that every detail opens on its master's row.
-    for (TDataSet* d :
-         {PROJECTTbl.get(), WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(), static_cast<TDataSet*>(LITHOLOGYTbl.get()),
-          static_cast<TDataSet*>(SEAMTbl.get()), OPTIONSTbl.get(), CALCULATION_SETTbl.get(), CALCULATED_FRACTURETbl.get(),
-          CALCULATED_STRESSTbl.get(), CALCULATED_SVTbl.get(), CALCULATED_LOADTbl.get(), DRAW_OBJECTTbl.get(),
-          DRAW_TEXTBOXTbl.get(), GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
-          UCS_CONVERSIONTbl.get()})
+    for (TDataSet* d : {PROJECTTbl.get(), WORKING_SEAMTbl.get(), LONGWALLTbl.get(), FLOORTbl.get(),
+                        static_cast<TDataSet*>(LITHOLOGYTbl.get()), static_cast<TDataSet*>(SEAMTbl.get()),
+                        OPTIONSTbl.get(), CALCULATION_SETTbl.get(), CALCULATED_FRACTURETbl.get(),
+                        CALCULATED_STRESSTbl.get(), CALCULATED_SVTbl.get(), CALCULATED_LOADTbl.get(),
+                        DRAW_OBJECTTbl.get(), DRAW_TEXTBOXTbl.get(), GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(),
+                        CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(), UCS_CONVERSIONTbl.get()})
         d->Open();
     AttachFieldRules(*this);
 }

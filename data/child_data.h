@@ -3,8 +3,8 @@
 // The data module of one project window: its own connection and one dataset per table, linked
 // master-detail to the window's PROJECT row.
 
-#include "platform/db/connection.h"
 #include "data/schema_upgrade.h"
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
 #include <QString>

@@ -68,9 +68,8 @@ QString CheckModelInputs(const TChildData& c, bool floor) {
                   {{"Seam Depth", E::DepthBound}, {"Seam Thickness"}}),
         CheckRows(*c.LONGWALLTbl, "LONGWALL", true,
                   {{"LW Width"}, {"LW Length"}, {"LW Ratio"}, {"Pillar Width"}}),
-        floor
-            ? CheckRows(*c.FLOORTbl, "FLOOR", true, {{"Stress Ratio"}, {"Direction"}, {"Gas Release Zone"}})
-            : std::nullopt,
+        floor ? CheckRows(*c.FLOORTbl, "FLOOR", true, {{"Stress Ratio"}, {"Direction"}, {"Gas Release Zone"}})
+              : std::nullopt,
         // The floor model reads the roof strength only when told to use it.
         floor && c.FLOORTbl->RowCount() > 0 &&
                 c.FLOORTbl->RowValue(0, c.FLOORTbl->FieldByName(QStringLiteral("Roof Data"))->Index())

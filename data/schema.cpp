@@ -30,33 +30,40 @@ TForeignKeyDef Cascade(const char* column, const char* parent, const char* paren
 TIndexDef Index(const char* name, std::initializer_list<const char*> columns) {
     TIndexDef d;
     d.Name = QString::fromUtf8(name);
-    for (const char* c : columns) d.Columns.push_back(QString::fromUtf8(c));
+    for (const char* c : columns)
+        d.Columns.push_back(QString::fromUtf8(c));
     return d;
 }
 
 // Detail rows of a project go with their project.
-TForeignKeyDef OfProject() { return Cascade("Project ID", "PROJECT", "Project ID"); }
+TForeignKeyDef OfProject() {
+    return Cascade("Project ID", "PROJECT", "Project ID");
+}
 
 std::vector<TTableDef> MakeTables() {
     std::vector<TTableDef> t;
     t.push_back({"PROJECT",
-                 {F("Project ID", FT::Counter), Text("Project Name", 50), Text("Mine Name", 50), Text("Bore Name", 50)},
+                 {F("Project ID", FT::Counter), Text("Project Name", 50), Text("Mine Name", 50),
+                  Text("Bore Name", 50)},
                  {Index("PROJECT_IDX_2", {"Project Name"})},
                  {},
                  {}});
     {
         TTableDef d{"WORKING_SEAM",
-                    {F("Project ID", FT::Int32), F("Seam Thickness", FT::Float, "0.##"), F("Seam Depth", FT::Float, "0.##")},
+                    {F("Project ID", FT::Int32), F("Seam Thickness", FT::Float, "0.##"),
+                     F("Seam Depth", FT::Float, "0.##")},
                     {Index("WORKING_SEAM_IDX", {"Project ID"})},
                     {OfProject()},
                     {}};
         // The declared limit of the thickness; entry itself enforces 1 to 10 m.
-        d.Checks.push_back(QStringLiteral("[Seam Thickness] IS NULL OR ([Seam Thickness] >= 0 AND [Seam Thickness] <= 10)"));
+        d.Checks.push_back(
+            QStringLiteral("[Seam Thickness] IS NULL OR ([Seam Thickness] >= 0 AND [Seam Thickness] <= 10)"));
         t.push_back(d);
     }
     t.push_back({"LONGWALL",
                  {F("Project ID", FT::Int32), Text("Panel Name", 50), F("LW Width", FT::Float, "0.##"),
-                  F("LW Length", FT::Float, "0.##"), F("LW Ratio", FT::Float, "0.##"), F("Pillar Width", FT::Float, "0.##")},
+                  F("LW Length", FT::Float, "0.##"), F("LW Ratio", FT::Float, "0.##"),
+                  F("Pillar Width", FT::Float, "0.##")},
                  {Index("LONGWALL_IDX", {"Project ID"})},
                  {OfProject()},
                  {}});
@@ -67,12 +74,13 @@ std::vector<TTableDef> MakeTables() {
                  {Index("FLOOR_IDX", {"Project ID"})},
                  {OfProject()},
                  {}});
-    t.push_back({"LITHOLOGY",
-                 {F("Lithology ID", FT::Counter), F("Project ID", FT::Int32), F("Depth From", FT::Float, "0.00"),
-                  F("Depth To", FT::Float, "0.00"), F("Sonic Velocity", FT::Int16, "0"), F("UCS", FT::Int16, "0")},
-                 {Index("LITHOLOGY_IDX_2", {"Project ID", "Depth From"})},
-                 {OfProject()},
-                 {}});
+    t.push_back(
+        {"LITHOLOGY",
+         {F("Lithology ID", FT::Counter), F("Project ID", FT::Int32), F("Depth From", FT::Float, "0.00"),
+          F("Depth To", FT::Float, "0.00"), F("Sonic Velocity", FT::Int16, "0"), F("UCS", FT::Int16, "0")},
+         {Index("LITHOLOGY_IDX_2", {"Project ID", "Depth From"})},
+         {OfProject()},
+         {}});
     t.push_back({"SEAM",
                  {F("Seam ID", FT::Counter), F("Project ID", FT::Int32), F("Depth From", FT::Float, "0.00"),
                   F("Depth To", FT::Float, "0.00"), Text("Seam Name", 50), F("Mined", FT::Bool, "", true),
@@ -81,16 +89,20 @@ std::vector<TTableDef> MakeTables() {
                  {OfProject()},
                  {}});
     {
-        TTableDef d{"OPTIONS", {F("Project ID", FT::Int32), F("High Resolution Colours", FT::Bool, "", true),
-                                F("Geology Set ID", FT::Int32)}, {Index("OPTIONS_IDX", {"Project ID"})}, {OfProject()}, {}};
+        TTableDef d{"OPTIONS",
+                    {F("Project ID", FT::Int32), F("High Resolution Colours", FT::Bool, "", true),
+                     F("Geology Set ID", FT::Int32)},
+                    {Index("OPTIONS_IDX", {"Project ID"})},
+                    {OfProject()},
+                    {}};
         for (const char* c : {"No Relaxation Colour", "Low Relaxation Colour", "Medium Relaxation Colour",
                               "High Relaxation Colour", "Full Relaxation Colour", "Curve Fit Colour"})
             d.Fields.push_back(F(c, FT::Int32));
         for (int s = 0; s <= 45; s += 5)
             d.Fields.push_back(F(QStringLiteral("Stress %1 Colour").arg(s).toUtf8().constData(), FT::Int32));
-        for (const char* c : {"Weak Rock Colour", "Medium Rock Colour", "Strong Rock Colour", "Shear Colour",
-                              "Gas Colour", "Goaf Load Colour", "Coal Seam Colour", "Coal Seam Pattern",
-                              "Mined Coal Seam Pattern"})
+        for (const char* c :
+             {"Weak Rock Colour", "Medium Rock Colour", "Strong Rock Colour", "Shear Colour", "Gas Colour",
+              "Goaf Load Colour", "Coal Seam Colour", "Coal Seam Pattern", "Mined Coal Seam Pattern"})
             d.Fields.push_back(F(c, FT::Int32));
         d.Fields.push_back(Text("Coal Seam Font", 50));
         d.Fields.push_back(F("Coal Seam Alignment", FT::Int32));
@@ -108,57 +120,63 @@ std::vector<TTableDef> MakeTables() {
         t.push_back(d);
     }
     t.push_back({"CALCULATION_SET",
-                 {F("Calculation Set ID", FT::Counter), F("Project ID", FT::Int32), F("Model Option", FT::Byte),
-                  F("Distance", FT::Int16), F("Resolution", FT::Int16)},
+                 {F("Calculation Set ID", FT::Counter), F("Project ID", FT::Int32),
+                  F("Model Option", FT::Byte), F("Distance", FT::Int16), F("Resolution", FT::Int16)},
                  {Index("CALCULATION_SET_IDX_2", {"Project ID"})},
                  {OfProject()},
                  {}});
     // Cells keep no reference rule: an export replaces the set row and the earlier cells stay.
     t.push_back({"CALCULATED_FRACTURE",
-                 {F("Calculated Fracture ID", FT::Counter), F("Calculation Set ID", FT::Int32), F("Fracture", FT::Float),
-                  F("Raw Fracture", FT::Float), F("Block", FT::Bool), F("Smooth", FT::Float), F("x", FT::Float),
-                  F("z", FT::Float)},
+                 {F("Calculated Fracture ID", FT::Counter), F("Calculation Set ID", FT::Int32),
+                  F("Fracture", FT::Float), F("Raw Fracture", FT::Float), F("Block", FT::Bool),
+                  F("Smooth", FT::Float), F("x", FT::Float), F("z", FT::Float)},
                  {Index("CALCULATED_FRACTURE_IDX_2", {"Calculation Set ID"})},
                  {},
                  {}});
-    t.push_back({"CALCULATED_STRESS",
-                 {F("Calculated Stress ID", FT::Counter), F("Calculation Set ID", FT::Int32), F("Stress", FT::Float),
-                  F("Shear", FT::Bool), F("Gas", FT::Bool), F("x", FT::Float), F("z", FT::Float)},
-                 {Index("CALCULATED_STRESS_IDX_2", {"Calculation Set ID"})},
-                 {},
-                 {}});
+    t.push_back(
+        {"CALCULATED_STRESS",
+         {F("Calculated Stress ID", FT::Counter), F("Calculation Set ID", FT::Int32), F("Stress", FT::Float),
+          F("Shear", FT::Bool), F("Gas", FT::Bool), F("x", FT::Float), F("z", FT::Float)},
+         {Index("CALCULATED_STRESS_IDX_2", {"Calculation Set ID"})},
+         {},
+         {}});
     // One row per coal seam of an exported section: its place, how much of it lies in the relaxed
     // (roof) or gas and shear (floor) zones, and the gas in place in its relaxed part per metre of
     // retreat. Null figures are those that do not apply (a mined seam's gas, a floor seam's relaxation).
     t.push_back({"CALCULATED_SEAM_GAS",
-                 {F("Calculated Seam Gas ID", FT::Counter), F("Calculation Set ID", FT::Int32), F("Seam ID", FT::Int32),
-                  Text("Seam Name", 50), F("Depth From", FT::Float), F("Depth To", FT::Float), F("Thickness", FT::Float),
-                  F("Distance", FT::Float), F("Below", FT::Bool), F("Mined", FT::Bool), F("Max Fracture", FT::Float),
+                 {F("Calculated Seam Gas ID", FT::Counter), F("Calculation Set ID", FT::Int32),
+                  F("Seam ID", FT::Int32), Text("Seam Name", 50), F("Depth From", FT::Float),
+                  F("Depth To", FT::Float), F("Thickness", FT::Float), F("Distance", FT::Float),
+                  F("Below", FT::Bool), F("Mined", FT::Bool), F("Max Fracture", FT::Float),
                   F("Mean Fracture", FT::Float), F("Relaxed Width", FT::Float), F("Gas Width", FT::Float),
                   F("Shear Width", FT::Float), F("Gas In Place", FT::Float)},
                  {Index("CALCULATED_SEAM_GAS_IDX_2", {"Calculation Set ID"})},
                  {},
                  {}});
-    t.push_back({"CALCULATED_SV",
-                 {F("Calculated SV ID", FT::Counter), F("Project ID", FT::Int32), F("Calculation Set ID", FT::Int32),
-                  F("Sonic Velocity", FT::Int16), F("z", FT::Float, "#.##")},
-                 {Index("CALCULATED_SV_IDX_2", {"Project ID"})},
-                 {OfProject()},
-                 {}});
+    t.push_back(
+        {"CALCULATED_SV",
+         {F("Calculated SV ID", FT::Counter), F("Project ID", FT::Int32), F("Calculation Set ID", FT::Int32),
+          F("Sonic Velocity", FT::Int16), F("z", FT::Float, "#.##")},
+         {Index("CALCULATED_SV_IDX_2", {"Project ID"})},
+         {OfProject()},
+         {}});
     t.push_back({"CALCULATED_LOAD",
-                 {F("Calculated Load ID", FT::Counter), F("Project ID", FT::Int32), F("Calculation Set ID", FT::Int32),
-                  F("Load", FT::Float), F("x", FT::Float, "#.##")},
+                 {F("Calculated Load ID", FT::Counter), F("Project ID", FT::Int32),
+                  F("Calculation Set ID", FT::Int32), F("Load", FT::Float), F("x", FT::Float, "#.##")},
                  {Index("CALCULATED_LOAD_IDX_2", {"Project ID"})},
                  {OfProject()},
                  {}});
     {
-        TTableDef d{"DRAW_OBJECT",
-                    {F("Draw Object ID", FT::Counter), F("Project ID", FT::Int32), F("Draw Object Type", FT::Int32)},
-                    {Index("DRAW_OBJECT_IDX_2", {"Project ID"})},
-                    {OfProject()},
-                    {}};
-        for (const char* c : {"X0", "Y0", "Z0", "XD", "YD", "ZD", "XS", "YS", "ZS"}) d.Fields.push_back(F(c, FT::Float));
-        for (const char* c : {"Colour", "Style", "Width", "Back Colour", "Back Style"}) d.Fields.push_back(F(c, FT::Int32));
+        TTableDef d{
+            "DRAW_OBJECT",
+            {F("Draw Object ID", FT::Counter), F("Project ID", FT::Int32), F("Draw Object Type", FT::Int32)},
+            {Index("DRAW_OBJECT_IDX_2", {"Project ID"})},
+            {OfProject()},
+            {}};
+        for (const char* c : {"X0", "Y0", "Z0", "XD", "YD", "ZD", "XS", "YS", "ZS"})
+            d.Fields.push_back(F(c, FT::Float));
+        for (const char* c : {"Colour", "Style", "Width", "Back Colour", "Back Style"})
+            d.Fields.push_back(F(c, FT::Int32));
         d.Fields.push_back(Text("Name", 255));
         d.Fields.push_back(F("Views", FT::Int32));
         // Set: the user may not move the annotation (kept through rebuilds and reopening).
@@ -167,12 +185,13 @@ std::vector<TTableDef> MakeTables() {
     }
     t.push_back({"DRAW_TEXTBOX",
                  {F("Draw Text Box ID", FT::Counter), F("Draw Object ID", FT::Int32), Text("User Text", 255),
-                  F("Word Wrap", FT::Bool), Text("Font Name", 50), F("Font Size", FT::Byte), F("Text Format", FT::Int32),
-                  F("Font Colour", FT::Int32)},
+                  F("Word Wrap", FT::Bool), Text("Font Name", 50), F("Font Size", FT::Byte),
+                  F("Text Format", FT::Int32), F("Font Colour", FT::Int32)},
                  {Index("DRAW_TEXTBOX_IDX_2", {"Draw Object ID"})},
                  {Cascade("Draw Object ID", "DRAW_OBJECT", "Draw Object ID")},
                  {}});
-    t.push_back({"GEOLOGY_SET", {F("Geology Set ID", FT::Counter), Text("Geology Set Name", 50)}, {}, {}, {}});
+    t.push_back(
+        {"GEOLOGY_SET", {F("Geology Set ID", FT::Counter), Text("Geology Set Name", 50)}, {}, {}, {}});
     t.push_back({"GEOLOGY",
                  {F("Geology ID", FT::Counter), F("Geology Set ID", FT::Int32), Text("Description", 50),
                   F("Sonic Velocity", FT::Int16, "0"), F("UCS", FT::Int16, "0")},
@@ -192,12 +211,14 @@ std::vector<TTableDef> MakeTables() {
                     {F(idColumn.toUtf8().constData(), FT::Counter), F("Conversion Formula ID", FT::Int32),
                      F("Coefficient", FT::Float, "0.##e+"), F("Power", FT::Float, "0.##")},
                     {Index((n + QStringLiteral("_IDX")).toUtf8().constData(), {"Conversion Formula ID"}),
-                     Index((n + QStringLiteral("_IDX_2")).toUtf8().constData(), {"Conversion Formula ID", idColumn.toUtf8().constData()})},
+                     Index((n + QStringLiteral("_IDX_2")).toUtf8().constData(),
+                           {"Conversion Formula ID", idColumn.toUtf8().constData()})},
                     {Cascade("Conversion Formula ID", "CONVERSION_FORMULA", "Conversion Formula ID")},
                     {}};
         t.push_back(d);
     }
-    t.push_back({"CUSTOM_LANGUAGE", {F("Custom Language ID", FT::Counter), Text("Custom Language", 50)}, {}, {}, {}});
+    t.push_back(
+        {"CUSTOM_LANGUAGE", {F("Custom Language ID", FT::Counter), Text("Custom Language", 50)}, {}, {}, {}});
     t.push_back({"STRINGTABLE",
                  {F("String ID", FT::Counter), F("Custom Language ID", FT::Int32), Text("Text", 255),
                   F("Identifier", FT::Int32), F("Can Modify", FT::Bool), Text("Description", 255)},
@@ -212,7 +233,9 @@ const std::vector<TTableDef>& Tables() {
     return tables;
 }
 
-QString Q(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString Q(const QString& name) {
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
 
 QString ColumnSql(const TFieldDef& f) {
     const QString c = Q(f.Name);
@@ -248,7 +271,8 @@ QString ColumnSql(const TFieldDef& f) {
 const std::vector<const TTableDef*>& AllTables() {
     static const std::vector<const TTableDef*> all = [] {
         std::vector<const TTableDef*> v;
-        for (const TTableDef& t : Tables()) v.push_back(&t);
+        for (const TTableDef& t : Tables())
+            v.push_back(&t);
         return v;
     }();
     return all;
@@ -268,11 +292,14 @@ void Link(TDataSet& detail, TDataSet& master, const char* column) {
     detail.SetMasterLink(master.Source(), QString::fromUtf8(column), QString::fromUtf8(column));
 }
 
-QString ColumnDefinition(const TFieldDef& field) { return ColumnSql(field); }
+QString ColumnDefinition(const TFieldDef& field) {
+    return ColumnSql(field);
+}
 
 QString CreateScript() {
     QString sql;
-    for (const TTableDef& t : Tables()) sql += CreateTableScript(t);
+    for (const TTableDef& t : Tables())
+        sql += CreateTableScript(t);
     return sql;
 }
 
@@ -284,12 +311,16 @@ QString CreateTableScript(const TTableDef& t) {
         parts << QStringLiteral("FOREIGN KEY(%1) REFERENCES %2(%3)%4")
                      .arg(Q(fk.Column), Q(fk.ParentTable), Q(fk.ParentColumn),
                           fk.CascadeDelete ? QStringLiteral(" ON DELETE CASCADE") : QString());
-    for (const QString& check : t.Checks) parts << QStringLiteral("CHECK(%1)").arg(check);
-    QString sql = QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT;\n").arg(Q(t.Name), parts.join(QStringLiteral(",\n  ")));
+    for (const QString& check : t.Checks)
+        parts << QStringLiteral("CHECK(%1)").arg(check);
+    QString sql = QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT;\n")
+                      .arg(Q(t.Name), parts.join(QStringLiteral(",\n  ")));
     for (const TIndexDef& ix : t.Indexes) {
         QStringList cols;
-        for (const QString& c : ix.Columns) cols << Q(c);
-        sql += QStringLiteral("CREATE INDEX %1 ON %2 (%3);\n").arg(Q(ix.Name), Q(t.Name), cols.join(QStringLiteral(", ")));
+        for (const QString& c : ix.Columns)
+            cols << Q(c);
+        sql += QStringLiteral("CREATE INDEX %1 ON %2 (%3);\n")
+                   .arg(Q(ix.Name), Q(t.Name), cols.join(QStringLiteral(", ")));
     }
     return sql;
 }
@@ -297,7 +328,8 @@ QString CreateTableScript(const TTableDef& t) {
 void CheckTables(const TConnection& connection) {
     for (const TTableDef& t : Tables()) {
         if (!connection.TableExists(t.Name))
-            throw EDatabaseError(QStringLiteral("Database file %1 lacks the table %2.").arg(connection.FileName(), t.Name));
+            throw EDatabaseError(
+                QStringLiteral("Database file %1 lacks the table %2.").arg(connection.FileName(), t.Name));
         const QStringList columns = connection.TableColumns(t.Name);
         for (const TFieldDef& f : t.Fields)
             if (!f.Calculated && !columns.contains(f.Name, Qt::CaseInsensitive))

@@ -33,9 +33,10 @@ const TUpgradeStep kSteps[] = {
          AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Relaxation Threshold"));
          AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Coal Density"));
          AddMissingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("Show Gas Content"));
-         c.ExecuteScript(QStringLiteral("UPDATE [OPTIONS] SET [Relaxation Threshold] = 10 "
-                                        "WHERE [Relaxation Threshold] IS NULL;"
-                                        "UPDATE [OPTIONS] SET [Coal Density] = 1.4 WHERE [Coal Density] IS NULL;"));
+         c.ExecuteScript(
+             QStringLiteral("UPDATE [OPTIONS] SET [Relaxation Threshold] = 10 "
+                            "WHERE [Relaxation Threshold] IS NULL;"
+                            "UPDATE [OPTIONS] SET [Coal Density] = 1.4 WHERE [Coal Density] IS NULL;"));
          AddMissingTable(c, QStringLiteral("CALCULATED_SEAM_GAS"));
      }},
 };
@@ -122,7 +123,8 @@ bool UpgradeSchema(TConnection& connection) {
 TFileAccess OpenDatabase(TConnection& connection, const QString& fileName, TOpenIntent intent) {
     const QFileInfo info(fileName);
     // A write-ahead log needs files beside the database: a read-only folder allows reading only.
-    const bool writable = !info.exists() || (info.isWritable() && QFileInfo(info.absolutePath()).isWritable());
+    const bool writable =
+        !info.exists() || (info.isWritable() && QFileInfo(info.absolutePath()).isWritable());
     if (intent == TOpenIntent::Read || !writable) {
         connection.Open(fileName, TConnection::TOpenMode::ReadOnly);
         const TFileAccess access =

@@ -34,7 +34,9 @@ TFileAccess OpenDatabase(TConnection& connection, const QString& fileName,
                          TOpenIntent intent = TOpenIntent::ReadWrite);
 
 // True when nothing can be written through a connection opened with that access.
-inline bool IsReadOnly(TFileAccess access) { return access != TFileAccess::ReadWrite; }
+inline bool IsReadOnly(TFileAccess access) {
+    return access != TFileAccess::ReadWrite;
+}
 
 // The text shown when a file that cannot be written was opened for viewing only.
 constexpr int kReadOnlyFileTextID = 6091;

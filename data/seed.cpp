@@ -24,7 +24,8 @@ using TColumnValues = std::initializer_list<std::pair<const char*, QVariant>>;
 // Appends one row through a dataset, so that the field types apply; returns the new row's key.
 int AppendRow(TDataSet& table, TColumnValues values, const char* keyColumn = nullptr) {
     table.Append();
-    for (const auto& [column, value] : values) table.FieldByName(QString::fromUtf8(column))->SetValue(value);
+    for (const auto& [column, value] : values)
+        table.FieldByName(QString::fromUtf8(column))->SetValue(value);
     table.Post();
     return keyColumn ? table.FieldByName(QString::fromUtf8(keyColumn))->AsInteger() : 0;
 }
@@ -37,10 +38,18 @@ struct TRock {
 
 // Typical values of coal-measure rocks.
 const TRock kRocks[] = {
-    {"Sandstone, coarse grained", 4000, 60}, {"Sandstone, fine grained", 4300, 75}, {"Siltstone", 3600, 45},
-    {"Mudstone", 3000, 30},                  {"Claystone", 2600, 18},               {"Shale", 2900, 25},
-    {"Carbonaceous shale", 2500, 15},        {"Conglomerate", 4500, 90},            {"Coal", 2200, 12},
-    {"Limestone", 5000, 100},                {"Ironstone band", 5200, 120},         {"Tuff", 3300, 35},
+    {"Sandstone, coarse grained", 4000, 60},
+    {"Sandstone, fine grained", 4300, 75},
+    {"Siltstone", 3600, 45},
+    {"Mudstone", 3000, 30},
+    {"Claystone", 2600, 18},
+    {"Shale", 2900, 25},
+    {"Carbonaceous shale", 2500, 15},
+    {"Conglomerate", 4500, 90},
+    {"Coal", 2200, 12},
+    {"Limestone", 5000, 100},
+    {"Ironstone band", 5200, 120},
+    {"Tuff", 3300, 35},
 };
 
 void SeedReferenceTables(TConnection& c) {
@@ -69,7 +78,8 @@ void SeedReferenceTables(TConnection& c) {
     TDataSet ucs(&c, &schema::Table(QStringLiteral("UCS_CONVERSION")));
     formulae.Open();
     for (TDataSet* d : {&sv, &ucs}) {
-        d->SetMasterLink(formulae.Source(), QStringLiteral("Conversion Formula ID"), QStringLiteral("Conversion Formula ID"));
+        d->SetMasterLink(formulae.Source(), QStringLiteral("Conversion Formula ID"),
+                         QStringLiteral("Conversion Formula ID"));
         d->Open();
     }
     struct TTerm {
@@ -80,13 +90,17 @@ void SeedReferenceTables(TConnection& c) {
         std::initializer_list<TTerm> UCSTerms, SVTerms;
     };
     const TFormula formulaList[] = {
-        {"Freyburg 1972 sandstone: UCS = 0.035 Vp - 31.5", {{0.035, 1.0}, {-31.5, 0.0}}, {{1.0 / 0.035, 1.0}, {900.0, 0.0}}},
+        {"Freyburg 1972 sandstone: UCS = 0.035 Vp - 31.5",
+         {{0.035, 1.0}, {-31.5, 0.0}},
+         {{1.0 / 0.035, 1.0}, {900.0, 0.0}}},
         {"Horsrud 2001 shale: UCS = 0.77 (Vp/1000)^2.93", {{1.2488e-9, 2.93}}, {{1093.4, 1.0 / 2.93}}},
     };
     for (const TFormula& f : formulaList) {
         AppendRow(formulae, {{"Conversion Formula Name", QString::fromUtf8(f.Name)}});
-        for (const TTerm& t : f.UCSTerms) AppendRow(ucs, {{"Coefficient", t.Coefficient}, {"Power", t.Power}});
-        for (const TTerm& t : f.SVTerms) AppendRow(sv, {{"Coefficient", t.Coefficient}, {"Power", t.Power}});
+        for (const TTerm& t : f.UCSTerms)
+            AppendRow(ucs, {{"Coefficient", t.Coefficient}, {"Power", t.Power}});
+        for (const TTerm& t : f.SVTerms)
+            AppendRow(sv, {{"Coefficient", t.Coefficient}, {"Power", t.Power}});
     }
 }
 
@@ -99,12 +113,30 @@ enum { CoarseSandstone, FineSandstone, Siltstone, Mudstone, Claystone, Shale, Ca
 
 // The demo bore: 170 m of roof above the working seam (350-353 m) and 187 m of floor below it.
 const TInterval kDemoLog[] = {
-    {180, 196, CoarseSandstone}, {196, 210, Siltstone},     {210, 228, Mudstone},        {228, 245, FineSandstone},
-    {245, 262, Shale},           {262, 270, Siltstone},     {270, 271.5, Coal},          {271.5, 290, Mudstone},
-    {290, 292, Coal},            {292, 305, Claystone},     {305, 322, CoarseSandstone}, {322, 335, Siltstone},
-    {335, 350, Mudstone},        {350, 353, Coal},          {353, 362, Claystone},       {362, 380, FineSandstone},
-    {380, 395, Siltstone},       {395, 396.5, Coal},        {396.5, 420, Mudstone},      {420, 440, Conglomerate},
-    {440, 441, Coal},            {441, 470, CarbShale},     {470, 500, CoarseSandstone}, {500, 520, Siltstone},
+    {180, 196, CoarseSandstone},
+    {196, 210, Siltstone},
+    {210, 228, Mudstone},
+    {228, 245, FineSandstone},
+    {245, 262, Shale},
+    {262, 270, Siltstone},
+    {270, 271.5, Coal},
+    {271.5, 290, Mudstone},
+    {290, 292, Coal},
+    {292, 305, Claystone},
+    {305, 322, CoarseSandstone},
+    {322, 335, Siltstone},
+    {335, 350, Mudstone},
+    {350, 353, Coal},
+    {353, 362, Claystone},
+    {362, 380, FineSandstone},
+    {380, 395, Siltstone},
+    {395, 396.5, Coal},
+    {396.5, 420, Mudstone},
+    {420, 440, Conglomerate},
+    {440, 441, Coal},
+    {441, 470, CarbShale},
+    {470, 500, CoarseSandstone},
+    {500, 520, Siltstone},
     {520, 540, Mudstone},
 };
 
@@ -169,7 +201,8 @@ void SeedDemoProject(TConnection& c) {
 }
 
 void RemoveDatabaseFiles(const QString& fileName) {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(fileName + suffix);
 }
 
@@ -192,7 +225,9 @@ void ReleaseOldLog(const QString& fileName) {
 
 } // namespace
 
-QString DemoProjectName() { return QStringLiteral("Demo Panel LW101"); }
+QString DemoProjectName() {
+    return QStringLiteral("Demo Panel LW101");
+}
 
 void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
     const QFileInfo target(fileName);

@@ -12,4 +12,6 @@ QString GetStringTableText(int identifier, bool appendLineFeed) {
     return lookup ? lookup(identifier, appendLineFeed) : QString();
 }
 
-void SetStringTableLookup(TStringTableLookup lookup) { Lookup() = std::move(lookup); }
+void SetStringTableLookup(TStringTableLookup lookup) {
+    Lookup() = std::move(lookup);
+}

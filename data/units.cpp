@@ -44,6 +44,7 @@ double LimitFactor(TQuantityKind kind, bool imperial) {
 QString FormatDisplay(TQuantityKind kind, double v, const QString& displayFormat, bool imperial) {
     const QString point = QLocale().decimalPoint();
     const char sep = point.size() == 1 && point.at(0).toLatin1() ? point.at(0).toLatin1() : '.';
-    const std::string pattern = displayFormat.isEmpty() ? std::string("0.##########") : displayFormat.toStdString();
+    const std::string pattern =
+        displayFormat.isEmpty() ? std::string("0.##########") : displayFormat.toStdString();
     return QString::fromStdString(ostrel::FormatFloat(pattern, ToDisplayValue(kind, v, imperial), sep));
 }

@@ -19,7 +19,9 @@ constexpr double kMPaPerPsi = 0.006894744825494008;
 // v m/s takes 1e6 / v µs per metre, that is 1e6 × 0.3048 / v µs per foot.
 constexpr double kSonicReciprocal = 304800.0;
 
-inline bool IsImperial(int units) { return units == 2; }
+inline bool IsImperial(int units) {
+    return units == 2;
+}
 
 // The value shown for stored value v.
 double ToDisplayValue(TQuantityKind kind, double v, bool imperial);

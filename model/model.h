@@ -44,7 +44,7 @@ public:
     static constexpr float kCheckGapAbove = -4;
 
     bool Ready;
-    float GapDepth = 0; // depth of the gap or overlap the last CheckData found
+    float GapDepth = 0;           // depth of the gap or overlap the last CheckData found
     TAllData* AllData;            // not owned
     TSVUCSConversion* Conversion; // not owned
 

@@ -5,8 +5,8 @@
 #include "data/string_table.h"
 #include "drawables/drawable_grid.h"
 #include "drawables/drawable_manager.h"
-#include "drawables/frame_support.h"
 #include "drawables/drawable_text_box.h"
+#include "drawables/frame_support.h"
 #include "render/static_floor_legend.h"
 #include "render/static_floor_map.h"
 #include "render/static_headings.h"
@@ -286,7 +286,8 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         SonicVelocityPlot->GetScale(zx, zy);
         const int profile = RoundHalfAway(
             static_cast<float>(AllData.CalculationSetData->Resolution * kMetricResolution * zy / 100));
-        SonicVelocityPlot->SetDeviceExtent(E(SonicVelocityPlot).X, profile + TStaticSonicVelocity::kScaleHeight);
+        SonicVelocityPlot->SetDeviceExtent(E(SonicVelocityPlot).X,
+                                           profile + TStaticSonicVelocity::kScaleHeight);
         place(SonicVelocityPlot, 0, O(Map).Y - TStaticSonicVelocity::kScaleHeight);
         place(SonicVelocityCaption, 0, O(SonicVelocityPlot).Y + E(SonicVelocityPlot).Y);
     }

@@ -52,8 +52,8 @@ void TStaticLoad::DrawContent(TCanvas& canvas) {
     canvas.Font = gfx::TFont{};
     const QString label = GetStringTableText(326, true);
     const gfx::TSize text = canvas.TextExtent(label);
-    const int x = AllData->OptionsData->CoalSeamAlignment == 0 ? TruncToInt(w - 1 * a - text.cx)
-                                                                : TruncToInt(1 * a);
+    const int x =
+        AllData->OptionsData->CoalSeamAlignment == 0 ? TruncToInt(w - 1 * a - text.cx) : TruncToInt(1 * a);
     // On the plot's own background, so that the bars beyond the panel do not run through it.
     canvas.Brush.Color = BackColour;
     canvas.Brush.Style = gfx::TBrushStyle::Solid;

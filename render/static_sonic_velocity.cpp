@@ -46,8 +46,7 @@ void TStaticSonicVelocity::DrawContent(TCanvas& canvas) {
     for (int i = 0; i < R && i < static_cast<int>(rows.size()); ++i) {
         const int v = rows[static_cast<std::size_t>(i)].SonicVelocity;
         canvas.Brush.Color = RockColour(o, v);
-        canvas.FillRect(
-            {1, top + TruncToInt(i * b + 1), BarEnd(v, w, Scale.x), top + TruncToInt(i * b + 3)});
+        canvas.FillRect({1, top + TruncToInt(i * b + 1), BarEnd(v, w, Scale.x), top + TruncToInt(i * b + 3)});
     }
 
     canvas.Pen.Style = gfx::TPenStyle::Dash;

@@ -35,7 +35,8 @@ std::string Optional(const std::optional<double>& v) {
 } // namespace
 
 std::string SeamGasCsvHeader() {
-    return "Seam,DepthFrom,DepthTo,Thickness,Side,DistanceFromWorkingSeam,Mined,MaxFracture,MeanFracture,RelaxedWidth,"
+    return "Seam,DepthFrom,DepthTo,Thickness,Side,DistanceFromWorkingSeam,Mined,MaxFracture,MeanFracture,"
+           "RelaxedWidth,"
            "GasWidth,"
            "ShearWidth,GasInPlace";
 }

@@ -13,16 +13,16 @@
 #include "platform/ui/paint_box.h"
 #include "section/project_loading.h"
 #include "window/animate_form.h"
-#include "window/seam_gas_panel.h"
 #include "window/child_form_host.h"
+#include "window/seam_gas_panel.h"
 #include "window/zoom_form.h"
 
 #include <QCloseEvent>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QSplitter>
 
 namespace ostrel {
 
@@ -172,9 +172,9 @@ void TChildForm::UpdateActions() {
                              "HelpWebSite",
                              "HelpEmail"})
         Host.SetActionEnabled(QString::fromLatin1(name), !Busy);
-    for (const char* name :
-         {"FileExport", "FileExportCsv", "FileSavePicture", "FilePrint", "ViewZoom", "DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox",
-          "DrawEllipse", "DrawTextBox", "DrawHole", "DrawGasWell", "DrawGrid", "DrawProperties"})
+    for (const char* name : {"FileExport", "FileExportCsv", "FileSavePicture", "FilePrint", "ViewZoom",
+                             "DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox", "DrawEllipse",
+                             "DrawTextBox", "DrawHole", "DrawGasWell", "DrawGrid", "DrawProperties"})
         Host.SetActionEnabled(QString::fromLatin1(name), !Busy && map);
     Host.SetActionEnabled(QStringLiteral("DataImportLas"), !Busy && !ViewOnly);
     for (const char* name : {"EditDelete", "DrawForward", "DrawBack"})

@@ -16,9 +16,9 @@
 #include "section/analysis.h"
 #include "section/model_input.h"
 #include "section/seam_gas.h"
-#include "window/seam_gas_panel.h"
 #include "window/child_form_host.h"
 #include "window/goto_form.h"
+#include "window/seam_gas_panel.h"
 
 #include <QGuiApplication>
 #include <QTabBar>

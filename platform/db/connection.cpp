@@ -13,7 +13,9 @@
 
 namespace {
 
-QString EngineMessage(sqlite3* db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+QString EngineMessage(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
 
 // The engine's text for a broken rule of the file ("CHECK constraint failed: [x] >= 0") is meant for
 // developers; users get what went wrong, naming the column where the engine names it.
@@ -28,9 +30,11 @@ QString ReadableMessage(sqlite3* db) {
         static const QRegularExpression plainName(QStringLiteral("^[\\w ]+$"));
         const QString rule = engine.section(QLatin1Char(':'), 1).trimmed();
         const auto m = bracketed.match(rule);
-        const QString column = m.hasMatch() ? m.captured(1) : (plainName.match(rule).hasMatch() ? rule : QString());
-        return column.isEmpty() ? QStringLiteral("a value is outside what the file allows")
-                                : QStringLiteral("the value of '%1' is outside what the file allows").arg(column);
+        const QString column =
+            m.hasMatch() ? m.captured(1) : (plainName.match(rule).hasMatch() ? rule : QString());
+        return column.isEmpty()
+                   ? QStringLiteral("a value is outside what the file allows")
+                   : QStringLiteral("the value of '%1' is outside what the file allows").arg(column);
     }
     case SQLITE_CONSTRAINT_NOTNULL: {
         const auto m = dotted.match(engine);
@@ -51,7 +55,9 @@ QString ReadableMessage(sqlite3* db) {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool IsBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 // sqlite3_exec that waits out a lock as long as the busy timeout would. The engine skips its busy
 // handler where waiting could deadlock (a journal-mode switch while another connection holds a write
@@ -76,7 +82,9 @@ QByteArray ImmutableUri(const QString& fileName) {
 
 } // namespace
 
-TConnection::~TConnection() { Close(); }
+TConnection::~TConnection() {
+    Close();
+}
 
 void TConnection::Open(const QString& fileName, TOpenMode mode) {
     Close();
@@ -101,20 +109,24 @@ void TConnection::Open(const QString& fileName, TOpenMode mode) {
             // folder cannot hold. With no log waiting to be folded in, the file alone is the whole
             // database, and nobody can write it there: read it as immutable.
             const QFileInfo wal(fileName + QStringLiteral("-wal"));
-            if (!readOnly || (wal.exists() && wal.size() > 0) || QFileInfo(info.absolutePath()).isWritable()) throw;
+            if (!readOnly || (wal.exists() && wal.size() > 0) || QFileInfo(info.absolutePath()).isWritable())
+                throw;
             Close();
-            OpenHandle(ImmutableUri(fileName), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, fileName);
+            OpenHandle(ImmutableUri(fileName), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                       fileName);
             QuickCheck();
         }
         if (readOnly) {
-            ExecuteScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF; PRAGMA query_only=ON;"));
+            ExecuteScript(
+                QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF; PRAGMA query_only=ON;"));
         } else {
             ExecuteScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF;"));
             char* err = nullptr;
             if (ExecWaiting(Db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err) != SQLITE_OK) {
                 const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
                 sqlite3_free(err);
-                throw EDatabaseError(QStringLiteral("Database file %1 cannot be used. %2.").arg(fileName, msg));
+                throw EDatabaseError(
+                    QStringLiteral("Database file %1 cannot be used. %2.").arg(fileName, msg));
             }
         }
     } catch (...) {
@@ -170,7 +182,10 @@ void TConnection::QuickCheck() {
     }
     if (check != QLatin1String("ok"))
         throw EDatabaseError(QStringLiteral("Database file %1 is damaged. The engine found: %2.")
-                                 .arg(File, check.simplified().remove(QStringLiteral("*** in database main ***")).trimmed().left(200)));
+                                 .arg(File, check.simplified()
+                                                .remove(QStringLiteral("*** in database main ***"))
+                                                .trimmed()
+                                                .left(200)));
 }
 
 void TConnection::Close() {
@@ -196,7 +211,8 @@ QStringList TConnection::TableColumns(const QString& table) const {
     QStringList columns;
     TStatement st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
     st.Bind(1, table);
-    while (st.Step()) columns << st.Column(0).toString();
+    while (st.Step())
+        columns << st.Column(0).toString();
     return columns;
 }
 
@@ -213,8 +229,8 @@ void TConnection::SetUserVersion(int version) const {
 bool TConnection::TableExists(const QString& table) const {
     if (!Db) return false;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(Db, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?1", -1, &st, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(Db, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?1", -1, &st,
+                           nullptr) != SQLITE_OK)
         return false;
     const QByteArray name = table.toUtf8();
     sqlite3_bind_text(st, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
@@ -223,18 +239,25 @@ bool TConnection::TableExists(const QString& table) const {
     return found;
 }
 
-std::int64_t TConnection::LastInsertRowId() const { return Db ? sqlite3_last_insert_rowid(Db) : 0; }
+std::int64_t TConnection::LastInsertRowId() const {
+    return Db ? sqlite3_last_insert_rowid(Db) : 0;
+}
 
-bool TConnection::InTransaction() const { return Db && sqlite3_get_autocommit(Db) == 0; }
+bool TConnection::InTransaction() const {
+    return Db && sqlite3_get_autocommit(Db) == 0;
+}
 
 TStatement::TStatement(const TConnection& connection, const QString& sql) : Conn(connection), Sql(sql) {
     if (!Conn.Connected()) throw EDatabaseError(QStringLiteral("The database connection is not open."));
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(Conn.Handle(), text.constData(), static_cast<int>(text.size()), &Stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(Conn.Handle(), text.constData(), static_cast<int>(text.size()), &Stmt, nullptr) !=
+        SQLITE_OK)
         Conn.Fail(QStringLiteral("Cannot prepare \"%1\"").arg(sql.left(120)));
 }
 
-TStatement::~TStatement() { sqlite3_finalize(Stmt); }
+TStatement::~TStatement() {
+    sqlite3_finalize(Stmt);
+}
 
 void TStatement::Bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
@@ -278,19 +301,23 @@ void TStatement::Bind(int index, const QVariant& value) {
 }
 
 void TStatement::BindInt(int index, std::int64_t value) {
-    if (sqlite3_bind_int64(Stmt, index, value) != SQLITE_OK) Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+    if (sqlite3_bind_int64(Stmt, index, value) != SQLITE_OK)
+        Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
 }
 
 void TStatement::BindDouble(int index, double value) {
-    if (sqlite3_bind_double(Stmt, index, value) != SQLITE_OK) Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+    if (sqlite3_bind_double(Stmt, index, value) != SQLITE_OK)
+        Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
 }
 
 void TStatement::BindNull(int index) {
-    if (sqlite3_bind_null(Stmt, index) != SQLITE_OK) Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+    if (sqlite3_bind_null(Stmt, index) != SQLITE_OK)
+        Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
 }
 
 void TStatement::BindAll(const std::vector<QVariant>& values) {
-    for (size_t i = 0; i < values.size(); ++i) Bind(static_cast<int>(i) + 1, values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        Bind(static_cast<int>(i) + 1, values[i]);
 }
 
 bool TStatement::Step() {
@@ -307,11 +334,17 @@ void TStatement::Reset() {
     sqlite3_clear_bindings(Stmt);
 }
 
-void TStatement::Rewind() { sqlite3_reset(Stmt); }
+void TStatement::Rewind() {
+    sqlite3_reset(Stmt);
+}
 
-int TStatement::ColumnCount() const { return sqlite3_column_count(Stmt); }
+int TStatement::ColumnCount() const {
+    return sqlite3_column_count(Stmt);
+}
 
-QString TStatement::ColumnName(int column) const { return QString::fromUtf8(sqlite3_column_name(Stmt, column)); }
+QString TStatement::ColumnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(Stmt, column));
+}
 
 QVariant TStatement::Column(int column) const {
     switch (sqlite3_column_type(Stmt, column)) {
@@ -330,21 +363,27 @@ QVariant TStatement::Column(int column) const {
     }
 }
 
-int TStatement::Changes() const { return sqlite3_changes(Conn.Handle()); }
+int TStatement::Changes() const {
+    return sqlite3_changes(Conn.Handle());
+}
 
 TTransaction::TTransaction(const TConnection& connection) : Conn(connection) {
     Nested = Conn.InTransaction();
-    Conn.ExecuteScript(Nested ? QStringLiteral("SAVEPOINT ostrel_nested") : QStringLiteral("BEGIN IMMEDIATE"));
+    Conn.ExecuteScript(Nested ? QStringLiteral("SAVEPOINT ostrel_nested")
+                              : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-TTransaction::~TTransaction() { Rollback(); }
+TTransaction::~TTransaction() {
+    Rollback();
+}
 
 void TTransaction::Rollback() {
     if (Done || !Conn.Connected()) return;
     Done = true;
     char* err = nullptr;
     if (Nested)
-        sqlite3_exec(Conn.Handle(), "ROLLBACK TO ostrel_nested; RELEASE ostrel_nested", nullptr, nullptr, &err);
+        sqlite3_exec(Conn.Handle(), "ROLLBACK TO ostrel_nested; RELEASE ostrel_nested", nullptr, nullptr,
+                     &err);
     else
         sqlite3_exec(Conn.Handle(), "ROLLBACK", nullptr, nullptr, &err);
     sqlite3_free(err);

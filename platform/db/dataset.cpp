@@ -7,7 +7,9 @@
 
 namespace {
 
-QString Quoted(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString Quoted(const QString& name) {
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
 
 bool SameValue(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     const bool an = !a.isValid() || a.isNull();
@@ -15,7 +17,8 @@ bool SameValue(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     if (an || bn) return an == bn;
     const auto isText = [](const QVariant& v) { return v.typeId() == QMetaType::QString; };
     if (isText(a) || isText(b))
-        return a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+        return a.toString().compare(b.toString(),
+                                    caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
     return a.toDouble() == b.toDouble();
 }
 
@@ -44,7 +47,8 @@ int CompareForOrder(const QVariant& a, const QVariant& b) {
 }
 
 const QString& ChangedElsewhere() {
-    static const QString text = QStringLiteral("The row was changed or deleted elsewhere; refresh and try again.");
+    static const QString text =
+        QStringLiteral("The row was changed or deleted elsewhere; refresh and try again.");
     return text;
 }
 
@@ -63,13 +67,20 @@ private:
 
 } // namespace
 
-int TDataSource::AddListener(TListener listener) { return Listeners.Add(std::move(listener)); }
+int TDataSource::AddListener(TListener listener) {
+    return Listeners.Add(std::move(listener));
+}
 
-void TDataSource::RemoveListener(int id) { Listeners.Remove(id); }
+void TDataSource::RemoveListener(int id) {
+    Listeners.Remove(id);
+}
 
-void TDataSource::NotifyDataChange() { Listeners.Call(*this); }
+void TDataSource::NotifyDataChange() {
+    Listeners.Call(*this);
+}
 
-TDataSet::TDataSet(TConnection* connection, const TTableDef* def) : Conn(connection), Def(def), OwnSource(this) {
+TDataSet::TDataSet(TConnection* connection, const TTableDef* def)
+    : Conn(connection), Def(def), OwnSource(this) {
     if (!Def) throw EDatabaseError(QStringLiteral("A dataset needs a table definition."));
 }
 
@@ -77,7 +88,9 @@ TDataSet::~TDataSet() {
     if (Master) Master->RemoveListener(MasterListener);
 }
 
-void TDataSet::SetOrderBy(const QStringList& columns) { OrderBy = columns; }
+void TDataSet::SetOrderBy(const QStringList& columns) {
+    OrderBy = columns;
+}
 
 void TDataSet::SetMasterLink(TDataSource* master, const QString& detailField, const QString& masterField) {
     if (Master) Master->RemoveListener(MasterListener);
@@ -88,7 +101,9 @@ void TDataSet::SetMasterLink(TDataSource* master, const QString& detailField, co
 }
 
 void TDataSet::AddCalculatedField(const TFieldDef& def) {
-    if (Active()) throw EDatabaseError(QStringLiteral("Fields cannot be added to the open dataset %1.").arg(TableName()));
+    if (Active())
+        throw EDatabaseError(
+            QStringLiteral("Fields cannot be added to the open dataset %1.").arg(TableName()));
     TFieldDef d = def;
     d.Calculated = true;
     CalcDefs.push_back(d);
@@ -123,7 +138,8 @@ void TDataSet::ReadRow(TStatement& st, TRow& row) const {
     row.RowId = st.Column(0).toLongLong();
     row.Values.assign(FieldList.size(), QVariant());
     int col = 1;
-    for (int i = 0; i < StoredFieldCount; ++i) row.Values[static_cast<size_t>(i)] = FieldList[static_cast<size_t>(i)]->Coerce(st.Column(col++));
+    for (int i = 0; i < StoredFieldCount; ++i)
+        row.Values[static_cast<size_t>(i)] = FieldList[static_cast<size_t>(i)]->Coerce(st.Column(col++));
 }
 
 void TDataSet::Query() {
@@ -141,20 +157,23 @@ void TDataSet::Query() {
         Rows.push_back(std::move(row));
     }
     // Every row carries its calculated values, so that a grid can show any row without a move.
-    for (TRow& row : Rows) CalculateRow(row);
+    for (TRow& row : Rows)
+        CalculateRow(row);
 }
 
 void TDataSet::Open() {
     if (Active()) return;
     if (!Conn || !Conn->Connected())
-        throw EDatabaseError(QStringLiteral("Cannot open %1: the database connection is not open.").arg(TableName()));
+        throw EDatabaseError(
+            QStringLiteral("Cannot open %1: the database connection is not open.").arg(TableName()));
     if (BeforeOpen) BeforeOpen(*this);
     if (FieldList.empty()) {
         int index = 0;
         for (const TFieldDef& f : Def->Fields)
             if (!f.Calculated) FieldList.push_back(std::make_unique<TField>(this, f, index++));
         StoredFieldCount = index;
-        for (const TFieldDef& f : CalcDefs) FieldList.push_back(std::make_unique<TField>(this, f, index++));
+        for (const TFieldDef& f : CalcDefs)
+            FieldList.push_back(std::make_unique<TField>(this, f, index++));
     }
     OrderKeys.clear();
     for (QString column : OrderBy) {
@@ -167,7 +186,8 @@ void TDataSet::Open() {
             column.chop(4);
         }
         column = column.trimmed();
-        if (column.startsWith(QLatin1Char('[')) && column.endsWith(QLatin1Char(']'))) column = column.mid(1, column.size() - 2);
+        if (column.startsWith(QLatin1Char('[')) && column.endsWith(QLatin1Char(']')))
+            column = column.mid(1, column.size() - 2);
         const TField* f = FindField(column);
         if (!f || f->Calculated())
             throw EDatabaseError(QStringLiteral("%1 cannot be ordered by %2.").arg(TableName(), column));
@@ -213,7 +233,8 @@ void TDataSet::Refresh() {
 
 void TDataSet::RequireBrowse(const char* operation) {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("%1 on the closed dataset %2.").arg(QLatin1String(operation), TableName()));
+        throw EDatabaseError(
+            QStringLiteral("%1 on the closed dataset %2.").arg(QLatin1String(operation), TableName()));
     CheckBrowseMode();
 }
 
@@ -234,7 +255,8 @@ void TDataSet::CalculateFields() {
 
 void TDataSet::CalculateRow(TRow& row) {
     if (CalcDefs.empty()) return;
-    for (size_t i = static_cast<size_t>(StoredFieldCount); i < row.Values.size(); ++i) row.Values[i] = QVariant();
+    for (size_t i = static_cast<size_t>(StoredFieldCount); i < row.Values.size(); ++i)
+        row.Values[i] = QVariant();
     if (!OnCalcFields) return;
     // The handler reads and writes through the fields, which see Buffer in the calc-fields state.
     const TDataSetState old = State;
@@ -249,13 +271,15 @@ void TDataSet::CalculateRow(TRow& row) {
         throw;
     }
     State = old;
-    for (size_t i = static_cast<size_t>(StoredFieldCount); i < row.Values.size(); ++i) row.Values[i] = Buffer.Values[i];
+    for (size_t i = static_cast<size_t>(StoredFieldCount); i < row.Values.size(); ++i)
+        row.Values[i] = Buffer.Values[i];
     Buffer = std::move(pending);
 }
 
 void TDataSet::CalculateBuffer() {
     if (CalcDefs.empty()) return;
-    for (size_t i = static_cast<size_t>(StoredFieldCount); i < Buffer.Values.size(); ++i) Buffer.Values[i] = QVariant();
+    for (size_t i = static_cast<size_t>(StoredFieldCount); i < Buffer.Values.size(); ++i)
+        Buffer.Values[i] = QVariant();
     if (!OnCalcFields) return;
     const TDataSetState old = State;
     State = TDataSetState::CalcFields;
@@ -332,7 +356,8 @@ bool TDataSet::Locate(const QString& fieldName, const QVariant& value, bool case
 }
 
 void TDataSet::Edit() {
-    if (!Active()) throw EDatabaseError(QStringLiteral("Cannot edit the closed dataset %1.").arg(TableName()));
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Cannot edit the closed dataset %1.").arg(TableName()));
     if (State == TDataSetState::Edit || State == TDataSetState::Insert) return;
     RequireWritable("edited");
     if (Rows.empty()) {
@@ -348,7 +373,8 @@ void TDataSet::Edit() {
 }
 
 void TDataSet::Append() {
-    if (!Active()) throw EDatabaseError(QStringLiteral("Cannot append to the closed dataset %1.").arg(TableName()));
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Cannot append to the closed dataset %1.").arg(TableName()));
     RequireWritable("appended to");
     CheckBrowseMode();
     if (BeforeInsert) BeforeInsert(*this);
@@ -392,11 +418,13 @@ void TDataSet::Post() {
     }
     if (State == TDataSetState::Insert) {
         QStringList marks;
-        for (size_t i = 0; i < values.size(); ++i) marks << QStringLiteral("?%1").arg(i + 1);
+        for (size_t i = 0; i < values.size(); ++i)
+            marks << QStringLiteral("?%1").arg(i + 1);
         const QString sql = names.isEmpty()
                                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(Def->Name))
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(Quoted(Def->Name), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                      .arg(Quoted(Def->Name), names.join(QStringLiteral(", ")),
+                                           marks.join(QStringLiteral(", ")));
         StepRefused(sql, values);
         const std::int64_t rowid = Conn->LastInsertRowId();
         TRow row;
@@ -413,7 +441,8 @@ void TDataSet::Post() {
         Notify(TDataSetChange::TKind::RowsInserted, at, at);
     } else {
         QStringList sets;
-        for (int i = 0; i < names.size(); ++i) sets << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);
+        for (int i = 0; i < names.size(); ++i)
+            sets << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);
         values.push_back(QVariant(static_cast<qlonglong>(Buffer.RowId)));
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                                 .arg(Quoted(Def->Name), sets.join(QStringLiteral(", ")))
@@ -452,13 +481,15 @@ int TDataSet::StepRefused(const QString& sql, const std::vector<QVariant>& value
         st.Step();
         return st.Changes();
     } catch (const EDatabaseError& e) {
-        throw EDatabaseError(QStringLiteral("The row cannot be stored in %1: %2").arg(TableName(), e.Message));
+        throw EDatabaseError(
+            QStringLiteral("The row cannot be stored in %1: %2").arg(TableName(), e.Message));
     }
 }
 
 bool TDataSet::RowBefore(const TRow& a, const TRow& b) const {
     for (const auto& [index, descending] : OrderKeys) {
-        const int c = CompareForOrder(a.Values[static_cast<size_t>(index)], b.Values[static_cast<size_t>(index)]);
+        const int c =
+            CompareForOrder(a.Values[static_cast<size_t>(index)], b.Values[static_cast<size_t>(index)]);
         if (c != 0) return descending ? c > 0 : c < 0;
     }
     return a.RowId < b.RowId;
@@ -482,7 +513,8 @@ void TDataSet::Cancel() {
 }
 
 void TDataSet::Delete() {
-    if (!Active()) throw EDatabaseError(QStringLiteral("Cannot delete from the closed dataset %1.").arg(TableName()));
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Cannot delete from the closed dataset %1.").arg(TableName()));
     if (State == TDataSetState::Insert) {
         Cancel();
         return;
@@ -491,7 +523,8 @@ void TDataSet::Delete() {
     if (Rows.empty())
         throw EDatabaseError(QStringLiteral("Cannot delete from the empty dataset %1.").arg(TableName()));
     if (BeforeDelete) BeforeDelete(*this);
-    const std::vector<QVariant> key{QVariant(static_cast<qlonglong>(Rows[static_cast<size_t>(Current)].RowId))};
+    const std::vector<QVariant> key{
+        QVariant(static_cast<qlonglong>(Rows[static_cast<size_t>(Current)].RowId))};
     // A pending edit is dropped only once the row is gone, so a refused delete keeps it.
     if (StepRefused(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(Quoted(Def->Name)), key) == 0)
         throw EDatabaseError(ChangedElsewhere());
@@ -543,22 +576,28 @@ void TDataSet::StoreValue(int index, const QVariant& value) {
 }
 
 QVariant TDataSet::RowValue(int row, int fieldIndex) const {
-    if (row < 0 || row >= RecordCount() || fieldIndex < 0 || fieldIndex >= static_cast<int>(FieldList.size())) return {};
+    if (row < 0 || row >= RecordCount() || fieldIndex < 0 || fieldIndex >= static_cast<int>(FieldList.size()))
+        return {};
     const TRow& r = row == Current && State == TDataSetState::Edit ? Buffer : Rows[static_cast<size_t>(row)];
     const size_t i = static_cast<size_t>(fieldIndex);
     return i < r.Values.size() ? r.Values[i] : QVariant();
 }
 
 QString TDataSet::FieldTextAt(int row, int fieldIndex, bool displayText) const {
-    if (row < 0 || row >= RecordCount() || fieldIndex < 0 || fieldIndex >= static_cast<int>(FieldList.size())) return {};
+    if (row < 0 || row >= RecordCount() || fieldIndex < 0 || fieldIndex >= static_cast<int>(FieldList.size()))
+        return {};
     const TPeekGuard guard(Peek, row);
     const TField& f = *FieldList[static_cast<size_t>(fieldIndex)];
     return displayText ? f.DisplayText() : f.Text();
 }
 
-QString TDataSet::RowDisplayText(int row, int fieldIndex) const { return FieldTextAt(row, fieldIndex, true); }
+QString TDataSet::RowDisplayText(int row, int fieldIndex) const {
+    return FieldTextAt(row, fieldIndex, true);
+}
 
-QString TDataSet::RowEditText(int row, int fieldIndex) const { return FieldTextAt(row, fieldIndex, false); }
+QString TDataSet::RowEditText(int row, int fieldIndex) const {
+    return FieldTextAt(row, fieldIndex, false);
+}
 
 TBookmark TDataSet::BookmarkAt(int row) const {
     return row >= 0 && row < RecordCount() ? Rows[static_cast<size_t>(row)].RowId : 0;
@@ -579,9 +618,13 @@ bool TDataSet::GotoBookmark(TBookmark bookmark) {
     return true;
 }
 
-int TDataSet::AddObserver(TObserver observer) { return Observers.Add(std::move(observer)); }
+int TDataSet::AddObserver(TObserver observer) {
+    return Observers.Add(std::move(observer));
+}
 
-void TDataSet::RemoveObserver(int id) { Observers.Remove(id); }
+void TDataSet::RemoveObserver(int id) {
+    Observers.Remove(id);
+}
 
 void TDataSet::EnableControls() {
     if (Suspended == 0) return;
@@ -607,7 +650,8 @@ void TDataSet::SetState(TDataSetState state) {
 
 void TDataSet::RequireWritable(const char* operation) const {
     if (ReadOnlyFlag)
-        throw EDatabaseError(QStringLiteral("%1 is read-only and cannot be %2.").arg(TableName(), QLatin1String(operation)));
+        throw EDatabaseError(
+            QStringLiteral("%1 is read-only and cannot be %2.").arg(TableName(), QLatin1String(operation)));
 }
 
 void TDataSet::MasterChanged() {
@@ -650,15 +694,18 @@ TQuery::TQuery(TConnection* connection, const QString& sql, const std::vector<co
             if (dot >= 0 && !c.left(dot).contains(QLatin1Char('['))) c = c.mid(dot + 1);
             QString name = c;
             QString dir;
-            static const QRegularExpression dirRe(QStringLiteral("\\s+(asc|desc)$"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression dirRe(QStringLiteral("\\s+(asc|desc)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
             const auto dm = dirRe.match(name);
             if (dm.hasMatch()) {
                 dir = dm.captured(1).toUpper();
                 name = name.left(dm.capturedStart());
             }
-            if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
+            if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+                name = name.mid(1, name.size() - 2);
             if (!Definition().Field(name))
-                throw EDatabaseError(QStringLiteral("Query on %1: unknown column %2.").arg(TableName(), name));
+                throw EDatabaseError(
+                    QStringLiteral("Query on %1: unknown column %2.").arg(TableName(), name));
             columns << QStringLiteral("[%1]%2").arg(name, dir.isEmpty() ? QString() : QLatin1Char(' ') + dir);
         }
         SetOrderBy(columns);
@@ -667,7 +714,8 @@ TQuery::TQuery(TConnection* connection, const QString& sql, const std::vector<co
 
 const TTableDef* TQuery::TableOf(const QString& sql, const std::vector<const TTableDef*>& schema) {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+(?:(\\w+)\\.)?\\*\\s+from\\s+\\[?(\\w+)\\]?(\\s+order\\s+by\\s+.+)?\\s*;?\\s*$"),
+        QStringLiteral(
+            "^\\s*select\\s+(?:(\\w+)\\.)?\\*\\s+from\\s+\\[?(\\w+)\\]?(\\s+order\\s+by\\s+.+)?\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(sql);
     if (!m.hasMatch())

@@ -159,7 +159,10 @@ public:
     void StoreValue(int index, const QVariant& value);
     // The stored row a field reads while a row-access call formats it; -1 otherwise.
     int PeekedRow() const { return Peek; }
-    bool CanModify() const { return State == TDataSetState::Edit || State == TDataSetState::Insert || State == TDataSetState::CalcFields; }
+    bool CanModify() const {
+        return State == TDataSetState::Edit || State == TDataSetState::Insert ||
+               State == TDataSetState::CalcFields;
+    }
 
 private:
     struct TRow {

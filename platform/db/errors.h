@@ -9,21 +9,24 @@
 // A database or dataset failure; the message names what went wrong and where.
 class EDatabaseError : public std::runtime_error {
 public:
-    explicit EDatabaseError(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit EDatabaseError(const QString& message)
+        : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
 
 // Text that cannot be read as a value of the field's type.
 class EConvertError : public std::runtime_error {
 public:
-    explicit EConvertError(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit EConvertError(const QString& message)
+        : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
 
 // A refusal with a localised, formatted message (field validators).
 class EWideException : public std::runtime_error {
 public:
-    explicit EWideException(const QString& message) : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit EWideException(const QString& message)
+        : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
 
@@ -33,11 +36,12 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void Abort() {
+    throw EAbort();
+}
 
 // Runs op; a silent abort ends it quietly. Returns false when it was aborted.
-template <class F>
-bool RunAbortable(F&& op) {
+template <class F> bool RunAbortable(F&& op) {
     try {
         op();
         return true;

@@ -45,7 +45,9 @@ bool TField::IsNumeric() const {
     }
 }
 
-QVariant TField::Value() const { return Owner->ValueAt(Position); }
+QVariant TField::Value() const {
+    return Owner->ValueAt(Position);
+}
 
 bool TField::IsNull() const {
     const QVariant& v = Owner->ValueAt(Position);
@@ -70,7 +72,8 @@ double TField::AsFloat() const {
 bool TField::AsBoolean() const {
     if (IsNull()) return false;
     const QVariant v = Value();
-    if (v.typeId() == QMetaType::QString) return v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     return v.toDouble() != 0.0;
 }
 
@@ -98,7 +101,8 @@ QVariant TField::Coerce(const QVariant& value) const {
         else
             d = value.toDouble();
         if (!std::isfinite(d))
-            throw EConvertError(QStringLiteral("A value that is not a finite number cannot be stored in %1.").arg(Def.Name));
+            throw EConvertError(
+                QStringLiteral("A value that is not a finite number cannot be stored in %1.").arg(Def.Name));
         return QVariant(static_cast<double>(static_cast<float>(d)));
     }
     case TFieldType::Bool:
@@ -134,7 +138,8 @@ void TField::SetValue(const QVariant& value) {
     if (ReadOnly && Owner->GetState() != TDataSetState::CalcFields)
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified.").arg(Def.Name));
     if (!Owner->CanModify())
-        throw EDatabaseError(QStringLiteral("Dataset %1 is not in edit or insert mode.").arg(Owner->TableName()));
+        throw EDatabaseError(
+            QStringLiteral("Dataset %1 is not in edit or insert mode.").arg(Owner->TableName()));
     const QVariant coerced = Coerce(value);
     CheckFits(coerced);
     const QVariant old = Owner->ValueAt(Position);
@@ -172,8 +177,9 @@ void TField::CheckFits(const QVariant& coerced) const {
         for (const QChar c : text)
             if (!c.isLowSurrogate()) ++length;
         if (Def.Size > 0 && length > Def.Size)
-            throw EDatabaseError(
-                QStringLiteral("The text for field '%1' is too long: at most %2 characters.").arg(Def.Name).arg(Def.Size));
+            throw EDatabaseError(QStringLiteral("The text for field '%1' is too long: at most %2 characters.")
+                                     .arg(Def.Name)
+                                     .arg(Def.Size));
         return;
     }
     default:
@@ -181,11 +187,12 @@ void TField::CheckFits(const QVariant& coerced) const {
     }
     const qlonglong v = coerced.toLongLong();
     if (v < lowest || v > highest)
-        throw EDatabaseError(QStringLiteral("Value %1 is out of range for field '%2': the allowed range is %3 to %4.")
-                                 .arg(v)
-                                 .arg(Def.Name)
-                                 .arg(lowest)
-                                 .arg(highest));
+        throw EDatabaseError(
+            QStringLiteral("Value %1 is out of range for field '%2': the allowed range is %3 to %4.")
+                .arg(v)
+                .arg(Def.Name)
+                .arg(lowest)
+                .arg(highest));
 }
 
 void TField::SetAsString(const QString& text) {
@@ -199,8 +206,10 @@ void TField::SetAsString(const QString& text) {
     }
     if (Def.Type == TFieldType::Bool) {
         const QStringList names = DisplayValues.split(QLatin1Char(';'));
-        if (names.size() == 2 && text.compare(names[0], Qt::CaseInsensitive) == 0) return SetValue(QVariant(true));
-        if (names.size() == 2 && text.compare(names[1], Qt::CaseInsensitive) == 0) return SetValue(QVariant(false));
+        if (names.size() == 2 && text.compare(names[0], Qt::CaseInsensitive) == 0)
+            return SetValue(QVariant(true));
+        if (names.size() == 2 && text.compare(names[1], Qt::CaseInsensitive) == 0)
+            return SetValue(QVariant(false));
         return SetValue(QVariant(text));
     }
     double v = 0;

@@ -16,9 +16,9 @@ enum class TFieldType { Counter, Int32, Int16, Byte, Float, Bool, Text };
 struct TFieldDef {
     QString Name;
     TFieldType Type = TFieldType::Int32;
-    int Size = 0;           // characters of a text column
-    QString DisplayFormat;  // number picture, e.g. "0.##"
-    bool Required = false;  // NOT NULL
+    int Size = 0;            // characters of a text column
+    QString DisplayFormat;   // number picture, e.g. "0.##"
+    bool Required = false;   // NOT NULL
     bool Calculated = false; // computed on display, not stored
 };
 

@@ -25,7 +25,9 @@ TEST(CommandLine, InitDbAndProjects) {
     const TRun again = Ostrel({QStringLiteral("init-db"), file});
     EXPECT_EQ(again.Status, 2);
     EXPECT_TRUE(again.Err.contains(QStringLiteral("--force"))) << again.Err.toStdString();
-    EXPECT_EQ(Ostrel({QStringLiteral("init-db"), file, QStringLiteral("--demo"), QStringLiteral("--force")}).Status, 0);
+    EXPECT_EQ(
+        Ostrel({QStringLiteral("init-db"), file, QStringLiteral("--demo"), QStringLiteral("--force")}).Status,
+        0);
 
     const TRun list = Ostrel({QStringLiteral("projects")}, dir.path()); // ./ostrel.mdb by default
     EXPECT_EQ(list.Status, 0);
@@ -63,11 +65,13 @@ TEST(CommandLine, DesktopStartsWithoutADatabaseWriteNothing) {
     const struct {
         QStringList Args;
         int Status;
-    } cases[] = {{{}, 0}, {{QStringLiteral("missing.mdb")}, 1}, {{dir.filePath(QStringLiteral("gone.mdb"))}, 1}};
+    } cases[] = {
+        {{}, 0}, {{QStringLiteral("missing.mdb")}, 1}, {{dir.filePath(QStringLiteral("gone.mdb"))}, 1}};
     for (const auto& c : cases) {
         const TRun r = RunProcess(QStringLiteral(OSTREL_EXE), c.Args, options);
         EXPECT_EQ(r.Status, c.Status) << c.Args.join(QLatin1Char(' ')).toStdString() << r.Err.toStdString();
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << c.Args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty())
+            << c.Args.join(QLatin1Char(' ')).toStdString();
     }
 #endif
     // A mistyped subcommand is still an error, not a database name; a subcommand stays one even when a

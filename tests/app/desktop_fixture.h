@@ -5,8 +5,8 @@
 
 #include "app/main_data.h"
 #include "app/main_form.h"
-#include "placeholder_child_form.h"
 #include "data/seed.h"
+#include "placeholder_child_form.h"
 #include "platform/db/connection.h"
 
 #include <QAction>

@@ -112,7 +112,8 @@ TEST(ExportCommand, WritesTheSameRowsAsTheDialog) {
                   .Status,
               0);
     {
-        const auto session = OpenProjectSession(byDialog, QStringLiteral("#1"), schema::TOpenIntent::ReadWrite);
+        const auto session =
+            OpenProjectSession(byDialog, QStringLiteral("#1"), schema::TOpenIntent::ReadWrite);
         const auto model = CreateModel(TModelKind::Floor, session->AllData.get(), session->Conversion.get());
         ASSERT_EQ(model->CheckData(), 0);
         model->Initialise(40);

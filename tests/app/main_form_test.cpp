@@ -1,8 +1,8 @@
 #include "app/actions.h"
 #include "app/help_window.h"
-#include "placeholder_child_form.h"
 #include "app/settings.h"
 #include "desktop_fixture.h"
+#include "placeholder_child_form.h"
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 
@@ -221,7 +221,8 @@ TEST_F(DesktopTest, MainWindowStartsAt641By480AndThenRemembersItsSize) {
     CreateWindows();
     EXPECT_EQ(MainForm->size(), QSize(641, 480));
     const int widths[] = {250, 250, 75, 50};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(MainForm->StatusPanel(i)->width(), widths[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(MainForm->StatusPanel(i)->width(), widths[i]) << i;
     MainForm->show();
     MainForm->resize(800, 560);
     EXPECT_TRUE(MainForm->close());

@@ -83,7 +83,8 @@ TEST_F(ProjectWindowTest, TheManagerOpensAProjectWindowWhoseCommandsWaitForASect
     EXPECT_EQ(Window()->windowTitle(), DemoProjectName());
     for (const char* name : {"ViewGoto", "ViewAnimate", "EditCopy", "DataFloor", "WindowClose"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
-    for (const char* name : {"ViewZoom", "DrawLine", "DrawGrid", "DrawProperties", "FileExport", "EditDelete"})
+    for (const char* name :
+         {"ViewZoom", "DrawLine", "DrawGrid", "DrawProperties", "FileExport", "EditDelete"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     EXPECT_EQ(MainForm->StatusPanel(2)->text(), MainData->GetStringTableText(6000, false));
 }
@@ -170,7 +171,8 @@ TEST_F(ProjectWindowTest, ThePropertyDialogEditsTheSelectedDrawableAndTheChangeI
 
 TEST_F(ProjectWindowTest, TheDataCommandsShowTheProjectDataDialogOnTheirPage) {
     Goto(100);
-    for (const auto& [command, page] : {std::pair{"DataLithology", 1}, {"DataCoalSeams", 2}, {"DataGeometry", 0}}) {
+    for (const auto& [command, page] :
+         {std::pair{"DataLithology", 1}, {"DataCoalSeams", 2}, {"DataGeometry", 0}}) {
         int shown = -1;
         Trigger(command, [&shown](QDialog& d) {
             shown = dynamic_cast<TDataForm&>(d).PageControl1->currentIndex();
@@ -264,8 +266,8 @@ TEST_F(ProjectWindowTest, PicturePrintAndCsvCommandsWriteTheComputedSection) {
         const char* File;
         QByteArray Magic;
     };
-    for (const TCase& c : {TCase{"section.png", "\x89PNG"}, TCase{"section.svg", "<?xml"},
-                           TCase{"section.pdf", "%PDF"}}) {
+    for (const TCase& c :
+         {TCase{"section.png", "\x89PNG"}, TCase{"section.svg", "<?xml"}, TCase{"section.pdf", "%PDF"}}) {
         const QString file = Dir.filePath(QLatin1String(c.File));
         Trigger("FileSavePicture", SaveAs(file));
         QFile in(file);
@@ -293,13 +295,14 @@ TEST_F(ProjectWindowTest, ImportLasLogReplacesTheLithologyAndMarksTheResultsOutO
     EXPECT_TRUE(Action("DataImportLas")->isEnabled());
     Goto(100);
     std::size_t imported = 0;
-    TScopedAnswerer answer([](const TMessageRequest&) { return int(mrYes); }, [&imported](QDialog& d) {
-        auto& form = dynamic_cast<TLasImportForm&>(d);
-        form.LoadFile(QStringLiteral(OSTREL_FIXTURES "/las/demo_bore_feet.las"));
-        form.accept(); // asks to replace the rows: yes
-        imported = form.Intervals().size();
-        return form.result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
-    });
+    TScopedAnswerer answer([](const TMessageRequest&) { return int(mrYes); },
+                           [&imported](QDialog& d) {
+                               auto& form = dynamic_cast<TLasImportForm&>(d);
+                               form.LoadFile(QStringLiteral(OSTREL_FIXTURES "/las/demo_bore_feet.las"));
+                               form.accept(); // asks to replace the rows: yes
+                               imported = form.Intervals().size();
+                               return form.result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+                           });
     Action("DataImportLas")->trigger();
     ASSERT_GT(imported, 0u);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM LITHOLOGY WHERE [Project ID] = ?1"), DemoID()),
@@ -319,10 +322,11 @@ TEST_F(ProjectWindowTest, ASectionRunNamesAnInputAnotherToolWroteOutOfRange) {
     c.Open(File);
     c.ExecuteScript(QStringLiteral("UPDATE LONGWALL SET [LW Width] = 0;"));
     Window()->Data()->LONGWALLTbl->Refresh();
-    TScopedAnswerer answer([](const TMessageRequest&) { return int(mrOk); }, [](QDialog& d) {
-        dynamic_cast<TGotoForm&>(d).SetDistance(100);
-        return int(mrOk);
-    });
+    TScopedAnswerer answer([](const TMessageRequest&) { return int(mrOk); },
+                           [](QDialog& d) {
+                               dynamic_cast<TGotoForm&>(d).SetDistance(100);
+                               return int(mrOk);
+                           });
     Action("ViewGoto")->trigger();
     ASSERT_EQ(answer.Messages().size(), 1u);
     EXPECT_TRUE(answer.Messages()[0].Text.startsWith(QStringLiteral("LONGWALL: \"LW Width\" is 0.")))
@@ -340,8 +344,10 @@ TEST_F(ProjectWindowTest, TheGuideNamesTheOutputCommandsAsTheMenusShowThem) {
         if (caption.endsWith(QLatin1String("..."))) caption.chop(3);
         return caption;
     };
-    for (const auto& [menu, command] : {std::pair{"File1", "FileSavePicture"}, {"File1", "FilePrint"},
-                                        {"File1", "FileExportCsv"}, {"Edit1", "EditCopy"},
+    for (const auto& [menu, command] : {std::pair{"File1", "FileSavePicture"},
+                                        {"File1", "FilePrint"},
+                                        {"File1", "FileExportCsv"},
+                                        {"Edit1", "EditCopy"},
                                         {"Data1", "DataImportLas"}}) {
         const QMenu* m = MainForm->findChild<QMenu*>(QLatin1String(menu));
         ASSERT_NE(m, nullptr) << menu;

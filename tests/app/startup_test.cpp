@@ -100,7 +100,8 @@ TEST(StartupOfferTest, CreatesTheDatabaseChosenAndTheProgramStartsOnIt) {
         EXPECT_TRUE(answers.Messages().empty());
         if (c.Projects < 0) {
             EXPECT_TRUE(chosen.isEmpty());
-            EXPECT_TRUE(Entries(dir.path()).isEmpty()) << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(Entries(dir.path()).isEmpty())
+                << Entries(dir.path()).join(QLatin1Char(' ')).toStdString();
             EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
             continue;
         }
@@ -123,7 +124,8 @@ TEST(StartupOfferTest, OpenAnotherFileStartsOnItAndABadOneGetsTheFatalMessage) {
     CreateDatabase(other, demo);
     const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
     {
-        TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; }, PressInOffer("OpenOtherBtn", other));
+        TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; },
+                                PressInOffer("OpenOtherBtn", other));
         const QString chosen = OfferDatabase(file);
         EXPECT_EQ(answers.Dialogs(), 2); // the offer, then the file dialog
         EXPECT_EQ(QFileInfo(chosen), QFileInfo(other));
@@ -142,7 +144,8 @@ TEST(StartupOfferTest, OpenAnotherFileStartsOnItAndABadOneGetsTheFatalMessage) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("a letter, not a database\n");
     }
-    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; }, PressInOffer("OpenOtherBtn", letter));
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; },
+                            PressInOffer("OpenOtherBtn", letter));
     const QString chosen = OfferDatabase(file);
     EXPECT_EQ(StartDesktop(chosen), nullptr);
     ASSERT_EQ(answers.Messages().size(), 1u);

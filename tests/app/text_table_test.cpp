@@ -24,7 +24,8 @@ protected:
             "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 901, '&OK (de)');"
             "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 5000, 'zweite');"
             "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 5000, 'dritte');"
-            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 77777, 'nur deutsch');"));
+            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 77777, 'nur "
+            "deutsch');"));
     }
     void SetLanguageSetting(const QVariant& value) {
         QSettings s(QSettings::SystemScope, QStringLiteral("Velmora"), QStringLiteral("Ostrel"));
@@ -66,11 +67,11 @@ TEST_F(TextTableTest, StartupLanguageFromTheSettings) {
         const char* ok;
     };
     const Case cases[] = {
-        {QVariant(), "&OK"},                   // no setting: language 1
-        {QStringLiteral("abc"), "&OK"},        // not a number: language 1
-        {QStringLiteral("2"), "&OK (de)"},     // the second language's rows
+        {QVariant(), "&OK"},               // no setting: language 1
+        {QStringLiteral("abc"), "&OK"},    // not a number: language 1
+        {QStringLiteral("2"), "&OK (de)"}, // the second language's rows
         {QStringLiteral(" 2 "), "&OK (de)"},
-        {QStringLiteral("9"), "&OK"},          // unknown: the first language stays current
+        {QStringLiteral("9"), "&OK"}, // unknown: the first language stays current
     };
     for (const Case& c : cases) {
         SetLanguageSetting(c.setting);

@@ -6,21 +6,41 @@ using ostrel::FormatFloat;
 using ostrel::FormatMessage;
 
 TEST(FormatFloat, SchemaPatterns) {
-    struct Case { const char* pattern; double value; const char* expected; };
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"0.##", 984.24, "984.24"}, {"0.##", 300.0, "300"},     {"0.##", 0.5, "0.5"},
-        {"0.##", 0.125, "0.13"},    {"0.##", -0.125, "-0.13"},  {"0.##", 0.0, "0"},
-        {"0.##", 0.004, "0"},       {"0.00", 3.0, "3.00"},      {"0.00", 2.345, "2.35"},
-        {"0", 7251.9, "7252"},      {"0", 0.49, "0"},           {"0", 99.5, "100"},
-        {"#.##", 0.5, ".5"},        {"#.##", 0.0, ""},          {"#.##", 12.0, "12"},
-        {"0.##e+", 0.03, "3e-2"},   {"0.##e+", 1234.5, "1.23e+3"}, {"0.##e+", 1.0, "1e+0"},
-        {"0.##e+", 0.0, "0e+0"},    {"0.00E+00", 12345.0, "1.23E+04"},
+        {"0.##", 984.24, "984.24"},
+        {"0.##", 300.0, "300"},
+        {"0.##", 0.5, "0.5"},
+        {"0.##", 0.125, "0.13"},
+        {"0.##", -0.125, "-0.13"},
+        {"0.##", 0.0, "0"},
+        {"0.##", 0.004, "0"},
+        {"0.00", 3.0, "3.00"},
+        {"0.00", 2.345, "2.35"},
+        {"0", 7251.9, "7252"},
+        {"0", 0.49, "0"},
+        {"0", 99.5, "100"},
+        {"#.##", 0.5, ".5"},
+        {"#.##", 0.0, ""},
+        {"#.##", 12.0, "12"},
+        {"0.##e+", 0.03, "3e-2"},
+        {"0.##e+", 1234.5, "1.23e+3"},
+        {"0.##e+", 1.0, "1e+0"},
+        {"0.##e+", 0.0, "0e+0"},
+        {"0.00E+00", 12345.0, "1.23E+04"},
         {"0.##", 999.999, "1000"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
 }
 
-TEST(FormatFloat, DecimalSeparatorIsReplaced) { EXPECT_EQ(FormatFloat("0.00", 1.5, ','), "1,50"); }
+TEST(FormatFloat, DecimalSeparatorIsReplaced) {
+    EXPECT_EQ(FormatFloat("0.00", 1.5, ','), "1,50");
+}
 
 TEST(FormatMessage, PrintfConversions) {
     EXPECT_EQ(FormatMessage("Value must be greater than %g.", {100.0}), "Value must be greater than 100.");

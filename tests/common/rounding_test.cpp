@@ -6,10 +6,14 @@
 #include <limits>
 
 TEST(RoundHalfAway, HalvesGoAwayFromZero) {
-    struct Case { float x; int expected; };
-    const Case cases[] = {{2.5f, 3}, {-2.5f, -3}, {2.49f, 2}, {-2.49f, -2}, {0.5f, 1}, {-0.5f, -1},
-                          {0.0f, 0}, {7251.9f, 7252}, {1e6f + 0.5f, 1000001}};
-    for (const Case& c : cases) EXPECT_EQ(RoundHalfAway(c.x), c.expected) << c.x;
+    struct Case {
+        float x;
+        int expected;
+    };
+    const Case cases[] = {{2.5f, 3},   {-2.5f, -3}, {2.49f, 2},      {-2.49f, -2},          {0.5f, 1},
+                          {-0.5f, -1}, {0.0f, 0},   {7251.9f, 7252}, {1e6f + 0.5f, 1000001}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundHalfAway(c.x), c.expected) << c.x;
 }
 
 TEST(RoundHalfAway, NonFiniteAndHugeValuesSaturate) {

@@ -29,10 +29,11 @@ TEST(Conversion, TermsAreRoundedBeforeSumming) {
         {{}, 3000, 0},
         {{T(2.0f, 2.0f)}, 0, 0},
         {{T(1.0f, -1.0f), T(7.0f, 0.0f)}, 0, 7}, // 1/0 has no value: that term is left out
-        {{T(1.0f, 0.5f)}, -4, 0},                     // nor has the root of a negative number
-        {{T(-0.5f, 1.0f)}, 5, -3},                    // halves away from zero
+        {{T(1.0f, 0.5f)}, -4, 0},                // nor has the root of a negative number
+        {{T(-0.5f, 1.0f)}, 5, -3},               // halves away from zero
     };
-    for (const Case& c : cases) EXPECT_EQ(TSVUCSConversion::Evaluate(c.terms, c.x), c.expected) << c.x;
+    for (const Case& c : cases)
+        EXPECT_EQ(TSVUCSConversion::Evaluate(c.terms, c.x), c.expected) << c.x;
 }
 
 TEST(Conversion, LoadsTheProjectFormulaAndSeesLaterEdits) {
@@ -51,7 +52,8 @@ TEST(Conversion, LoadsTheProjectFormulaAndSeesLaterEdits) {
         TChildData other(file);
         other.LocateConversionFormula(1);
         TDataSet& ucs = *other.UCS_CONVERSIONTbl;
-        while (ucs.RecordCount() > 0) ucs.Delete();
+        while (ucs.RecordCount() > 0)
+            ucs.Delete();
         ucs.Append();
         ucs.FieldByName(QStringLiteral("Coefficient"))->SetAsFloat(0.03);
         ucs.FieldByName(QStringLiteral("Power"))->SetAsFloat(1);
@@ -72,11 +74,9 @@ TEST(Units, DisplayAndEntryByKind) {
         const char* shown;
     };
     const Case cases[] = {
-        {TQuantityKind::Length, 300, "0.##", "984.24"},
-        {TQuantityKind::SonicVelocity, 3048, "0", "100"},
+        {TQuantityKind::Length, 300, "0.##", "984.24"},   {TQuantityKind::SonicVelocity, 3048, "0", "100"},
         {TQuantityKind::SonicVelocity, 3280, "0", "93"}, // 92.9 µs/ft, not 100
-        {TQuantityKind::SonicVelocity, 0, "0", "0"},
-        {TQuantityKind::Strength, 50, "0", "7252"},
+        {TQuantityKind::SonicVelocity, 0, "0", "0"},      {TQuantityKind::Strength, 50, "0", "7252"},
         {TQuantityKind::Unconverted, 1.5, "0.##", "1.5"},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,8 @@ std::map<QString, TColumnInfo> Columns(TConnection& c, const QString& table) {
     TStatement st(c, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?1)"));
     st.Bind(1, table);
     std::map<QString, TColumnInfo> out;
-    while (st.Step()) out[st.Column(0).toString()] = {st.Column(1).toString(), st.Column(2).toInt() != 0};
+    while (st.Step())
+        out[st.Column(0).toString()] = {st.Column(1).toString(), st.Column(2).toInt() != 0};
     return out;
 }
 
@@ -55,17 +56,20 @@ protected:
 TEST_F(SchemaTest, EveryTableAndColumnExistsWithItsExactName) {
     // A few columns spelled out, so that a typo in the table list itself is caught too.
     const std::pair<const char*, const char*> spotChecks[] = {
-        {"OPTIONS", "Stress 45 Colour"},     {"OPTIONS", "Mined Coal Seam Pattern"}, {"FLOOR", "Gas Release Zone"},
-        {"LONGWALL", "LW Ratio"},            {"DRAW_TEXTBOX", "Draw Text Box ID"},   {"SV_CONVERSION", "SV Conversion ID"},
-        {"CALCULATED_FRACTURE", "Raw Fracture"}, {"STRINGTABLE", "Can Modify"},      {"CALCULATED_SV", "Sonic Velocity"},
+        {"OPTIONS", "Stress 45 Colour"},         {"OPTIONS", "Mined Coal Seam Pattern"},
+        {"FLOOR", "Gas Release Zone"},           {"LONGWALL", "LW Ratio"},
+        {"DRAW_TEXTBOX", "Draw Text Box ID"},    {"SV_CONVERSION", "SV Conversion ID"},
+        {"CALCULATED_FRACTURE", "Raw Fracture"}, {"STRINGTABLE", "Can Modify"},
+        {"CALCULATED_SV", "Sonic Velocity"},
     };
     for (const auto& [table, column] : spotChecks)
-        EXPECT_TRUE(Columns(Conn, QString::fromUtf8(table)).count(QString::fromUtf8(column))) << table << "." << column;
+        EXPECT_TRUE(Columns(Conn, QString::fromUtf8(table)).count(QString::fromUtf8(column)))
+            << table << "." << column;
     for (const TTableDef* t : schema::AllTables()) {
         const auto cols = Columns(Conn, t->Name);
         for (const TFieldDef& f : t->Fields) {
             ASSERT_TRUE(cols.count(f.Name)) << t->Name.toStdString() << "." << f.Name.toStdString();
-            const QString expected = f.Type == TFieldType::Float ? QStringLiteral("REAL")
+            const QString expected = f.Type == TFieldType::Float  ? QStringLiteral("REAL")
                                      : f.Type == TFieldType::Text ? QStringLiteral("TEXT")
                                                                   : QStringLiteral("INTEGER");
             EXPECT_EQ(cols.at(f.Name).Type, expected) << f.Name.toStdString();
@@ -76,9 +80,10 @@ TEST_F(SchemaTest, EveryTableAndColumnExistsWithItsExactName) {
 }
 
 TEST_F(SchemaTest, NamedIndexesExist) {
-    for (const char* name : {"PROJECT_IDX_2", "WORKING_SEAM_IDX", "LITHOLOGY_IDX_2", "OPTIONS_IDX", "RSION_FORMULA_IDX_2",
-                             "SV_CONVERSION_IDX", "SV_CONVERSION_IDX_2", "UCS_CONVERSION_IDX_2", "DRAW_TEXTBOX_IDX_2",
-                             "CALCULATED_STRESS_IDX_2", "GEOLOGY_IDX_2"}) {
+    for (const char* name :
+         {"PROJECT_IDX_2", "WORKING_SEAM_IDX", "LITHOLOGY_IDX_2", "OPTIONS_IDX", "RSION_FORMULA_IDX_2",
+          "SV_CONVERSION_IDX", "SV_CONVERSION_IDX_2", "UCS_CONVERSION_IDX_2", "DRAW_TEXTBOX_IDX_2",
+          "CALCULATED_STRESS_IDX_2", "GEOLOGY_IDX_2"}) {
         TStatement st(Conn, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type='index' AND name=?1"));
         st.Bind(1, QString::fromUtf8(name));
         EXPECT_TRUE(st.Step()) << name;
@@ -99,17 +104,21 @@ TEST_F(SchemaTest, TheFileItselfRefusesBadValues) {
         {"INSERT INTO SEAM ([Project ID], [Mined]) VALUES (1, ?1)", {QVariant()}},
         {"INSERT INTO WORKING_SEAM ([Project ID], [Seam Thickness]) VALUES (1, ?1)", {10.5}},
         {"INSERT INTO LITHOLOGY ([Project ID], [Depth From]) VALUES (?1, 1)", {999}}, // no such project
-        {"INSERT INTO STRINGTABLE ([Custom Language ID], [Text]) VALUES (1, ?1)", {QString(256, QLatin1Char('t'))}},
+        {"INSERT INTO STRINGTABLE ([Custom Language ID], [Text]) VALUES (1, ?1)",
+         {QString(256, QLatin1Char('t'))}},
     };
-    for (const Case& c : cases) EXPECT_TRUE(Refused(Conn, QString::fromUtf8(c.sql), c.params)) << c.sql;
-    EXPECT_FALSE(Refused(Conn, QStringLiteral("INSERT INTO PROJECT ([Project Name]) VALUES (?1)"), {QString(50, QLatin1Char('x'))}));
+    for (const Case& c : cases)
+        EXPECT_TRUE(Refused(Conn, QString::fromUtf8(c.sql), c.params)) << c.sql;
+    EXPECT_FALSE(Refused(Conn, QStringLiteral("INSERT INTO PROJECT ([Project Name]) VALUES (?1)"),
+                         {QString(50, QLatin1Char('x'))}));
 }
 
 TEST_F(SchemaTest, DeletingAProjectTakesOnlyItsRows) {
     TCommand(&Conn, QStringLiteral("INSERT INTO PROJECT ([Project Name]) VALUES ('Other')")).Execute();
     const qint64 other = Conn.LastInsertRowId();
     for (qint64 p : {qint64(1), other}) {
-        TCommand add(&Conn, QStringLiteral("INSERT INTO DRAW_OBJECT ([Project ID], [Name]) VALUES (?1, 'n')"));
+        TCommand add(&Conn,
+                     QStringLiteral("INSERT INTO DRAW_OBJECT ([Project ID], [Name]) VALUES (?1, 'n')"));
         add.Parameters = {p};
         add.Execute();
     }
@@ -121,17 +130,22 @@ TEST_F(SchemaTest, DeletingAProjectTakesOnlyItsRows) {
     count.Step();
     EXPECT_EQ(count.Column(0).toInt(), 1);
     TCommand(&Conn, QStringLiteral("DELETE FROM PROJECT WHERE [Project ID] = 1")).Execute();
-    TStatement left(Conn, QStringLiteral("SELECT (SELECT count(*) FROM LITHOLOGY) + (SELECT count(*) FROM OPTIONS)"));
+    TStatement left(
+        Conn, QStringLiteral("SELECT (SELECT count(*) FROM LITHOLOGY) + (SELECT count(*) FROM OPTIONS)"));
     left.Step();
     EXPECT_EQ(left.Column(0).toInt(), 0);
 }
 
 TEST_F(SchemaTest, SeedHoldsEveryTextReferenceTablesAndAComputableDemo) {
-    TStatement texts(Conn, QStringLiteral("SELECT count(*), count(DISTINCT Identifier) FROM STRINGTABLE WHERE [Custom Language ID] = 1"));
+    TStatement texts(
+        Conn,
+        QStringLiteral(
+            "SELECT count(*), count(DISTINCT Identifier) FROM STRINGTABLE WHERE [Custom Language ID] = 1"));
     texts.Step();
     EXPECT_EQ(texts.Column(0).toInt(), kEnglishTextCount);
     EXPECT_EQ(texts.Column(1).toInt(), kEnglishTextCount);
-    TStatement lang(Conn, QStringLiteral("SELECT [Custom Language] FROM CUSTOM_LANGUAGE WHERE [Custom Language ID] = 1"));
+    TStatement lang(
+        Conn, QStringLiteral("SELECT [Custom Language] FROM CUSTOM_LANGUAGE WHERE [Custom Language ID] = 1"));
     ASSERT_TRUE(lang.Step());
     EXPECT_EQ(lang.Column(0).toString(), QStringLiteral("English"));
 
@@ -142,7 +156,8 @@ TEST_F(SchemaTest, SeedHoldsEveryTextReferenceTablesAndAComputableDemo) {
     EXPECT_EQ(child.FLOORTbl->RecordCount(), 1);
     EXPECT_EQ(child.OPTIONSTbl->RecordCount(), 1);
     const double roof = child.WORKING_SEAMTbl->FieldByName(QStringLiteral("Seam Depth"))->AsFloat();
-    const double base = roof + child.WORKING_SEAMTbl->FieldByName(QStringLiteral("Seam Thickness"))->AsFloat();
+    const double base =
+        roof + child.WORKING_SEAMTbl->FieldByName(QStringLiteral("Seam Thickness"))->AsFloat();
     std::set<double> boundaries;
     double top = 1e9, bottom = -1;
     for (child.LITHOLOGYTbl->First(); !child.LITHOLOGYTbl->Eof(); child.LITHOLOGYTbl->Next()) {

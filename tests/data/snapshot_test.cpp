@@ -3,8 +3,8 @@
 #include "data/seed.h"
 #include "platform/db/errors.h"
 
-#include <QCoreApplication>
 #include "tests/support/demo_database.h"
+#include <QCoreApplication>
 
 #include <QTimer>
 
@@ -47,7 +47,8 @@ protected:
             it.z = 200.25f;
         }
         All->CalculatedStressData->Items.assign(static_cast<size_t>(stress), {});
-        for (int i = 0; i < stress; ++i) All->CalculatedStressData->Items[static_cast<size_t>(i)].x = static_cast<float>(i);
+        for (int i = 0; i < stress; ++i)
+            All->CalculatedStressData->Items[static_cast<size_t>(i)].x = static_cast<float>(i);
     }
 
     TDemoDatabase Db;
@@ -88,7 +89,8 @@ TEST_F(SnapshotTest, LogsAreInDepthOrderWhateverTheEntryOrder) {
     Child->LITHOLOGYTbl->Refresh();
     All->Load();
     const auto& items = All->LithologyData->Items;
-    for (size_t i = 1; i < items.size(); ++i) EXPECT_LT(items[i - 1].DepthFrom, items[i].DepthFrom);
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_LT(items[i - 1].DepthFrom, items[i].DepthFrom);
     EXPECT_FLOAT_EQ(items.back().DepthFrom, 600.0f);
 }
 
@@ -129,10 +131,13 @@ TEST_F(SnapshotTest, ExportingTwiceKeepsOneSetAndEachSetOnlyItsModelsCells) {
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATION_SET WHERE [Project ID] = 1")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT [Model Option] FROM CALCULATION_SET")), 3);
     auto fractures = [&](int id) {
-        return Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE [Calculation Set ID] = %1").arg(id));
+        return Count(
+            QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE [Calculation Set ID] = %1")
+                .arg(id));
     };
     auto stresses = [&](int id) {
-        return Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS WHERE [Calculation Set ID] = %1").arg(id));
+        return Count(
+            QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS WHERE [Calculation Set ID] = %1").arg(id));
     };
     EXPECT_EQ(fractures(first), 0);
     EXPECT_EQ(stresses(first), 2);
@@ -140,16 +145,20 @@ TEST_F(SnapshotTest, ExportingTwiceKeepsOneSetAndEachSetOnlyItsModelsCells) {
         EXPECT_EQ(fractures(id), 3);
         EXPECT_EQ(stresses(id), 0);
     }
-    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE Block = 1 AND z = 200.25 AND Fracture = 1.0")), 2);
+    EXPECT_EQ(
+        Count(QStringLiteral(
+            "SELECT count(*) FROM CALCULATED_FRACTURE WHERE Block = 1 AND z = 200.25 AND Fracture = 1.0")),
+        2);
 }
 
 TEST_F(SnapshotTest, RowsBeforeAFailingRowStay) {
     // The file refuses one stress row: exactly the rows before it stay, and the failure is reported.
     for (int refused : {4, 70, 150}) {
-        Child->Connection.ExecuteScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse; DELETE FROM CALCULATED_STRESS;"
-                                                       "CREATE TRIGGER refuse BEFORE INSERT ON CALCULATED_STRESS WHEN NEW.x = %1 "
-                                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
-                                            .arg(refused));
+        Child->Connection.ExecuteScript(
+            QStringLiteral("DROP TRIGGER IF EXISTS refuse; DELETE FROM CALCULATED_STRESS;"
+                           "CREATE TRIGGER refuse BEFORE INSERT ON CALCULATED_STRESS WHEN NEW.x = %1 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                .arg(refused));
         FillCells(0, 200);
         EXPECT_THROW(All->SaveResults(), EDatabaseError);
         EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS")), refused);
@@ -188,10 +197,14 @@ TEST_F(SnapshotTest, AFailedExportLeavesTheSetAsTheFileHasIt) {
          "CREATE TRIGGER refuse BEFORE INSERT ON CALCULATION_SET BEGIN SELECT RAISE(ABORT, 'refused'); END;"},
     };
     for (const auto& f : failures) {
-        Child->Connection.ExecuteScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse;") + QString::fromUtf8(f.trigger));
+        Child->Connection.ExecuteScript(QStringLiteral("DROP TRIGGER IF EXISTS refuse;") +
+                                        QString::fromUtf8(f.trigger));
         All->CalculationSetData->Distance = f.distance;
         EXPECT_THROW(All->SaveResults(), EDatabaseError) << f.how;
-        EXPECT_EQ(Count(QStringLiteral("SELECT [Calculation Set ID] FROM CALCULATION_SET WHERE [Project ID] = 1")), kept) << f.how;
+        EXPECT_EQ(
+            Count(QStringLiteral("SELECT [Calculation Set ID] FROM CALCULATION_SET WHERE [Project ID] = 1")),
+            kept)
+            << f.how;
         EXPECT_EQ(Child->CALCULATION_SETTbl->RecordCount(), 1) << f.how << ": the dataset matches the file";
         EXPECT_FALSE(Child->Connection.InTransaction());
     }

@@ -23,14 +23,23 @@ protected:
     void SetUp() override {
         Conn.Open(Dir.filePath(QStringLiteral("d.mdb")), TConnection::TOpenMode::CreateNew);
         Conn.ExecuteScript(QStringLiteral(
-            "CREATE TABLE [MASTER] ([Master ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Name] TEXT CHECK(length([Name]) <= 10)) STRICT;"
+            "CREATE TABLE [MASTER] ([Master ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Name] TEXT "
+            "CHECK(length([Name]) <= 10)) STRICT;"
             "CREATE TABLE [DETAIL] ([Detail ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Master ID] INTEGER,"
-            " [Depth] REAL CHECK([Depth] IS NULL OR [Depth] < 1000), [Count] INTEGER, [Flag] INTEGER NOT NULL) STRICT;"));
-        MasterDef = {QStringLiteral("MASTER"), {Def("Master ID", TFieldType::Counter), Def("Name", TFieldType::Text, 10)}, {}, {}, {}};
+            " [Depth] REAL CHECK([Depth] IS NULL OR [Depth] < 1000), [Count] INTEGER, [Flag] INTEGER NOT "
+            "NULL) STRICT;"));
+        MasterDef = {QStringLiteral("MASTER"),
+                     {Def("Master ID", TFieldType::Counter), Def("Name", TFieldType::Text, 10)},
+                     {},
+                     {},
+                     {}};
         DetailDef = {QStringLiteral("DETAIL"),
-                     {Def("Detail ID", TFieldType::Counter), Def("Master ID", TFieldType::Int32), Def("Depth", TFieldType::Float),
-                      Def("Count", TFieldType::Int16), Def("Flag", TFieldType::Bool, 0, true)},
-                     {}, {}, {}};
+                     {Def("Detail ID", TFieldType::Counter), Def("Master ID", TFieldType::Int32),
+                      Def("Depth", TFieldType::Float), Def("Count", TFieldType::Int16),
+                      Def("Flag", TFieldType::Bool, 0, true)},
+                     {},
+                     {},
+                     {}};
     }
 
     int AddMaster(TDataSet& m, const char* name) {
@@ -52,7 +61,8 @@ protected:
         twice.DisplayFormat = QString::fromUtf8(format);
         d.AddCalculatedField(twice);
         d.OnCalcFields = [](TDataSet& ds) {
-            ds.FieldByName(QStringLiteral("Twice"))->SetAsFloat(2 * ds.FieldByName(QStringLiteral("Depth"))->AsFloat());
+            ds.FieldByName(QStringLiteral("Twice"))
+                ->SetAsFloat(2 * ds.FieldByName(QStringLiteral("Depth"))->AsFloat());
         };
     }
 
@@ -91,18 +101,21 @@ TEST_F(DataSetTest, DetailFollowsMasterAndAppendedRowsGetTheLink) {
     EXPECT_EQ(d.FieldByName(QStringLiteral("Master ID"))->AsInteger(), b);
     ASSERT_TRUE(m.Locate(QStringLiteral("Master ID"), a));
     EXPECT_EQ(d.RecordCount(), 2);
-    for (d.First(); !d.Eof(); d.Next()) EXPECT_EQ(d.FieldByName(QStringLiteral("Master ID"))->AsInteger(), a);
+    for (d.First(); !d.Eof(); d.Next())
+        EXPECT_EQ(d.FieldByName(QStringLiteral("Master ID"))->AsInteger(), a);
 }
 
 TEST_F(DataSetTest, OrderedQueryStaysEditable) {
     const std::vector<const TTableDef*> schema{&MasterDef, &DetailDef};
     TDataSet writer(&Conn, &DetailDef);
     writer.Open();
-    for (double depth : {30.0, 10.0, 20.0}) AddDetail(writer, depth);
+    for (double depth : {30.0, 10.0, 20.0})
+        AddDetail(writer, depth);
     TQuery q(&Conn, QStringLiteral("SELECT DETAIL.*\nFROM DETAIL\nORDER BY DETAIL.[Depth];"), schema);
     q.Open();
     std::vector<double> depths;
-    for (q.First(); !q.Eof(); q.Next()) depths.push_back(q.FieldByName(QStringLiteral("Depth"))->AsFloat());
+    for (q.First(); !q.Eof(); q.Next())
+        depths.push_back(q.FieldByName(QStringLiteral("Depth"))->AsFloat());
     EXPECT_EQ(depths, (std::vector<double>{10, 20, 30}));
     q.First();
     q.Edit();
@@ -249,12 +262,16 @@ TEST_F(DataSetTest, CursorEventsAndDisplayTexts) {
 }
 
 TEST_F(DataSetTest, ValuesOutsideTheColumnAreRefusedWhenAssigned) {
-    Conn.ExecuteScript(QStringLiteral("CREATE TABLE [RANGE] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [Wide] INTEGER,"
-                                      " [Small] INTEGER, [Tiny] INTEGER, [Code] TEXT) STRICT;"));
+    Conn.ExecuteScript(
+        QStringLiteral("CREATE TABLE [RANGE] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [Wide] INTEGER,"
+                       " [Small] INTEGER, [Tiny] INTEGER, [Code] TEXT) STRICT;"));
     const TTableDef def{QStringLiteral("RANGE"),
-                        {Def("Id", TFieldType::Counter), Def("Wide", TFieldType::Int32), Def("Small", TFieldType::Int16),
-                         Def("Tiny", TFieldType::Byte), Def("Code", TFieldType::Text, 3)},
-                        {}, {}, {}};
+                        {Def("Id", TFieldType::Counter), Def("Wide", TFieldType::Int32),
+                         Def("Small", TFieldType::Int16), Def("Tiny", TFieldType::Byte),
+                         Def("Code", TFieldType::Text, 3)},
+                        {},
+                        {},
+                        {}};
     TDataSet t(&Conn, &def);
     t.Open();
     t.Append();
@@ -263,10 +280,20 @@ TEST_F(DataSetTest, ValuesOutsideTheColumnAreRefusedWhenAssigned) {
         QVariant value;
         bool accepted;
     } cases[] = {
-        {"Small", 32767, true},       {"Small", 40000, false},       {"Small", -32769, false},
-        {"Tiny", 255, true},          {"Tiny", 256, false},          {"Tiny", -1, false},
-        {"Wide", 2147483647.0, true}, {"Wide", 3.0e9, false},        {"Code", QStringLiteral("abc"), true},
-        {"Code", QStringLiteral("abcd"), false}, {"Code", QString::fromUtf8("\xF0\x9F\x98\x80" "ab"), true},
+        {"Small", 32767, true},
+        {"Small", 40000, false},
+        {"Small", -32769, false},
+        {"Tiny", 255, true},
+        {"Tiny", 256, false},
+        {"Tiny", -1, false},
+        {"Wide", 2147483647.0, true},
+        {"Wide", 3.0e9, false},
+        {"Code", QStringLiteral("abc"), true},
+        {"Code", QStringLiteral("abcd"), false},
+        {"Code",
+         QString::fromUtf8("\xF0\x9F\x98\x80"
+                           "ab"),
+         true},
     };
     for (const auto& c : cases) {
         TField* f = t.FieldByName(QString::fromUtf8(c.field));
@@ -277,7 +304,8 @@ TEST_F(DataSetTest, ValuesOutsideTheColumnAreRefusedWhenAssigned) {
             EXPECT_FALSE(f->IsNull());
         } catch (const EDatabaseError& e) {
             EXPECT_FALSE(c.accepted) << e.Message.toStdString();
-            EXPECT_TRUE(e.Message.contains(QStringLiteral("'%1'").arg(QString::fromUtf8(c.field)))) << e.Message.toStdString();
+            EXPECT_TRUE(e.Message.contains(QStringLiteral("'%1'").arg(QString::fromUtf8(c.field))))
+                << e.Message.toStdString();
             EXPECT_TRUE(f->IsNull()) << "a refused value must leave the field as it was";
         }
     }
@@ -306,7 +334,8 @@ TEST_F(DataSetTest, PostAndDeleteOfARowDeletedElsewhereRaiseAndKeepTheEdit) {
             attempt == 0 ? mine.Post() : mine.Delete();
             ADD_FAILURE() << "a write that changed no row was reported as done";
         } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(e.Message.contains(QLatin1String("changed or deleted elsewhere"))) << e.Message.toStdString();
+            EXPECT_TRUE(e.Message.contains(QLatin1String("changed or deleted elsewhere")))
+                << e.Message.toStdString();
         }
         EXPECT_EQ(mine.GetState(), TDataSetState::Edit);
         EXPECT_EQ(mine.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("typed"));
@@ -326,12 +355,14 @@ TEST_F(DataSetTest, OrderedDatasetKeepsItsOrderAfterEveryPost) {
     q.Open();
     const auto depths = [&] {
         std::vector<double> v;
-        for (int r = 0; r < q.RowCount(); ++r) v.push_back(q.RowValue(r, q.FieldByName(QStringLiteral("Depth"))->Index()).toDouble());
+        for (int r = 0; r < q.RowCount(); ++r)
+            v.push_back(q.RowValue(r, q.FieldByName(QStringLiteral("Depth"))->Index()).toDouble());
         return v;
     };
     for (double depth : {560.0, 540.0, 520.0, 580.0, 550.0}) {
         AddDetail(q, depth);
-        EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Depth"))->AsFloat(), depth) << "the cursor stays on the posted row";
+        EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Depth"))->AsFloat(), depth)
+            << "the cursor stays on the posted row";
     }
     EXPECT_EQ(depths(), (std::vector<double>{520, 540, 550, 560, 580}));
     // An edit that changes the order key moves the row; the cursor goes with it.
@@ -347,8 +378,8 @@ TEST_F(DataSetTest, OrderedDatasetKeepsItsOrderAfterEveryPost) {
     EXPECT_EQ(depths(), (std::vector<double>{540, 550, 560, 570, 580}));
     EXPECT_EQ(q.RecNo(), 3);
     // A view sees the move as the row leaving its old place and arriving at its new one.
-    EXPECT_EQ(moves, (std::vector<std::pair<TDataSetChange::TKind, int>>{{TDataSetChange::TKind::RowsRemoved, 0},
-                                                                          {TDataSetChange::TKind::RowsInserted, 3}}));
+    EXPECT_EQ(moves, (std::vector<std::pair<TDataSetChange::TKind, int>>{
+                         {TDataSetChange::TKind::RowsRemoved, 0}, {TDataSetChange::TKind::RowsInserted, 3}}));
     // A null key sorts first, as the file sorts it.
     q.Append();
     q.FieldByName(QStringLiteral("Flag"))->SetAsBoolean(false);
@@ -363,7 +394,8 @@ TEST_F(DataSetTest, RowsAreReadByIndexWithoutMovingTheCursor) {
     TDataSet d(&Conn, &DetailDef);
     AddTwice(d, "0.0");
     d.Open();
-    for (double depth : {1.5, 2.5, 3.5}) AddDetail(d, depth, depth > 2);
+    for (double depth : {1.5, 2.5, 3.5})
+        AddDetail(d, depth, depth > 2);
     TField* flag = d.FieldByName(QStringLiteral("Flag"));
     flag->DisplayValues = QStringLiteral("Yes;No");
     TField* depth = d.FieldByName(QStringLiteral("Depth"));
@@ -378,7 +410,8 @@ TEST_F(DataSetTest, RowsAreReadByIndexWithoutMovingTheCursor) {
     EXPECT_EQ(d.RowDisplayText(0, flag->Index()), QStringLiteral("No"));
     EXPECT_EQ(d.RowDisplayText(1, depth->Index()), QStringLiteral("d=2.5"));
     EXPECT_EQ(d.RowEditText(1, depth->Index()), QStringLiteral("2.5"));
-    EXPECT_EQ(d.RowDisplayText(2, twiceIndex), QStringLiteral("7.0")) << "calculated values exist for every row";
+    EXPECT_EQ(d.RowDisplayText(2, twiceIndex), QStringLiteral("7.0"))
+        << "calculated values exist for every row";
     EXPECT_EQ(d.RowDisplayText(7, depth->Index()), QString());
     EXPECT_FALSE(d.RowValue(0, 99).isValid());
     EXPECT_EQ(scrolls, 0);
@@ -417,7 +450,8 @@ TEST_F(DataSetTest, ChangesReachObserversOnceEachAndNotWhileSuspended) {
     });
     const auto kinds = [&] {
         std::vector<std::pair<K, int>> v;
-        for (const TDataSetChange& c : seen) v.emplace_back(c.Kind, c.First);
+        for (const TDataSetChange& c : seen)
+            v.emplace_back(c.Kind, c.First);
         seen.clear();
         return v;
     };

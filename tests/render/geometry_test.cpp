@@ -109,7 +109,7 @@ TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
         const TRect map = Statics->Map->GetDeviceRect();
         EXPECT_EQ(clip, (TRect{map.Left + 1, map.Top + 1, map.Right - 1, map.Bottom - 1}));
     }
-    EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), -100.0f); // -R on the roof page
+    EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), -100.0f);       // -R on the roof page
     EXPECT_EQ(Statics->HorizontalGrid->GetLabelOffsetY(), -kPlanFaceY); // 0 at the face
     EXPECT_EQ(Statics->VerticalGrid->GetViews(), vwVertical);
     EXPECT_EQ(Statics->HorizontalGrid->GetViews(), vwHorizontal);
@@ -188,7 +188,8 @@ TEST(PaintAreas, EachPageIsAsLargeAsItsOwnDrawing) {
         {{}, {}, {640, 480}, {640, 480}, {640, 480}, {640, 480}},
     };
     for (const TCase& c : cases) {
-        const TPaintAreaSizes s = PaintAreaSizes(c.VerticalBounds, c.HorizontalBounds, c.Vertical, c.Horizontal);
+        const TPaintAreaSizes s =
+            PaintAreaSizes(c.VerticalBounds, c.HorizontalBounds, c.Vertical, c.Horizontal);
         EXPECT_EQ(s.Vertical, c.ExpectedVertical);
         EXPECT_EQ(s.Horizontal, c.ExpectedHorizontal);
     }

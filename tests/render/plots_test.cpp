@@ -201,9 +201,9 @@ TEST(PagesAtEveryZoom, TitleLoadBarsAndHeadingsStayInsideAndOverTheMapsColumns) 
         const TStaticDrawables& st = *s.Statics;
         const TRect map = st.Map->GetDeviceRect();
         // Over the map's columns: as wide as the map and aligned with it.
-        for (const TDrawable* d : {static_cast<const TDrawable*>(st.VerticalTitle),
-                                   static_cast<const TDrawable*>(st.LoadPlot),
-                                   static_cast<const TDrawable*>(st.Headings)}) {
+        for (const TDrawable* d :
+             {static_cast<const TDrawable*>(st.VerticalTitle), static_cast<const TDrawable*>(st.LoadPlot),
+              static_cast<const TDrawable*>(st.Headings)}) {
             EXPECT_EQ(d->GetDeviceRect().Left, map.Left) << d->GetName().toStdString();
             EXPECT_EQ(d->GetDeviceRect().Right, map.Right) << d->GetName().toStdString();
         }
@@ -234,7 +234,8 @@ TEST(Legends, TextsFitAndTheFloorLegendShowsItsUnitNote) {
     roof.Paint();
     gfx::TBitmap measure(1, 1);
     measure.Canvas().Font = roof.Statics->Legend->GetFont();
-    const int curveFitRight = TruncToInt(118.75 + 75 * 5) + measure.Canvas().TextWidth(GetStringTableText(423));
+    const int curveFitRight =
+        TruncToInt(118.75 + 75 * 5) + measure.Canvas().TextWidth(GetStringTableText(423));
     EXPECT_LT(curveFitRight, roof.Statics->Legend->GetDeviceExtent().X - 1);
 
     // The floor legend's unit note lies inside its picture, in the row of the samples.

@@ -5,8 +5,8 @@
 #include "render/static_floor_map.h"
 #include "render/static_load.h"
 #include "render/static_roof_map.h"
-#include "window/animate_form.h"
 #include "section/seam_gas.h"
+#include "window/animate_form.h"
 #include "window/seam_gas_panel.h"
 
 #include <QClipboard>
