@@ -484,6 +484,8 @@ const TSeedText kEnglishTexts[] = {
     {7617, "ft", "Seam gas table: imperial length unit"},
     {7620, "Show gas content and correction", "Coal seams grid: check box that shows the Gas Content and Correction columns (remembered per project)"},
     {7621, "Copy the table with the picture", "Seam gas panel beside the section: check box; Edit, Copy then puts the table on the clipboard as text beside the picture"},
+    {7622, "Gas in place per seam", "Seam gas panel: the table's name for screen readers"},
+    {7623, "Cross-sections", "Project window: name of its pages for screen readers"},
     // ---- Names read by screen readers for controls without a caption (identifiers 7900-7949) ----
     {7900, "Project windows", "Accessible name: the main window's area that holds the project windows"},
     {7901, "Toolbar", "Accessible name: the main window's toolbar"},

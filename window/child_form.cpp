@@ -9,6 +9,7 @@
 #include "drawables/drawable_manager.h"
 #include "platform/db/errors.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
 #include "section/project_loading.h"
@@ -55,6 +56,10 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     // 1. Captions.
     PageControl1->addTab(VerticalTab, GetStringTableText(5301));
     PageControl1->addTab(HorizontalTab, GetStringTableText(5302));
+    // Screen readers name the pages and each drawing area by its page's caption.
+    ui::SetAccessibleName(PageControl1, GetStringTableText(7623));
+    ui::SetAccessibleName(VOutputArea, GetStringTableText(5301));
+    ui::SetAccessibleName(HOutputArea, GetStringTableText(5302));
     for (ui::TPaintBox* area : {VOutputArea, HOutputArea}) {
         area->SetContentSize(1280, 1024);
         area->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,7 @@
 #include "window/seam_gas_panel.h"
 
 #include "data/string_table.h"
+#include "platform/ui/accessibility.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -17,6 +18,7 @@ TSeamGasPanel::TSeamGasPanel(QWidget* parent) : QWidget(parent) {
     HeadingLbl->setWordWrap(true);
     layout->addWidget(HeadingLbl);
     SeamGasGrid = new QTableWidget(this);
+    ostrel::ui::SetAccessibleName(SeamGasGrid, GetStringTableText(7622));
     SeamGasGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SeamGasGrid->verticalHeader()->hide();
     SeamGasGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

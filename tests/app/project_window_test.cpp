@@ -12,6 +12,7 @@
 #include "drawables/drawable_manager.h"
 #include "drawables/drawable_user_frame.h"
 #include "platform/gfx/colour_conversion.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
 #include "render/section_picture.h"
@@ -355,6 +356,20 @@ TEST_F(ProjectWindowTest, TheGuideNamesTheOutputCommandsAsTheMenusShowThem) {
         const QString named = plain(m->title()) + QStringLiteral(", ") + plain(Action(command)->text());
         EXPECT_TRUE(text.contains(named)) << named.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, EveryFocusableControlOfAComputedWindowHasAName) {
+    Goto(150);
+    ASSERT_NE(Window(), nullptr);
+    const QList<QWidget*> unnamed = UnnamedControls(*Window());
+    QStringList names;
+    for (QWidget* w : unnamed)
+        names << QString::fromLatin1(w->metaObject()->className());
+    EXPECT_TRUE(unnamed.isEmpty()) << names.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
