@@ -121,8 +121,7 @@ int CmdCompute(const QStringList& args) {
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
     const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
-    const int start =
-        WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
+    const int start = RequiredDistance(a);
     const bool animate = a.Has(QStringLiteral("--to"));
     if (a.Has(QStringLiteral("--step")) && !animate) throw ECommandError(QStringLiteral("--step needs --to"));
     const int end =

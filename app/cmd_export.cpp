@@ -35,8 +35,7 @@ int CmdExport(const QStringList& args) {
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
     const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
-    const int distance =
-        WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
+    const int distance = RequiredDistance(a);
     const std::unique_ptr<TProjectSession> session =
         OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project,
                            schema::TOpenIntent::ReadWrite);

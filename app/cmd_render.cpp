@@ -59,8 +59,7 @@ int CmdRender(const QStringList& args) {
     RejectPositional(a);
     const QString project = RequiredOption(a, QStringLiteral("--project"));
     const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
-    const int distance =
-        WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")), "metres");
+    const int distance = RequiredDistance(a);
     const QString view = a.Value(QStringLiteral("--view"), QStringLiteral("vertical"));
     if (view != QLatin1String("vertical") && view != QLatin1String("horizontal"))
         throw ECommandError(QStringLiteral("unknown --view '%1' (vertical or horizontal)").arg(view));

@@ -74,3 +74,8 @@ int ComputeSection(TModelKind kind, TProjectSession& session, int distance, cons
     }
     return 0;
 }
+
+int RequiredDistance(const TCommandArgs& a) {
+    return WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")),
+                       "metres");
+}

@@ -21,6 +21,8 @@ QString RequiredOption(const TCommandArgs& a, const QString& option);
 void RejectPositional(const TCommandArgs& a);
 // A whole number given for option; what names its unit in the error ("metres").
 int WholeNumber(const QString& option, const QString& text, const char* what);
+// The required --distance, in whole metres.
+int RequiredDistance(const TCommandArgs& a);
 // ECommandError when the distance lies outside the model's range for this panel.
 void CheckDistance(TModelKind kind, const TAllData& data, int distance);
 // The model-input check of section/: true when the values let the model start; otherwise prints the
