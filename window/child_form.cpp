@@ -200,12 +200,17 @@ void TChildForm::ApplyPage(bool vertical) {
     Host.SetActionChecked(QStringLiteral("ViewHorizontal"), !vertical);
     if (!DrawableManager) return;
     ui::TPaintBox* area = vertical ? VOutputArea : HOutputArea;
+    const int view = vertical ? vwVertical : vwHorizontal;
+    // The page already shown holds its picture: deselecting repaints what it changes, and a whole
+    // repaint here would only be drawn again by the section that a Goto computes next.
+    const bool shown = DrawableManager->GetCanvas() == &area->Canvas() && DrawableManager->GetView() == view;
     DrawableManager->SetScrollBars(area->horizontalScrollBar(), area->verticalScrollBar());
     DrawableManager->SetCanvas(&area->Canvas());
-    DrawableManager->SetView(vertical ? vwVertical : vwHorizontal);
+    DrawableManager->SetView(view);
     DrawableManager->SetCaretWindow(area);
     if (Host.PropertyFormVisible()) RefreshPropertyForm();
     DrawableManager->SetAllSelected(false, false, nullptr);
+    if (shown) return;
     DrawableManager->PaintAll(true);
     area->update();
 }

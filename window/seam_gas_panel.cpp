@@ -21,7 +21,9 @@ TSeamGasPanel::TSeamGasPanel(QWidget* parent) : QWidget(parent) {
     ostrel::ui::SetAccessibleName(SeamGasGrid, GetStringTableText(7622));
     SeamGasGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SeamGasGrid->verticalHeader()->hide();
-    SeamGasGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Fitted once per new table: fitting on every cell's change measures the whole column again
+    // for each cell, which made this table the dearest part of an animation step.
+    SeamGasGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     SeamGasGrid->setWordWrap(false);
     layout->addWidget(SeamGasGrid, 1);
     TotalLbl = new QLabel(this);
@@ -43,17 +45,32 @@ void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {
     QString text = SeamGasClipboardText(t);
     if (!Text.isEmpty() && text == Text) return;
     HeadingLbl->setText(t.Heading);
-    SeamGasGrid->setColumnCount(static_cast<int>(t.Titles.size()));
-    SeamGasGrid->setHorizontalHeaderLabels(t.Titles);
-    SeamGasGrid->setRowCount(static_cast<int>(t.Rows.size()));
-    for (int r = 0; r < static_cast<int>(t.Rows.size()); ++r)
-        for (int c = 0; c < static_cast<int>(t.Rows[r].size()); ++c) {
-            auto* item = new QTableWidgetItem(t.Rows[r][c]);
-            // Names read from the left, figures from the right.
-            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                          : Qt::AlignRight | Qt::AlignVCenter);
-            SeamGasGrid->setItem(r, c, item);
+    const int columns = static_cast<int>(t.Titles.size());
+    const int rows = static_cast<int>(t.Rows.size());
+    SeamGasGrid->setUpdatesEnabled(false);
+    SeamGasGrid->setColumnCount(columns);
+    SeamGasGrid->setRowCount(rows);
+    for (int c = 0; c < columns; ++c) {
+        QTableWidgetItem* title = SeamGasGrid->horizontalHeaderItem(c);
+        if (!title) SeamGasGrid->setHorizontalHeaderItem(c, title = new QTableWidgetItem);
+        if (title->text() != t.Titles[c]) title->setText(t.Titles[c]);
+    }
+    // The items stay from one section to the next; only the texts that changed are set.
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const QString cell = c < static_cast<int>(t.Rows[r].size()) ? t.Rows[r][c] : QString();
+            QTableWidgetItem* item = SeamGasGrid->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                // Names read from the left, figures from the right.
+                item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                              : Qt::AlignRight | Qt::AlignVCenter);
+                SeamGasGrid->setItem(r, c, item);
+            }
+            if (item->text() != cell) item->setText(cell);
         }
+    SeamGasGrid->resizeColumnsToContents();
+    SeamGasGrid->setUpdatesEnabled(true);
     TotalLbl->setText(t.Total);
     Text = std::move(text);
 }

@@ -4,8 +4,11 @@
 #include "platform/gfx/colour_conversion.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -368,6 +371,7 @@ const QFontMetrics& TCanvas::Metrics() const {
         MetricsQFont = Font.ToQFont();
         MetricsCache = std::make_unique<QFontMetrics>(MetricsQFont);
         Advances.clear();
+        Shaped.clear();
     }
     return *MetricsCache;
 }
@@ -381,6 +385,21 @@ int TCanvas::Advance(const QString& shown) const {
     const int cx = fm.horizontalAdvance(shown);
     Advances.insert(shown, cx);
     return cx;
+}
+
+const QList<QGlyphRun>& TCanvas::GlyphRuns(const QString& shown) const {
+    Metrics();
+    constexpr qsizetype kMostShaped = 1024;
+    if (const auto it = Shaped.constFind(shown); it != Shaped.constEnd()) return *it;
+    if (Shaped.size() >= kMostShaped) Shaped.clear();
+    // One line without width, as a plain drawText shapes it, with its baseline at y = 0.
+    QTextLayout layout(shown, MetricsQFont);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(static_cast<int>(shown.size()));
+    line.setPosition(QPointF(0, -line.ascent()));
+    layout.endLayout();
+    return *Shaped.insert(shown, layout.glyphRuns());
 }
 
 TSize TCanvas::TextExtent(const QString& text) const {
@@ -400,7 +419,14 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     if (Brush.Style == TBrushStyle::Solid) p->fillRect(QRect(x, y, cx, fm.height()), ToQColor(Brush.Color));
     p->setFont(MetricsQFont);
     p->setPen(ToQColor(Font.Color));
-    p->drawText(QPoint(x, y + fm.ascent()), shown);
+    // Pictures drawn by the raster engine reuse the shaped glyphs (the same pixels); vector pictures
+    // (SVG, PDF, printing) get the text itself, so that it stays text there.
+    if (p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster) {
+        for (const QGlyphRun& run : GlyphRuns(shown))
+            p->drawGlyphRun(QPointF(x, y + fm.ascent()), run);
+    } else {
+        p->drawText(QPoint(x, y + fm.ascent()), shown);
+    }
     Changed();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gfx/rect.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -109,6 +110,7 @@ private:
     void Changed();
     const QFontMetrics& Metrics() const;
     int Advance(const QString& shown) const;
+    const QList<QGlyphRun>& GlyphRuns(const QString& shown) const;
 
     QImage* Target_ = nullptr;
     std::unique_ptr<QPainter> Painter;
@@ -118,12 +120,14 @@ private:
     TPoint Origin;
     bool Clipped = false;
     TRect Clip;
-    // The font's metrics, its Qt font and the advances of texts measured with it, kept until the font
-    // changes in anything but its colour: labels drawn again and again are measured once.
+    // The font's metrics, its Qt font and the advances and shaped glyphs of texts measured with it,
+    // kept until the font changes in anything but its colour: labels drawn again and again (the grid's,
+    // five times each for their halo) are measured and shaped once.
     mutable std::optional<TFont> MetricsFont;
     mutable std::unique_ptr<QFontMetrics> MetricsCache;
     mutable QFont MetricsQFont;
     mutable QHash<QString, int> Advances;
+    mutable QHash<QString, QList<QGlyphRun>> Shaped;
 };
 
 // Draws into a rectangle of a canvas as into a picture of its own: logical (0, 0) is the rectangle's
