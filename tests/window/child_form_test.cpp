@@ -203,6 +203,24 @@ TEST_F(AnimationTest, KeysOtherThanEscapeAreIgnoredWhileBusy) {
     EXPECT_EQ(line->GetDeviceOrigin().X, at.X + 1);
 }
 
+// A Goto on the page already shown deselects what was selected and leaves the page of a complete
+// repaint: no selection handle stays behind.
+TEST_F(ChildFormTest, AGotoOnTheShownPageLeavesNoSelectionBehind) {
+    Form->show();
+    Goto(100);
+    TDynamicDrawable* box = Draw(dmBox, 150, 30, 220, 90);
+    ASSERT_TRUE(box);
+    box->SetSelected(true);
+    Form->Manager()->PaintAll(true);
+    const QImage selected = Form->VOutputArea->BackingImage().copy();
+    Goto(110);
+    EXPECT_FALSE(box->GetSelected());
+    const QImage afterGoto = Form->VOutputArea->BackingImage().copy();
+    EXPECT_GT(DifferingPixels(selected, afterGoto), 0);
+    Form->VOutputArea->Repaint();
+    EXPECT_EQ(DifferingPixels(afterGoto, Form->VOutputArea->BackingImage()), 0);
+}
+
 TEST_F(ChildFormTest, RepeatedMovesToOnePointReachTheManagerOnce) {
     Goto(100);
     const TPoint o = Form->Statics()->Map->GetDeviceOrigin();
