@@ -25,6 +25,8 @@ function(ostrel_test name)
   target_compile_definitions(${name} PRIVATE OSTREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
   ostrel_precompile(${name})
+  # Test files keep their fixtures and helpers file-local under the same names; one unit each.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 600)
 endfunction()
