@@ -14,34 +14,17 @@ namespace ostrel {
 
 TStaticFloorMap::TStaticFloorMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
                                  const QString& name)
-    : TDrawableUserFrame(manager, parent, name), AllData(allData) {
-    // The cells (or the plan) write every pixel of the picture, background included.
-    ContentCoversPicture = true;
-    const TSectionSizes sizes = SectionSizes(*allData);
-    TWorldGeometry g;
-    GetWorld(g);
-    g.XD = sizes.MapWidth;
-    g.YD = sizes.MapLength;
-    g.YS = kPlanScalePercent;
-    g.ZD = 100;
-    SetWorld(g);
+    : TStaticResultMap(allData, manager, parent, name, 100) {}
+
+TColor TStaticFloorMap::Background() const {
+    return AllData->OptionsData->Stress0Colour;
 }
 
-TStaticFloorMap::~TStaticFloorMap() = default;
-
-void TStaticFloorMap::GetChildOrigin(float& x, float& y) const {
-    // In the map's own units, not those shown: the reference point must follow a change of
-    // resolution, which is how the annotations are read and written in metres in imperial units.
-    const bool imperial = Resolution.x == kImperialResolution;
-    x = static_cast<float>(Origin.x + (imperial ? 180.444 : 55.0) * Scale.x * 0.01);
-    y = Origin.y;
-    if (CurrentView() != vwVertical) return;
-    double depth = AllData->WorkingSeamData->SeamDepth + AllData->WorkingSeamData->SeamThickness;
-    if (imperial) depth *= kFeetPerMetreDisplay;
-    y = static_cast<float>(Origin.y - depth * Scale.y * 0.01);
+double TStaticFloorMap::TopDepth() const {
+    return AllData->WorkingSeamData->SeamDepth + AllData->WorkingSeamData->SeamThickness;
 }
 
-void TStaticFloorMap::DrawCells(int w, double a, double b) {
+void TStaticFloorMap::DrawCells(TCanvas&, int w, int, double a, double b) {
     const TOptionsData& o = *AllData->OptionsData;
     const int top = TruncToInt(AllData->WorkingSeamData->SeamDepth + AllData->WorkingSeamData->SeamThickness);
     const QRgb background = gfx::ToQRgb(o.Stress0Colour);
@@ -165,48 +148,6 @@ void TStaticFloorMap::FillCentreGap(QImage& image, int w, double a, double b, in
     }
 }
 
-void TStaticFloorMap::DrawContent(TCanvas& canvas) {
-    const TOptionsData& o = *AllData->OptionsData;
-    const int w = Picture.Width();
-    const int h = Picture.Height();
-    const double a = ResultScale(Scale.x);
-    const double b = ResultScale(Scale.y);
-    canvas.Brush.Color = o.Stress0Colour;
-    canvas.Brush.Style = gfx::TBrushStyle::Solid;
-    // The cells write the background of the vertical page with their rows.
-    if (CurrentView() != vwVertical) Picture.Image().fill(gfx::ToQRgb(o.Stress0Colour));
-    if (CurrentView() == vwVertical) {
-        DrawCells(w, a, b);
-        DrawCoalSeams(canvas, *AllData, EMapKind::Floor, w, h, a, b);
-        // The working seam's label is the load plot's: the seam lies above this map.
-    } else {
-        DrawPlan(canvas, *AllData, w, h, a, b);
-    }
-}
-
-void TStaticFloorMap::DrawDirect(TCanvas& canvas) {
-    const TOptionsData& o = *AllData->OptionsData;
-    const int w = Picture.Width();
-    const int h = Picture.Height();
-    const double a = ResultScale(Scale.x);
-    const double b = ResultScale(Scale.y);
-    canvas.Brush.Color = o.Stress0Colour;
-    canvas.Brush.Style = gfx::TBrushStyle::Solid;
-    if (CurrentView() == vwVertical) {
-        TCanvas& picture = Picture.Canvas();
-        PreparePicture(picture);
-        picture.Brush.Color = o.Stress0Colour;
-        picture.Brush.Style = gfx::TBrushStyle::Solid;
-        DrawCells(w, a, b);
-        canvas.CopyMode = gfx::cmSrcCopy;
-        canvas.Draw(0, 0, Picture);
-        DrawCoalSeams(canvas, *AllData, EMapKind::Floor, w, h, a, b);
-    } else {
-        canvas.FillRect({0, 0, w, h});
-        DrawPlan(canvas, *AllData, w, h, a, b);
-    }
-}
-
 QString TStaticFloorMap::Readout(int mx, int my) const {
     const double a = ResultScale(Scale.x);
     const double b = ResultScale(Scale.y);
@@ -236,13 +177,6 @@ QString TStaticFloorMap::Readout(int mx, int my) const {
         }
     }
     return FormatText(318, {value, static_cast<std::int64_t>(X), static_cast<std::int64_t>(depth)});
-}
-
-bool TStaticFloorMap::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
-    const bool taken = TDrawableUserFrame::OnMouseMove(shift, x, y, info);
-    const TPoint o = GetDeviceOrigin();
-    info.SetStatusText(Readout(x - o.X, y - o.Y));
-    return taken;
 }
 
 } // namespace ostrel

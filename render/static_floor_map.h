@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawables/drawable_user_frame.h"
+#include "render/static_result_map.h"
 
 #include <QImage>
 
@@ -10,24 +10,19 @@ namespace ostrel {
 
 // The floor result map: stress cells below the working seam with their shear and gas quarters on the
 // vertical page (mirrored about the panel centre), the panel in plan on the horizontal page.
-class TStaticFloorMap : public TDrawableUserFrame {
+class TStaticFloorMap : public TStaticResultMap {
 public:
     TStaticFloorMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent, const QString& name);
-    ~TStaticFloorMap() override;
 
-    void GetChildOrigin(float& x, float& y) const override;
-    bool OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) override;
-    void DrawContent(TCanvas& canvas) override;
-    // The cells go in as a picture at their native resolution; seams and labels stay lines and text.
-    void DrawDirect(TCanvas& canvas) override;
+    QString Readout(int mx, int my) const override;
 
-    // The readout for a pointer offset from the map's device origin, in the current view.
-    QString Readout(int mx, int my) const;
-
-    TAllData* AllData; // not owned
+protected:
+    EMapKind Kind() const override { return EMapKind::Floor; }
+    TColor Background() const override;
+    double TopDepth() const override;
+    void DrawCells(TCanvas& picture, int w, int h, double a, double b) override;
 
 private:
-    void DrawCells(int w, double a, double b);
     void FillCentreGap(QImage& image, int w, double a, double b, int top) const;
 };
 

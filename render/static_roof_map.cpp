@@ -14,35 +14,18 @@ namespace ostrel {
 
 TStaticRoofMap::TStaticRoofMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
                                const QString& name)
-    : TDrawableUserFrame(manager, parent, name), AllData(allData) {
-    // The cells (or the plan) write every pixel of the picture, background included.
-    ContentCoversPicture = true;
-    const TSectionSizes sizes = SectionSizes(*allData);
-    TWorldGeometry g;
-    GetWorld(g);
-    g.XD = sizes.MapWidth;
-    g.YD = sizes.MapLength;
-    g.YS = kPlanScalePercent;
-    g.ZD = static_cast<float>(allData->CalculationSetData->Resolution);
-    SetWorld(g);
+    : TStaticResultMap(allData, manager, parent, name,
+                       static_cast<float>(allData->CalculationSetData->Resolution)) {}
+
+TColor TStaticRoofMap::Background() const {
+    return AllData->OptionsData->NoRelaxationColour;
 }
 
-TStaticRoofMap::~TStaticRoofMap() = default;
-
-void TStaticRoofMap::GetChildOrigin(float& x, float& y) const {
-    // In the map's own units, not those shown: the reference point must follow a change of
-    // resolution, which is how the annotations are read and written in metres in imperial units.
-    const bool imperial = Resolution.x == kImperialResolution;
-    x = static_cast<float>(Origin.x + (imperial ? 180.444 : 55.0) * Scale.x * 0.01);
-    y = Origin.y;
-    if (CurrentView() != vwVertical) return;
+double TStaticRoofMap::TopDepth() const {
     const std::vector<TCalculatedFractureDataItem>& cells = AllData->CalculatedFractureData->Items;
     // Without results the map's top edge lies R above the working seam.
-    double depth = cells.empty()
-                       ? AllData->WorkingSeamData->SeamDepth - AllData->CalculationSetData->Resolution
-                       : cells.front().z;
-    if (imperial) depth *= kFeetPerMetreDisplay;
-    y = static_cast<float>(Origin.y - depth * Scale.y * 0.01);
+    return cells.empty() ? AllData->WorkingSeamData->SeamDepth - AllData->CalculationSetData->Resolution
+                         : cells.front().z;
 }
 
 namespace {
@@ -59,8 +42,7 @@ struct TColumn {
 
 } // namespace
 
-void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b) {
-    (void)h;
+void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int, double a, double b) {
     const TOptionsData& o = *AllData->OptionsData;
     const float D = AllData->WorkingSeamData->SeamDepth;
     const int R = AllData->CalculationSetData->Resolution;
@@ -248,49 +230,6 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int h, double a, double b
     }
 }
 
-void TStaticRoofMap::DrawContent(TCanvas& canvas) {
-    const TOptionsData& o = *AllData->OptionsData;
-    const int w = Picture.Width();
-    const int h = Picture.Height();
-    const double a = ResultScale(Scale.x);
-    const double b = ResultScale(Scale.y);
-    canvas.Brush.Color = o.NoRelaxationColour;
-    canvas.Brush.Style = gfx::TBrushStyle::Solid;
-    // The cells write the background of the vertical page with their rows.
-    if (CurrentView() != vwVertical) Picture.Image().fill(gfx::ToQRgb(o.NoRelaxationColour));
-    if (CurrentView() == vwVertical) {
-        DrawCells(canvas, w, h, a, b);
-        DrawCoalSeams(canvas, *AllData, EMapKind::Roof, w, h, a, b);
-        DrawWorkingSeamLabel(canvas, *AllData, EMapKind::Roof, w, h, a, b);
-    } else {
-        DrawPlan(canvas, *AllData, w, h, a, b);
-    }
-}
-
-void TStaticRoofMap::DrawDirect(TCanvas& canvas) {
-    const TOptionsData& o = *AllData->OptionsData;
-    const int w = Picture.Width();
-    const int h = Picture.Height();
-    const double a = ResultScale(Scale.x);
-    const double b = ResultScale(Scale.y);
-    canvas.Brush.Color = o.NoRelaxationColour;
-    canvas.Brush.Style = gfx::TBrushStyle::Solid;
-    if (CurrentView() == vwVertical) {
-        TCanvas& picture = Picture.Canvas();
-        PreparePicture(picture);
-        picture.Brush.Color = o.NoRelaxationColour;
-        picture.Brush.Style = gfx::TBrushStyle::Solid;
-        DrawCells(picture, w, h, a, b);
-        canvas.CopyMode = gfx::cmSrcCopy;
-        canvas.Draw(0, 0, Picture);
-        DrawCoalSeams(canvas, *AllData, EMapKind::Roof, w, h, a, b);
-        DrawWorkingSeamLabel(canvas, *AllData, EMapKind::Roof, w, h, a, b);
-    } else {
-        canvas.FillRect({0, 0, w, h});
-        DrawPlan(canvas, *AllData, w, h, a, b);
-    }
-}
-
 QString TStaticRoofMap::Readout(int mx, int my) const {
     const double a = ResultScale(Scale.x);
     const double b = ResultScale(Scale.y);
@@ -316,13 +255,6 @@ QString TStaticRoofMap::Readout(int mx, int my) const {
     }
     return FormatText(319,
                       {value, static_cast<std::int64_t>(X), static_cast<std::int64_t>(TruncToInt(depth))});
-}
-
-bool TStaticRoofMap::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
-    const bool taken = TDrawableUserFrame::OnMouseMove(shift, x, y, info);
-    const TPoint o = GetDeviceOrigin();
-    info.SetStatusText(Readout(x - o.X, y - o.Y));
-    return taken;
 }
 
 } // namespace ostrel

@@ -1,0 +1,86 @@
+#include "render/static_result_map.h"
+
+#include "data/all_data.h"
+#include "platform/gfx/colour_conversion.h"
+#include "render/view_geometry.h"
+
+namespace ostrel {
+
+TStaticResultMap::TStaticResultMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
+                                   const QString& name, float depthExtent)
+    : TDrawableUserFrame(manager, parent, name), AllData(allData) {
+    // The cells (or the plan) write every pixel of the picture, background included.
+    ContentCoversPicture = true;
+    const TSectionSizes sizes = SectionSizes(*allData);
+    TWorldGeometry g;
+    GetWorld(g);
+    g.XD = sizes.MapWidth;
+    g.YD = sizes.MapLength;
+    g.YS = kPlanScalePercent;
+    g.ZD = depthExtent;
+    SetWorld(g);
+}
+
+TStaticResultMap::~TStaticResultMap() = default;
+
+void TStaticResultMap::GetChildOrigin(float& x, float& y) const {
+    // In the map's own units, not those shown: the reference point must follow a change of
+    // resolution, which is how the annotations are read and written in metres in imperial units.
+    const bool imperial = Resolution.x == kImperialResolution;
+    x = static_cast<float>(Origin.x + (imperial ? 180.444 : 55.0) * Scale.x * 0.01);
+    y = Origin.y;
+    if (CurrentView() != vwVertical) return;
+    double depth = TopDepth();
+    if (imperial) depth *= kFeetPerMetreDisplay;
+    y = static_cast<float>(Origin.y - depth * Scale.y * 0.01);
+}
+
+void TStaticResultMap::DrawContent(TCanvas& canvas) {
+    DrawPage(canvas, false);
+}
+
+void TStaticResultMap::DrawDirect(TCanvas& canvas) {
+    DrawPage(canvas, true);
+}
+
+void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
+    const int w = Picture.Width();
+    const int h = Picture.Height();
+    const double a = ResultScale(Scale.x);
+    const double b = ResultScale(Scale.y);
+    canvas.Brush.Color = Background();
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    if (CurrentView() != vwVertical) {
+        if (direct)
+            canvas.FillRect({0, 0, w, h});
+        else
+            Picture.Image().fill(gfx::ToQRgb(Background()));
+        DrawPlan(canvas, *AllData, w, h, a, b);
+        return;
+    }
+    // The cells write the background of the vertical page with their rows, into the picture, which a
+    // direct drawing then copies whole.
+    if (direct) {
+        TCanvas& picture = Picture.Canvas();
+        PreparePicture(picture);
+        picture.Brush.Color = Background();
+        picture.Brush.Style = gfx::TBrushStyle::Solid;
+        DrawCells(picture, w, h, a, b);
+        canvas.CopyMode = gfx::cmSrcCopy;
+        canvas.Draw(0, 0, Picture);
+    } else {
+        DrawCells(canvas, w, h, a, b);
+    }
+    DrawCoalSeams(canvas, *AllData, Kind(), w, h, a, b);
+    // The floor's working seam is labelled by the load plot: the seam lies above that map.
+    if (Kind() == EMapKind::Roof) DrawWorkingSeamLabel(canvas, *AllData, Kind(), w, h, a, b);
+}
+
+bool TStaticResultMap::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
+    const bool taken = TDrawableUserFrame::OnMouseMove(shift, x, y, info);
+    const TPoint o = GetDeviceOrigin();
+    info.SetStatusText(Readout(x - o.X, y - o.Y));
+    return taken;
+}
+
+} // namespace ostrel

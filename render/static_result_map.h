@@ -1,0 +1,50 @@
+#pragma once
+
+#include "drawables/drawable_user_frame.h"
+#include "platform/gfx/graphics_objects.h"
+#include "render/map_painting.h"
+
+#include <QString>
+
+class TAllData;
+
+namespace ostrel {
+
+// What the roof and floor result maps share: their world box, the reference point of the annotations
+// drawn on them, the pointer readout, and the order in which a page is drawn: the cells on the
+// vertical page (into the picture, then the seams and labels over it), the panel in plan on the
+// horizontal one.
+class TStaticResultMap : public TDrawableUserFrame {
+public:
+    ~TStaticResultMap() override;
+
+    void GetChildOrigin(float& x, float& y) const override;
+    bool OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) override;
+    void DrawContent(TCanvas& canvas) override;
+    // The cells go in as a picture at their native resolution; seams and labels stay lines and text.
+    void DrawDirect(TCanvas& canvas) override;
+
+    // The readout for a pointer offset from the map's device origin, in the current view.
+    virtual QString Readout(int mx, int my) const = 0;
+
+    TAllData* AllData; // not owned
+
+protected:
+    // depthExtent: the world box's depth, in the map's rows.
+    TStaticResultMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent, const QString& name,
+                     float depthExtent);
+
+    virtual EMapKind Kind() const = 0;
+    // The colour of a cell with no result, which is the picture's background.
+    virtual TColor Background() const = 0;
+    // The depth of the map's top edge in metres, the annotations' reference.
+    virtual double TopDepth() const = 0;
+    // The cells of the vertical page into the picture, whose canvas is given.
+    virtual void DrawCells(TCanvas& picture, int w, int h, double a, double b) = 0;
+
+private:
+    // direct: onto the given canvas, not into the picture.
+    void DrawPage(TCanvas& canvas, bool direct);
+};
+
+} // namespace ostrel
