@@ -9,11 +9,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,37 @@ TEST_F(DataAware, BoundControlsShowAndAssignThroughTheFieldRules) {
     check.SetField(nullptr, QString());
     radio.SetField(nullptr, QString());
     text.SetField(nullptr, QString());
+}
+
+TEST_F(DataAware, AnEditWithALabelNamesItsFieldAndEnterOnARefusalLeavesTheDialogOpen) {
+    Add(10, "a");
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
+    QDialog dialog;
+    auto* edit = new TDBEdit(&dialog);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(edit);
+    layout->addWidget(ok);
+    edit->SetField(Log.get(), QStringLiteral("Depth"));
+    edit->FieldLabel = QStringLiteral("&Depth (%):"); // read as the label says it
+    dialog.show();
+    const auto enter = [&](const char* text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    enter("-1");
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_EQ(answers.Messages()[0].Text, QStringLiteral("Depth (%): Depth must not be negative."));
+    EXPECT_TRUE(dialog.isVisible()) << "Enter on a refused value does not press OK";
+    enter("12.5");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(Log->FieldByName(QStringLiteral("Depth"))->AsFloat(), 12.5);
+    Log->Cancel();
+    edit->SetField(nullptr, QString());
 }
 
 TEST_F(DataAware, NavigatorActsOnItsDataSet) {
