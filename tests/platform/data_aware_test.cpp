@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace ostrel::ui;
 
 namespace {
@@ -320,9 +322,15 @@ TEST_F(DataAware, BoundControlsShowAndAssignThroughTheFieldRules) {
 
 TEST_F(DataAware, AnEditWithALabelNamesItsFieldAndEnterOnARefusalLeavesTheDialogOpen) {
     Add(10, "a");
-    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
     QDialog dialog;
     auto* edit = new TDBEdit(&dialog);
+    // The warning box takes the focus from the edit, as a real one does (once: the edit has lost it).
+    bool focused = true;
+    TScopedAnswerer answers([&](const TMessageRequest&) {
+        QFocusEvent out(QEvent::FocusOut);
+        if (std::exchange(focused, false)) QApplication::sendEvent(edit, &out);
+        return mrOk;
+    });
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -338,7 +346,7 @@ TEST_F(DataAware, AnEditWithALabelNamesItsFieldAndEnterOnARefusalLeavesTheDialog
         QTest::keyClick(edit, Qt::Key_Return);
     };
     enter("-1");
-    ASSERT_EQ(answers.Messages().size(), 1u);
+    ASSERT_EQ(answers.Messages().size(), 1u) << "one warning, not a second one for leaving the edit";
     EXPECT_EQ(answers.Messages()[0].Text, QStringLiteral("Depth (%): Depth must not be negative."));
     EXPECT_TRUE(dialog.isVisible()) << "Enter on a refused value does not press OK";
     enter("12.5");

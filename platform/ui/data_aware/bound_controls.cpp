@@ -32,6 +32,9 @@ void TDBEdit::ShowField() {
 }
 
 bool TDBEdit::UpdateRecord() {
+    // The warning box of a refusal takes the focus, and leaving the edit stores it: that second store
+    // of the same text would show the warning twice.
+    if (Updating) return true;
     TField* f = Link.Field();
     if (!f || !isModified() || !Link.CanEdit()) return true;
     const QString typed = text();
