@@ -66,6 +66,10 @@ const TLimitRow kLimits[] = {
     {"FLOOR", "Stress Ratio", {TTest::Between, 0, 4, 233, TQuantityKind::Unconverted}},
     {"FLOOR", "Gas Release Zone", {TTest::GreaterAtMost, 0, 5, 233, TQuantityKind::Strength}},
     {"FLOOR", "UCS", {TTest::GreaterAtMost, 1, 730, 233, TQuantityKind::Strength}},
+    // The seam gas table's settings: a threshold of 0 would count every cell as relaxed; the density
+    // spans every coal from lignite to anthracite.
+    {"OPTIONS", "Relaxation Threshold", {TTest::GreaterAtMost, 0, 100, 233, TQuantityKind::Unconverted}},
+    {"OPTIONS", "Coal Density", {TTest::Between, 0.5, 3, 230, TQuantityKind::Unconverted}},
 };
 
 // Far beyond every limit, and small enough that RoundToDigits(v, 3) stays inside the int range.
@@ -253,6 +257,12 @@ void AttachFieldRules(TChildData& data) {
                              FieldLimits(tableName, field->FieldName()));
         }
     }
+
+    // The only numbers of OPTIONS that are typed; the others are chosen from lists.
+    for (const char* name : {"Relaxation Threshold", "Coal Density"})
+        if (TField* f = data.OPTIONSTbl->FindField(QLatin1String(name)))
+            AttachNumberRule(data, *f, TQuantityKind::Unconverted,
+                             FieldLimits(QStringLiteral("OPTIONS"), f->FieldName()));
 
     // The geology rocks of the project's set are shown in the project's units; they are not edited here.
     TChildData* module = &data;

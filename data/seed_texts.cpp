@@ -486,6 +486,10 @@ const TSeedText kEnglishTexts[] = {
     {7621, "Copy the table with the picture", "Seam gas panel beside the section: check box; Edit, Copy then puts the table on the clipboard as text beside the picture"},
     {7622, "Gas in place per seam", "Seam gas panel: the table's name for screen readers"},
     {7623, "Cross-sections", "Project window: name of its pages for screen readers"},
+    {7624, "Seam gas", "Options dialog, Model page: group caption of the seam gas table's settings"},
+    {7625, "Relaxation threshold (%):", "Options dialog, Model page: label of the relaxation from which a roof cell counts as relaxed in the seam gas table"},
+    {7626, "Coal density (t/m³):", "Options dialog, Model page: label of the coal density of the seam gas table's gas figure"},
+    {7627, "%1: %2", "A refused value in an edit that names its field; formatted with two arguments, the field's label (without its colon) and the reason"},
     // ---- Names read by screen readers for controls without a caption (identifiers 7900-7949) ----
     {7900, "Project windows", "Accessible name: the main window's area that holds the project windows"},
     {7901, "Toolbar", "Accessible name: the main window's toolbar"},

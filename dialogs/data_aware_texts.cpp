@@ -6,6 +6,7 @@
 void InstallDataAwareTexts() {
     ostrel::ui::TDataAwareTexts texts;
     texts.RefusalCaption = GetStringTableText(219);
+    texts.NamedRefusal = GetStringTableText(7627);
     texts.ConfirmDelete = GetStringTableText(1353);
     for (int i = 0; i < 10; ++i)
         texts.NavigatorHints[i] = GetStringTableText(1355 + i);

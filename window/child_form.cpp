@@ -13,6 +13,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
 #include "section/project_loading.h"
+#include "section/seam_gas.h"
 #include "window/animate_form.h"
 #include "window/child_form_host.h"
 #include "window/seam_gas_panel.h"
@@ -292,6 +293,7 @@ void TChildForm::ShowDataForm() {
 
 void TChildForm::ShowOptionsForm() {
     if (Busy || !AllData || ViewOnly) return;
+    const std::int32_t formulaBefore = AllData->OptionsData->ConversionFormulaID;
     if (!Host.RunOptionsForm(*this, !HasAnnotations())) return;
     AllData->Load();
     const TOptionsData& options = *AllData->OptionsData;
@@ -299,7 +301,17 @@ void TChildForm::ShowOptionsForm() {
     ChildData->LocateConversionFormula(options.ConversionFormulaID);
     Conversion->Load();
     SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
-    if (StaticDrawables && StaticDrawables->Map) StaticDrawables->RefreshAfterOptions();
+    if (StaticDrawables && StaticDrawables->Map) {
+        StaticDrawables->RefreshAfterOptions();
+        // The seam gas table is renewed from the cells shown, with the new threshold, density and
+        // units, as long as those cells still belong to the project's seams (no data edit since).
+        if (ResultsCurrent) SeamGasPanel->ShowTable(ComputeSeamGas(*AllData), GetUnits() == 2);
+        // The floor model derives the roof strength through the formula.
+        if (options.ConversionFormulaID != formulaBefore) {
+            ResultsCurrent = false;
+            SetStatus(1, GetStringTableText(207));
+        }
+    }
     ActiveOutputArea()->update();
 }
 

@@ -77,6 +77,9 @@ void TOptionsForm::FormCreate() {
         PageControl->setTabText(i, GetStringTableText(1701 + i, true).trimmed());
     for (const auto& [label, id] : Labels)
         label->setText(Text(id));
+    // The warning box that refuses a number names the field it came from.
+    RelaxationThresholdEdt->FieldLabel = RelaxationThresholdLbl->text();
+    CoalDensityEdt->FieldLabel = CoalDensityLbl->text();
     for (const auto& [group, id] : Groups)
         group->setTitle(Text(id));
     OkBtn->setText(Text(901));
@@ -105,6 +108,8 @@ void TOptionsForm::Bind(TChildData& data, bool unitsEnabled) {
     ShowSVCheck->SetField(options, QStringLiteral("Show SV"));
     ShowUCSCheck->SetField(options, QStringLiteral("Show UCS"));
     ShowExtraHdgCheck->SetField(options, QStringLiteral("Show Extra Heading"));
+    RelaxationThresholdEdt->SetField(options, QStringLiteral("Relaxation Threshold"));
+    CoalDensityEdt->SetField(options, QStringLiteral("Coal Density"));
     UnitsRadio->setEnabled(unitsEnabled);
     GeologySetGrid->SetDataSet(data.GEOLOGY_SETTbl.get());
     ConversionFormulaGrid->SetDataSet(data.CONVERSION_FORMULATbl.get());
@@ -185,14 +190,28 @@ void TOptionsForm::GridChoice(TDBGrid* grid, const char* idField) {
     grid->setEnabled(true);
 }
 
+bool TOptionsForm::UpdateEdits() {
+    for (TDBEdit* e : {RelaxationThresholdEdt, CoalDensityEdt})
+        if (!e->UpdateRecord()) {
+            PageControl->setCurrentWidget(ModelTab);
+            e->setFocus();
+            return false;
+        }
+    return true;
+}
+
 void TOptionsForm::accept() {
-    QDialog::accept();
+    // A number still being typed (OK by its shortcut keeps the focus in the edit) is stored first;
+    // a refused one keeps the dialog open.
+    if (UpdateEdits()) QDialog::accept();
 }
 
 void TOptionsForm::Unbind() {
     for (TDBCheckBox* c : {HiDefColoursCheck, ShowSVCheck, ShowUCSCheck, ShowExtraHdgCheck})
         c->SetField(nullptr, QString());
     UnitsRadio->SetField(nullptr, QString());
+    for (TDBEdit* e : {RelaxationThresholdEdt, CoalDensityEdt})
+        e->SetField(nullptr, QString());
     GeologySetGrid->SetDataSet(nullptr);
     ConversionFormulaGrid->SetDataSet(nullptr);
     Data = nullptr;
@@ -205,6 +224,7 @@ bool TOptionsForm::ShowForProject(TChildData& data, bool unitsEnabled) {
     bool stored = false;
     for (;;) {
         if (RunModalDialog(*this) != mrOk) break;
+        if (!UpdateEdits()) continue;
         FormClose(true);
         stored = RunFieldEntry(this, [&] { options.Post(); });
         if (stored) break;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The options dialog: colours, coal seam patterns and alignment, units, shown lithology values, the
-// extra heading, and the project's geology set and conversion formula, all in the project's OPTIONS
-// row. The row is in edit state for the whole showing: OK stores it, Cancel discards every change.
+// extra heading, the project's geology set and conversion formula, and the seam gas table's relaxation
+// threshold and coal density, all in the project's OPTIONS row. The row is in edit state for the whole
+// showing: OK stores it, Cancel discards every change.
 
 #include "platform/ui/data_aware/bound_controls.h"
 #include "platform/ui/data_aware/db_grid.h"
@@ -46,6 +47,7 @@ public:
     std::vector<TColourList> ColourLists; // the 23 colour lists, in the order of the pages
 
     QTabWidget* PageControl;
+    QWidget* ModelTab;
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
     TColourCombo* NoRelaxColourCombo;
@@ -62,6 +64,11 @@ public:
     ostrel::ui::TDBGrid* GeologySetGrid;
     QLabel* ConversionLbl;
     ostrel::ui::TDBGrid* ConversionFormulaGrid;
+    QGroupBox* SeamGasGroup;
+    QLabel* RelaxationThresholdLbl;
+    ostrel::ui::TDBEdit* RelaxationThresholdEdt;
+    QLabel* CoalDensityLbl;
+    ostrel::ui::TDBEdit* CoalDensityEdt;
 
 protected:
     void accept() override;
@@ -78,6 +85,8 @@ private:
     ostrel::ui::TDBGrid* CreateChoiceGrid(QWidget* parent, const char* nameField, const char* idField);
     // Writes the ID of the grid's current row into the OPTIONS field (a click or a key).
     void GridChoice(ostrel::ui::TDBGrid* grid, const char* idField);
+    // Stores what the number edits hold; false (the refused edit focused) when a field refused it.
+    bool UpdateEdits();
 
     TChildData* Data = nullptr;
     int FormulaAtShow = 0;

@@ -1,11 +1,14 @@
 #include "app/actions.h"
 #include "app/help_window.h"
 #include "app/settings.h"
+#include "data/seed_texts.h"
 #include "desktop_fixture.h"
+#include "dialogs/options_form/options_form.h"
 #include "placeholder_child_form.h"
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -215,6 +218,22 @@ TEST_F(DesktopTest, CaptionsFollowTheChosenLanguage) {
         EXPECT_NE(caption, QStringLiteral("undef")) << d.Name;
         EXPECT_NE(caption, QString::fromUtf8(d.DefaultCaption)) << d.Name;
     }
+    // The options dialog's seam gas settings, the newest captions of a dialog, are translated too.
+    const auto english = [](int id) {
+        for (int i = 0; i < kEnglishTextCount; ++i)
+            if (kEnglishTexts[i].Identifier == id) return QString::fromUtf8(kEnglishTexts[i].Text);
+        return QString();
+    };
+    const auto* options = MainForm->findChild<TOptionsForm*>();
+    ASSERT_NE(options, nullptr);
+    for (const auto& [caption, id] : {std::pair{options->SeamGasGroup->title(), 7624},
+                                      {options->RelaxationThresholdLbl->text(), 7625},
+                                      {options->CoalDensityLbl->text(), 7626}}) {
+        EXPECT_EQ(caption, MainData->GetStringTableText(id, false)) << id;
+        EXPECT_NE(caption, QStringLiteral("undef")) << id;
+        EXPECT_NE(caption, english(id)) << id;
+    }
+    EXPECT_NE(MainData->GetStringTableText(7627, false), QStringLiteral("undef"));
 }
 
 TEST_F(DesktopTest, MainWindowStartsAt641By480AndThenRemembersItsSize) {

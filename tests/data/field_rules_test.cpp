@@ -50,7 +50,7 @@ protected:
     TDataSet& Table(const QString& name) {
         for (TDataSet* d : {Child->WORKING_SEAMTbl.get(), Child->LONGWALLTbl.get(), Child->FLOORTbl.get(),
                             static_cast<TDataSet*>(Child->LITHOLOGYTbl.get()),
-                            static_cast<TDataSet*>(Child->SEAMTbl.get())})
+                            static_cast<TDataSet*>(Child->SEAMTbl.get()), Child->OPTIONSTbl.get()})
             if (d->TableName() == name) return *d;
         throw std::runtime_error("no table");
     }
@@ -97,6 +97,11 @@ TEST_F(FieldRules, ValidatorsAcceptAndRefuseInBothUnitSystems) {
         {"FLOOR", "UCS", true, "145", 233, 145.038, 105877.74},
         {"FLOOR", "Gas Release Zone", true, "725.19", 0, 0, 0},
         {"FLOOR", "Gas Release Zone", true, "726", 233, 0, 725.19},
+        {"OPTIONS", "Relaxation Threshold", false, "0.0004", 233, 0, 100},
+        {"OPTIONS", "Relaxation Threshold", true, "100", 0, 0, 0}, // a percentage in both systems
+        {"OPTIONS", "Relaxation Threshold", false, "100.01", 233, 0, 100},
+        {"OPTIONS", "Coal Density", false, "0.5", 0, 0, 0},
+        {"OPTIONS", "Coal Density", true, "3.01", 230, 0.5, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.field + " = " + c.typed +

@@ -167,3 +167,93 @@ TEST_F(OptionsFormTest, UnitsAreDisabledWhileTheProjectHoldsAnnotations) {
     Show([&] { EXPECT_FALSE(Form->UnitsRadio->isEnabled()); }, mrCancel, false);
     Show([&] { EXPECT_TRUE(Form->UnitsRadio->isEnabled()); }, mrCancel, true);
 }
+
+TEST_F(OptionsFormTest, SeamGasSettingsAreBoundAndReachTheRowOnOkOnly) {
+    Store("Relaxation Threshold", 10.0);
+    Store("Coal Density", 1.4);
+    const auto type = [](TDBEdit* edit, const char* text) {
+        edit->setText(QLatin1String(text));
+        edit->setModified(true);
+    };
+    // Typed values reach the edit buffer, then Cancel throws them away.
+    EXPECT_FALSE(Show(
+        [&] {
+            EXPECT_EQ(Form->RelaxationThresholdEdt->text(), QStringLiteral("10"));
+            EXPECT_EQ(Form->CoalDensityEdt->text(), QStringLiteral("1.4"));
+            type(Form->RelaxationThresholdEdt, "30");
+            EXPECT_TRUE(Form->RelaxationThresholdEdt->UpdateRecord());
+            EXPECT_FLOAT_EQ(Child->OPTIONSTbl->FieldByName(QStringLiteral("Relaxation Threshold"))->AsFloat(),
+                            30);
+        },
+        mrCancel));
+    EXPECT_FLOAT_EQ(Stored("Relaxation Threshold").toFloat(), 10);
+    // OK stores them, including a value still being typed when OK was pressed.
+    EXPECT_TRUE(Show([&] {
+        EXPECT_EQ(Form->RelaxationThresholdEdt->text(), QStringLiteral("10")) << "the stored value again";
+        type(Form->RelaxationThresholdEdt, "30");
+        EXPECT_TRUE(Form->RelaxationThresholdEdt->UpdateRecord());
+        type(Form->CoalDensityEdt, "1.6");
+    }));
+    EXPECT_FLOAT_EQ(Stored("Relaxation Threshold").toFloat(), 30);
+    EXPECT_FLOAT_EQ(Stored("Coal Density").toFloat(), 1.6f);
+    EXPECT_EQ(Form->CoalDensityEdt->Field(), nullptr) << "unbound after the showing";
+}
+
+TEST_F(OptionsFormTest, SeamGasSettingsOutOfRangeAreRefusedNamingTheField) {
+    const struct {
+        const char* Field;
+        const char* Typed;
+        const char* Reason; // empty: accepted
+    } cases[] = {
+        {"Relaxation Threshold", "0", "The value must be greater than 0 and not more than 100."},
+        {"Relaxation Threshold", "101", "The value must be greater than 0 and not more than 100."},
+        {"Relaxation Threshold", "abc", "\"abc\" is not a number."},
+        {"Relaxation Threshold", "100", ""},
+        {"Coal Density", "5", "The value must be between 0.5 and 3."},
+        {"Coal Density", "0.49", "The value must be between 0.5 and 3."},
+        {"Coal Density", "0.5", ""},
+    };
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
+    Form->Bind(*Child, true);
+    Form->FormShow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " = " + c.Typed);
+        const bool threshold = QLatin1String(c.Field) == QLatin1String("Relaxation Threshold");
+        TDBEdit* edit = threshold ? Form->RelaxationThresholdEdt : Form->CoalDensityEdt;
+        const QString label =
+            threshold ? QStringLiteral("Relaxation threshold (%)") : QString::fromUtf8("Coal density (t/m³)");
+        const QVariant before = Child->OPTIONSTbl->FieldByName(QLatin1String(c.Field))->Value();
+        const size_t asked = answers.Messages().size();
+        edit->setText(QLatin1String(c.Typed));
+        edit->setModified(true);
+        const bool accepted = edit->UpdateRecord();
+        EXPECT_EQ(accepted, *c.Reason == 0);
+        if (accepted) continue;
+        ASSERT_EQ(answers.Messages().size(), asked + 1);
+        EXPECT_EQ(answers.Messages().back().Text, label + QStringLiteral(": ") + QLatin1String(c.Reason));
+        EXPECT_EQ(answers.Messages().back().Caption, GetStringTableText(219));
+        EXPECT_EQ(Child->OPTIONSTbl->FieldByName(QLatin1String(c.Field))->Value(), before);
+    }
+    Form->FormClose(false);
+    Child->OPTIONSTbl->Cancel();
+    Form->Unbind();
+}
+
+TEST_F(OptionsFormTest, ARefusedSeamGasValueAtOkKeepsTheDialogOpen) {
+    const QVariant before = Stored("Coal Density");
+    int shown = 0;
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; },
+                            [&](QDialog&) {
+                                if (++shown > 1) {
+                                    EXPECT_EQ(Form->PageControl->currentWidget(), Form->ModelTab);
+                                    return int(mrCancel);
+                                }
+                                Form->CoalDensityEdt->setText(QStringLiteral("5"));
+                                Form->CoalDensityEdt->setModified(true);
+                                return int(mrOk);
+                            });
+    EXPECT_FALSE(Form->ShowForProject(*Child, true));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(answers.Messages().size(), 1u);
+    EXPECT_EQ(Stored("Coal Density"), before);
+}

@@ -9,13 +9,18 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace ostrel::ui;
 
@@ -313,6 +318,43 @@ TEST_F(DataAware, BoundControlsShowAndAssignThroughTheFieldRules) {
     check.SetField(nullptr, QString());
     radio.SetField(nullptr, QString());
     text.SetField(nullptr, QString());
+}
+
+TEST_F(DataAware, AnEditWithALabelNamesItsFieldAndEnterOnARefusalLeavesTheDialogOpen) {
+    Add(10, "a");
+    QDialog dialog;
+    auto* edit = new TDBEdit(&dialog);
+    // The warning box takes the focus from the edit, as a real one does (once: the edit has lost it).
+    bool focused = true;
+    TScopedAnswerer answers([&](const TMessageRequest&) {
+        QFocusEvent out(QEvent::FocusOut);
+        if (std::exchange(focused, false)) QApplication::sendEvent(edit, &out);
+        return mrOk;
+    });
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(edit);
+    layout->addWidget(ok);
+    edit->SetField(Log.get(), QStringLiteral("Depth"));
+    edit->FieldLabel = QStringLiteral("&Depth (%):"); // read as the label says it
+    dialog.show();
+    const auto enter = [&](const char* text) {
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    enter("-1");
+    ASSERT_EQ(answers.Messages().size(), 1u) << "one warning, not a second one for leaving the edit";
+    EXPECT_EQ(answers.Messages()[0].Text, QStringLiteral("Depth (%): Depth must not be negative."));
+    EXPECT_TRUE(dialog.isVisible()) << "Enter on a refused value does not press OK";
+    enter("12.5");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(Log->FieldByName(QStringLiteral("Depth"))->AsFloat(), 12.5);
+    Log->Cancel();
+    edit->SetField(nullptr, QString());
 }
 
 TEST_F(DataAware, NavigatorActsOnItsDataSet) {

@@ -1,5 +1,7 @@
 #include "tests/window/window_fixture.h"
 
+#include "data/string_table.h"
+
 #include "drawables/drawable_text_box.h"
 #include "platform/ui/paint_box.h"
 #include "render/static_floor_map.h"
@@ -357,6 +359,52 @@ TEST_F(ChildFormTest, ABusyWindowCannotClose) {
 
 namespace ostrel::test {
 namespace {
+
+TEST_F(ChildFormTest, OptionsRenewTheSeamGasTableOfTheShownSectionAndANewFormulaMarksTheResults) {
+    Goto(100);
+    TSeamGasPanel& panel = *Form->SeamGasPanel;
+    EXPECT_TRUE(panel.HeadingLbl->text().contains(QStringLiteral("relaxation 10 %")));
+    const auto storeOptions = [this](std::function<void(TDataSet&)> edit) {
+        Host.OptionsAnswer = [edit](TChildForm& f) {
+            TDataSet& o = *f.Data()->OPTIONSTbl;
+            o.Edit();
+            edit(o);
+            o.Post();
+            return true;
+        };
+        Form->ShowOptionsForm();
+    };
+    storeOptions([](TDataSet& o) {
+        o.FieldByName(QStringLiteral("Relaxation Threshold"))->SetAsFloat(30);
+        o.FieldByName(QStringLiteral("Coal Density"))->SetAsFloat(1.6);
+    });
+    EXPECT_TRUE(panel.HeadingLbl->text().contains(QStringLiteral("relaxation 30 %")))
+        << panel.HeadingLbl->text().toStdString();
+    EXPECT_TRUE(panel.HeadingLbl->text().contains(QString::fromUtf8("1.6 t/m³")));
+    const TSeamGasTable renewed = ComputeSeamGas(*Form->Snapshot());
+    EXPECT_FLOAT_EQ(renewed.RelaxationThreshold, 30);
+    EXPECT_EQ(panel.SeamGasGrid->item(0, 1)->text(),
+              QString::number(qRound(renewed.Rows[0].GasInPlace.value())));
+    EXPECT_TRUE(Form->IsResultsCurrent()) << "the cells still match the project";
+
+    // The floor model derives the roof strength through the formula: a new one outdates the section.
+    TDataSet& formulas = *Form->Data()->CONVERSION_FORMULATbl;
+    ASSERT_GT(formulas.RowCount(), 1);
+    const int current = Form->Snapshot()->OptionsData->ConversionFormulaID;
+    const QString idName = QStringLiteral("Conversion Formula ID");
+    int other = formulas.RowValue(0, formulas.FieldByName(idName)->Index()).toInt();
+    if (other == current) other = formulas.RowValue(1, formulas.FieldByName(idName)->Index()).toInt();
+    storeOptions([&](TDataSet& o) { o.FieldByName(idName)->SetAsInteger(other); });
+    EXPECT_FALSE(Form->IsResultsCurrent());
+    EXPECT_EQ(Host.Status[1], GetStringTableText(207));
+    // With the results out of date the table stays as it was until the next section.
+    const QString outOfDate = panel.ClipboardText();
+    storeOptions([](TDataSet& o) { o.FieldByName(QStringLiteral("Relaxation Threshold"))->SetAsFloat(50); });
+    EXPECT_EQ(panel.ClipboardText(), outOfDate);
+    Goto(100);
+    EXPECT_TRUE(Form->IsResultsCurrent());
+    EXPECT_TRUE(panel.HeadingLbl->text().contains(QStringLiteral("relaxation 50 %")));
+}
 
 TEST_F(ChildFormTest, SeamGasPanelFollowsEverySectionAndGoesWithThePictureOnRequest) {
     TSeamGasPanel& panel = *Form->SeamGasPanel;

@@ -54,6 +54,8 @@ public:
         PropertiesOf = d;
     }
     void HidePropertyForm() override { PropertiesShown = false; }
+    // The options dialog's OK: the answer edits the window's OPTIONS row and says whether it was stored.
+    bool RunOptionsForm(TChildForm& form, bool) override { return OptionsAnswer && OptionsAnswer(form); }
 
     // Chooses the analysis as the main window's radio commands do.
     void Choose(const char* analysis) {
@@ -65,6 +67,7 @@ public:
     std::map<int, QString> Status;
     std::map<int, std::vector<QString>> StatusHistory;
     std::function<void(int, const QString&)> OnStatus;
+    std::function<bool(TChildForm&)> OptionsAnswer;
     std::set<QString> Checked;
     std::map<QString, bool> Enabled;
     TGotoForm Goto;

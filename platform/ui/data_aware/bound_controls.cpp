@@ -32,14 +32,20 @@ void TDBEdit::ShowField() {
 }
 
 bool TDBEdit::UpdateRecord() {
+    // The warning box of a refusal takes the focus, and leaving the edit stores it: that second store
+    // of the same text would show the warning twice.
+    if (Updating) return true;
     TField* f = Link.Field();
     if (!f || !isModified() || !Link.CanEdit()) return true;
     const QString typed = text();
     Updating = true;
-    const bool ok = RunFieldEntry(this, [&] {
-        Link.BeginEdit();
-        f->SetText(typed);
-    });
+    const bool ok = RunFieldEntry(
+        this,
+        [&] {
+            Link.BeginEdit();
+            f->SetText(typed);
+        },
+        FieldLabel);
     Updating = false;
     ShowField(); // a refused value shows the field's old value again
     if (!ok) selectAll();
@@ -66,8 +72,12 @@ void TDBEdit::focusOutEvent(QFocusEvent* event) {
 
 void TDBEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        UpdateRecord();
-        event->ignore(); // a dialog's default button still sees Enter
+        // A dialog's default button still sees Enter, unless the value was refused: OK would then
+        // close the dialog on the old value right after the message.
+        if (UpdateRecord())
+            event->ignore();
+        else
+            event->accept();
         return;
     }
     if (event->key() == Qt::Key_Escape && isModified()) {

@@ -29,6 +29,8 @@ public:
     TField* Field() const { return Link.Field(); }
     // Assigns the edit's text now if it was changed; false when the field refused it.
     bool UpdateRecord();
+    // The caption the user knows the field by (its label's); when set, a refusal names the field.
+    QString FieldLabel;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

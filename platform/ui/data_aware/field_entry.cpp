@@ -1,6 +1,7 @@
 #include "platform/ui/data_aware/field_entry.h"
 
 #include "platform/db/errors.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
 
 namespace ostrel::ui {
@@ -24,18 +25,27 @@ void ReportFieldError(QWidget* parent, const QString& message) {
     ShowMessageBox(parent, message, Texts().RefusalCaption, TMessageButtons::Ok, TMessageIcon::Warning);
 }
 
-bool RunFieldEntry(QWidget* parent, const std::function<void()>& op) {
+bool RunFieldEntry(QWidget* parent, const std::function<void()>& op, const QString& fieldLabel) {
+    const auto report = [&](const QString& message) {
+        const QString name = AccessibleText(fieldLabel);
+        if (name.isEmpty()) return ReportFieldError(parent, message);
+        // A language without the pattern must not lose the reason.
+        const QString& named = Texts().NamedRefusal;
+        const bool usable = named.contains(QLatin1String("%1")) && named.contains(QLatin1String("%2"));
+        const QString pattern = usable ? named : QStringLiteral("%1: %2");
+        ReportFieldError(parent, pattern.arg(name, message)); // one pass: a '%' in either stays
+    };
     try {
         op();
         return true;
     } catch (const EAbort&) {
         return false;
     } catch (const EWideException& e) {
-        ReportFieldError(parent, e.Message);
+        report(e.Message);
     } catch (const EConvertError& e) {
-        ReportFieldError(parent, e.Message);
+        report(e.Message);
     } catch (const EDatabaseError& e) {
-        ReportFieldError(parent, e.Message);
+        report(e.Message);
     }
     return false;
 }

@@ -13,6 +13,7 @@ namespace ostrel::ui {
 
 struct TDataAwareTexts {
     QString RefusalCaption; // caption of the box that shows a refused value
+    QString NamedRefusal;   // "%1: %2": the field's name, then why its value was refused
     QString ConfirmDelete;  // question before a row is deleted
     QString
         NavigatorHints[10]; // tooltips: first, prior, next, last, insert, delete, edit, post, cancel, refresh
@@ -26,7 +27,8 @@ void ReportFieldError(QWidget* parent, const QString& message);
 
 // Runs op. A validator's refusal, text that is no value of the field or a refused write is reported
 // and false returned; a silent abort returns false without a message. Nothing else is caught.
-bool RunFieldEntry(QWidget* parent, const std::function<void()>& op);
+// A message names the field first when fieldLabel (the caption the user reads it by) is given.
+bool RunFieldEntry(QWidget* parent, const std::function<void()>& op, const QString& fieldLabel = QString());
 
 // Asks the delete confirmation; true when the user agrees.
 bool ConfirmDelete(QWidget* parent);
