@@ -20,6 +20,7 @@ enum class TExtra { None, DepthBound, NotNegative };
 struct TCheck {
     const char* Field;
     TExtra Extra = TExtra::None;
+    bool NullIsDefault = false; // a null stands for the program's default, not for a missing entry
 };
 
 QString Format(int id, const std::vector<ostrel::FormatArg>& args) {
@@ -49,6 +50,7 @@ std::optional<QString> CheckRows(const TDataSet& table, const char* tableName, b
         for (const TCheck& check : checks) {
             const TField* field = table.FieldByName(QString::fromLatin1(check.Field));
             const QVariant value = table.RowValue(row, field->Index());
+            if (value.isNull() && check.NullIsDefault) continue;
             if (value.isNull()) return Format(kNotEnteredTextID, {where, std::string(check.Field)});
             const double v = value.toDouble();
             if (const std::optional<QString> refusal = Refusal(QLatin1String(tableName), check, v))
@@ -76,7 +78,9 @@ QString CheckModelInputs(const TChildData& c, bool floor) {
                         .toInt() == 2
             ? CheckRows(*c.FLOORTbl, "FLOOR", true, {{"UCS"}})
             : std::nullopt,
-        CheckRows(*c.OPTIONSTbl, "OPTIONS", true, {}),
+        // Every section's seam gas table reads these two.
+        CheckRows(*c.OPTIONSTbl, "OPTIONS", true,
+                  {{"Relaxation Threshold", E::None, true}, {"Coal Density", E::None, true}}),
         c.LITHOLOGYTbl->RowCount() == 0 ? std::nullopt // an empty log is the data check's message
                                         : CheckRows(*c.LITHOLOGYTbl, "LITHOLOGY", false,
                                                     {{"Depth From", E::DepthBound},

@@ -331,4 +331,11 @@ TEST_F(FieldRules, ModelInputsThatAreMissingOrOutOfRangeAreNamed) {
     w.Refresh();
     EXPECT_TRUE(CheckModelInputs(*Child, false).startsWith(QStringLiteral("LONGWALL: \"LW Width\" is 400.")))
         << CheckModelInputs(*Child, false).toStdString();
+    // The seam gas settings: a null is the default, not a missing entry.
+    c.ExecuteScript(
+        QStringLiteral("UPDATE LONGWALL SET [LW Width] = 250;"
+                       "UPDATE OPTIONS SET [Relaxation Threshold] = NULL, [Coal Density] = NULL;"));
+    w.Refresh();
+    Child->OPTIONSTbl->Refresh();
+    EXPECT_EQ(CheckModelInputs(*Child, false), QString()) << CheckModelInputs(*Child, false).toStdString();
 }

@@ -39,6 +39,9 @@ const TCase kCases[] = {
     {"UPDATE FLOOR SET [Gas Release Zone] = 0", "floor", "FLOOR: \"Gas Release Zone\" is 0"},
     {"DELETE FROM FLOOR", "floor", "The project has no FLOOR row"},
     {"DELETE FROM OPTIONS", "roof-large", "The project has no OPTIONS row"},
+    {"UPDATE OPTIONS SET [Relaxation Threshold] = -5", "roof-medium",
+     "OPTIONS: \"Relaxation Threshold\" is -5"},
+    {"UPDATE OPTIONS SET [Coal Density] = 1e30", "floor", "OPTIONS: \"Coal Density\" is 1e+30"},
     {"DELETE FROM LONGWALL", "roof-medium", "The project has no LONGWALL row"},
 };
 
