@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace ostrel {
 namespace {
@@ -143,6 +145,15 @@ std::string FixedBody(const Decimal& d, const Picture& pic, char sep) {
     return out;
 }
 
+// An integer conversion of a real argument (a translated text may ask for one): values beyond the
+// range saturate instead of converting undefinedly; NaN and infinities give 0.
+long long SaturatedInteger(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(v);
+}
+
 } // namespace
 
 std::string FormatFloat(const std::string& pattern, double value, char decimalSeparator) {
@@ -225,9 +236,9 @@ std::string FormatMessage(const std::string& format, const std::vector<FormatArg
             if (auto p = std::get_if<std::int64_t>(&arg))
                 v = *p;
             else if (auto q = std::get_if<double>(&arg))
-                v = std::isfinite(*q) ? static_cast<long long>(*q) : 0;
+                v = SaturatedInteger(*q);
             else
-                v = std::atoll(std::get<std::string>(arg).c_str());
+                v = std::strtoll(std::get<std::string>(arg).c_str(), nullptr, 10); // saturates
             const std::string f = spec + "ll" + conv;
             std::snprintf(buf, sizeof buf, f.c_str(), v);
             out += buf;
