@@ -22,7 +22,7 @@ public:
         return static_cast<std::uint32_t>(U16() | (static_cast<std::uint32_t>(U16()) << 16));
     }
     // One of n choices (n > 0).
-    int Pick(int n) { return Byte() % n; }
+    int Pick(int n) { return n > 256 ? U16() % n : Byte() % n; }
     bool Bit() { return (Byte() & 1) != 0; }
     float RawFloat() {
         const std::uint32_t bits = U32();

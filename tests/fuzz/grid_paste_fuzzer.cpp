@@ -73,7 +73,8 @@ int NonBlankLines(const QString& text) {
 }
 
 // The stored values of every row that holds any, in a fixed order, for comparing two sets of rows. A
-// row without values copies as a blank line, which a paste skips.
+// row without values copies as a blank line, which a paste skips. A null text means the empty text (the
+// snapshot reads it so), which is what a paste stores for it.
 std::vector<QStringList> StoredRows(const TDataSet& d) {
     std::vector<QStringList> rows;
     const std::vector<TField*> fields = ClipboardFields(d);
@@ -82,6 +83,11 @@ std::vector<QStringList> StoredRows(const TDataSet& d) {
         bool any = false;
         for (const TField* f : fields) {
             const QVariant v = d.RowValue(r, f->Index());
+            if (f->DataType() == TFieldType::Text) {
+                values << v.toString();
+                any = any || !v.toString().isEmpty();
+                continue;
+            }
             if (v.isNull() || !v.isValid()) {
                 values << QStringLiteral("null");
                 continue;

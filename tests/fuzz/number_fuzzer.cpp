@@ -105,9 +105,13 @@ void CheckFormatted(const std::string& pattern, double value, char sep) {
     for (char& c : plain)
         if (c == sep) c = '.';
     const double back = std::strtod(plain.c_str(), nullptr);
+    if (std::isinf(back)) return; // rounded up beyond the largest double
     const double unit = std::pow(10.0, static_cast<double>(exponent - pic.FracTotal));
     const double slack = 0.5 * unit * (1 + 1e-12) + std::fabs(value) * 1e-15 + 1e-300;
-    Require(std::fabs(back - value) <= slack, "formatted number off by more than half its last digit");
+    if (!(std::fabs(back - value) <= slack)) {
+        std::fprintf(stderr, "%s of %.17g gives %s\n", pattern.c_str(), value, out.c_str());
+        Fail("formatted number off by more than half its last digit");
+    }
 }
 
 void CheckCsv(float f) {

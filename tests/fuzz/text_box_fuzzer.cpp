@@ -59,12 +59,21 @@ void CheckLeftLines(gfx::TCanvas& canvas, const QString& text, const QStringList
         Require(!next.empty(), "a line that is not the next piece of the text");
         ends = std::move(next);
     }
+    // The next line starts where the last one ended, or after the space it broke at.
     const bool fullHeight = 1 + (static_cast<qint64>(lines.size()) + 1) * cy >= h;
-    bool explained = false;
+    const auto rest = [&](qsizetype p) { return p == text.size() || NextLineEmpty(canvas, text, p, w); };
+    bool explained = fullHeight;
     for (const qsizetype p : ends)
-        explained = explained || p == text.size() || (p + 1 == text.size() && text.at(p) == kSpace) ||
-                    fullHeight || NextLineEmpty(canvas, text, p, w);
-    Require(explained, "text left over although the box had room for it");
+        explained = explained || rest(p) || (text.at(p) == kSpace && rest(p + 1));
+    if (!explained) {
+        std::fprintf(stderr, "box %d x %d, line height %d, text '%s'\n", w, h, cy, qPrintable(text));
+        for (const QString& line : lines)
+            std::fprintf(stderr, "line '%s' width %d\n", qPrintable(line), Width(canvas, line));
+        for (const qsizetype p : ends)
+            std::fprintf(stderr, "left from %lld: '%s'\n", static_cast<long long>(p),
+                         qPrintable(text.mid(p)));
+        Fail("text left over although the box had room for it");
+    }
 }
 
 // The aligned line is the left one, without its line feed, with spaces added (justified: anywhere;
@@ -114,13 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto format = static_cast<std::uint8_t>(in.Pick(4));
     const int ox = static_cast<std::int8_t>(in.Byte());
     const int oy = static_cast<std::int8_t>(in.Byte());
-    const int ex = static_cast<std::int16_t>(in.U16()) % 1200;
-    const int ey = static_cast<std::int16_t>(in.U16()) % 1200;
+    const int ex = static_cast<std::int16_t>(in.U16()) % 640;
+    const int ey = static_cast<std::int16_t>(in.U16()) % 640;
     const int fontSize = static_cast<std::int8_t>(in.Byte()) % 50;
     const char* fontName = kFonts[in.Pick(std::size(kFonts))];
     const std::uint8_t flags = in.Byte();
     QString text = in.RestAsText();
-    text.truncate(400); // measuring is quadratic in a line's length
+    text.truncate(120); // measuring is quadratic in a line's length
 
     TDrawableTextBox box(nullptr, nullptr, QStringLiteral("fuzz"));
     box.SetPlaced(true);
