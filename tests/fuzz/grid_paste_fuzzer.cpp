@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -63,12 +64,14 @@ void SetUnits(int units) {
     Units = units;
 }
 
+// Lines end in CR LF, LF or CR.
+const QRegularExpression kLineEnd(QStringLiteral("[\r\n]"));
+
 int NonBlankLines(const QString& text) {
     int n = 0;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    for (const QString& line :
+         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(kLineEnd))
         if (!line.trimmed().isEmpty()) ++n;
-    }
     return n;
 }
 
@@ -172,8 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t shown = in.Byte();
     QString text = in.RestAsText();
     // A few lines are enough to reach every rule; each posted row is a write.
-    for (qsizetype at = 0, lines = 0; (at = text.indexOf(QLatin1Char('\n'), at)) >= 0; ++at)
-        if (++lines == 12) text.truncate(at + 1);
+    for (qsizetype at = 0, lines = 0; (at = text.indexOf(kLineEnd, at)) >= 0; ++at)
+        if (++lines == 24) text.truncate(at + 1);
 
     const std::vector<TField*> fields = ClipboardFields(table);
     const TPasteResult first = PasteRows(table, text, [&](const TField& f) {
