@@ -15,13 +15,12 @@
 
 #include "common/rounding.h"
 #include "data/all_data.h"
-#include "data/seed_texts.h"
-#include "data/string_table.h"
 #include "data/sv_ucs_conversion.h"
 #include "model/floor_model.h"
 #include "model/model.h"
 #include "model/worker_threads.h"
 #include "section/analysis.h"
+#include "tests/dialogs/seed_text_lookup.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <algorithm>
@@ -221,11 +220,7 @@ void RunModel(TModel& model, TAllData& data, int distance) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetStringTableLookup([](int id, bool) {
-        for (int i = 0; i < kEnglishTextCount; ++i)
-            if (kEnglishTexts[i].Identifier == id) return QString::fromUtf8(kEnglishTexts[i].Text);
-        return QString();
-    });
+    static TSeedTextLookup texts; // the English texts of a new database
     ostrel::SetDefaultThreads(1); // the threads are not what is fuzzed here
     return 0;
 }

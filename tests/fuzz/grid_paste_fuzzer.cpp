@@ -8,12 +8,11 @@
 #include "data/child_data.h"
 #include "data/field_rules.h"
 #include "data/seed.h"
-#include "data/seed_texts.h"
-#include "data/string_table.h"
 #include "data/sv_ucs_conversion.h"
 #include "dialogs/data_form/grid_clipboard.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "tests/dialogs/seed_text_lookup.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <QCoreApplication>
@@ -149,12 +148,7 @@ TSession::TSession(int& argc, char** argv)
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    SetStringTableLookup([](int id, bool lf) {
-        for (int i = 0; i < kEnglishTextCount; ++i)
-            if (kEnglishTexts[i].Identifier == id)
-                return QString::fromUtf8(kEnglishTexts[i].Text) + (lf ? QStringLiteral("\n") : QString());
-        return QString();
-    });
+    static TSeedTextLookup texts; // the English texts of a new database
     static TSession session(*argc, *argv);
     Session = &session;
     Child = session.Child.get();

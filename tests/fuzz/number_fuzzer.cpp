@@ -7,10 +7,9 @@
 
 #include "common/number_format.h"
 #include "data/field_rules.h"
-#include "data/seed_texts.h"
-#include "data/string_table.h"
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
+#include "tests/dialogs/seed_text_lookup.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <QLocale>
@@ -146,11 +145,7 @@ void CheckWritten(const QLocale& locale, double v) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetStringTableLookup([](int id, bool) {
-        for (int i = 0; i < kEnglishTextCount; ++i)
-            if (kEnglishTexts[i].Identifier == id) return QString::fromUtf8(kEnglishTexts[i].Text);
-        return QString();
-    });
+    static TSeedTextLookup texts; // the English texts of a new database
     return 0;
 }
 
