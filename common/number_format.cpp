@@ -1,9 +1,12 @@
 #include "common/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace ostrel {
 namespace {
@@ -143,6 +146,15 @@ std::string FixedBody(const Decimal& d, const Picture& pic, char sep) {
     return out;
 }
 
+// An integer conversion of a real argument (a translated text may ask for one): values beyond the
+// range saturate instead of converting undefinedly; NaN and infinities give 0.
+long long SaturatedInteger(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(v);
+}
+
 } // namespace
 
 std::string FormatFloat(const std::string& pattern, double value, char decimalSeparator) {
@@ -182,6 +194,7 @@ std::string FormatFloat(const std::string& pattern, double value, char decimalSe
 }
 
 std::string FormatMessage(const std::string& format, const std::vector<FormatArg>& args) {
+    constexpr long long kLongestField = 500; // the buffer of one conversion holds 511 characters
     std::string out;
     size_t next = 0;
     for (size_t i = 0; i < format.size(); ++i) {
@@ -195,20 +208,31 @@ std::string FormatMessage(const std::string& format, const std::vector<FormatArg
             ++i;
             continue;
         }
+        // strchr finds the terminator too: a NUL in the text is no flag, modifier or conversion.
+        const auto oneOf = [&](size_t k, const char* set) {
+            return format[k] != 0 && std::strchr(set, format[k]);
+        };
+        // A width or precision over kLongestField is refused: snprintf would pad for seconds what the
+        // buffer cuts off.
+        bool fits = true;
+        const auto number = [&](size_t& k) {
+            long long n = 0;
+            for (; k < format.size() && format[k] >= '0' && format[k] <= '9'; ++k)
+                n = std::min(n * 10 + (format[k] - '0'), kLongestField + 1);
+            if (n > kLongestField) fits = false;
+        };
         size_t j = i + 1;
-        while (j < format.size() && std::strchr("-+ 0#", format[j]))
+        while (j < format.size() && oneOf(j, "-+ 0#"))
             ++j;
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9')
-            ++j;
+        number(j);
         if (j < format.size() && format[j] == '.') {
             ++j;
-            while (j < format.size() && format[j] >= '0' && format[j] <= '9')
-                ++j;
+            number(j);
         }
         // length modifiers are accepted and ignored
-        while (j < format.size() && std::strchr("hlLqjzt", format[j]))
+        while (j < format.size() && oneOf(j, "hlLqjzt"))
             ++j;
-        if (j >= format.size() || !std::strchr("diuxXfFeEgGs", format[j]) || next >= args.size()) {
+        if (j >= format.size() || !oneOf(j, "diuxXfFeEgGs") || next >= args.size() || !fits) {
             const size_t end = j < format.size() ? j + 1 : j;
             out.append(format, i, end - i);
             i = end - 1;
@@ -225,9 +249,9 @@ std::string FormatMessage(const std::string& format, const std::vector<FormatArg
             if (auto p = std::get_if<std::int64_t>(&arg))
                 v = *p;
             else if (auto q = std::get_if<double>(&arg))
-                v = std::isfinite(*q) ? static_cast<long long>(*q) : 0;
+                v = SaturatedInteger(*q);
             else
-                v = std::atoll(std::get<std::string>(arg).c_str());
+                v = std::strtoll(std::get<std::string>(arg).c_str(), nullptr, 10); // saturates
             const std::string f = spec + "ll" + conv;
             std::snprintf(buf, sizeof buf, f.c_str(), v);
             out += buf;

@@ -18,7 +18,8 @@ using FormatArg = std::variant<std::int64_t, double, std::string>;
 
 // printf-style conversions %d %i %u %x %X %f %F %e %E %g %G %s %% with flags, width and precision
 // (a '*' width or precision is not supported). An argument of the wrong kind is converted (an integer
-// for %f, a number for %s); a conversion without an argument is copied unchanged.
+// for %f, a number for %s); a conversion without an argument, or with a width or precision over 500,
+// is copied unchanged.
 std::string FormatMessage(const std::string& format, const std::vector<FormatArg>& args);
 
 // Shortest decimal text that reads back as the same float: 9 significant digits, '.' as separator.

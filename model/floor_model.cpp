@@ -265,9 +265,22 @@ struct TFloorScratch {
 // Columns are summed in blocks of 16 whose sums stay in registers for all the load positions.
 constexpr int kBlock = 16;
 
+// The loader picks a clone by calling a resolver before ThreadSanitizer's runtime is up, and the
+// sanitizer instruments that resolver too, so a program built with it would die at start: there only
+// the portable clone is built (the clones compute the same numbers).
+#if defined(__SANITIZE_THREAD__)
+#define OSTREL_AVX2_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OSTREL_AVX2_CLONES
+#endif
+#endif
+#ifndef OSTREL_AVX2_CLONES
+#define OSTREL_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // The terms of the shared load values for every offset of row zc.
-__attribute__((target_clones("avx2", "default"))) void SharedTerms(const TFloorGrid& g, double zc,
-                                                                   double* tables) {
+OSTREL_AVX2_CLONES void SharedTerms(const TFloorGrid& g, double zc, double* tables) {
     const double zc2 = zc * zc;
     for (std::size_t k = 0; k < g.sharedLoads.size(); ++k) {
         const double qz = g.sharedLoads[k] * zc;

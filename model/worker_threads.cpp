@@ -10,9 +10,31 @@
 #include <mutex>
 #include <thread>
 
+// In a ThreadSanitizer build (OSTREL_TSAN) this file is compiled without the sanitizer: oneTBB from
+// Debian is not instrumented, so the sanitizer sees none of the ordering that its scheduler gives the
+// templates instantiated here and would report their every step. Instead the ordering that
+// ParallelRanges promises is told to it: a range starts after the call began and ends before it
+// returns. Two ranges stay unordered, so that a race between them is still found.
+#ifdef OSTREL_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
 namespace ostrel {
 
 namespace {
+
+void Acquire([[maybe_unused]] void* token) {
+#ifdef OSTREL_TSAN
+    __tsan_acquire(token);
+#endif
+}
+
+void Release([[maybe_unused]] void* token) {
+#ifdef OSTREL_TSAN
+    __tsan_release(token);
+#endif
+}
 
 // One arena per thread limit asked for; the scheduler's threads stay alive between calls, and an arena
 // only caps how many of them join a call.
@@ -56,10 +78,17 @@ void ParallelRanges(std::size_t count, int threads,
         body(0, count);
         return;
     }
+    char started = 0, finished = 0; // only their addresses are used
+    Release(&started);
     Arena(threads).execute([&] {
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count),
-                          [&](const tbb::blocked_range<std::size_t>& r) { body(r.begin(), r.end()); });
+                          [&](const tbb::blocked_range<std::size_t>& r) {
+                              Acquire(&started);
+                              body(r.begin(), r.end());
+                              Release(&finished);
+                          });
     });
+    Acquire(&finished);
 }
 
 } // namespace ostrel

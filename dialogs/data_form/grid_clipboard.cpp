@@ -32,8 +32,10 @@ TPasteResult PasteRows(TDataSet& dataSet, const QString& text,
                        const std::function<bool(const TField&)>& isShown) {
     TPasteResult result;
     const std::vector<TField*> fields = ClipboardFields(dataSet);
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    // A CR alone ends a line too (older Mac programs write that), so that no value keeps one.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& line : lines.split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty()) continue;
         const QStringList values = line.split(QLatin1Char('\t'));
         try {

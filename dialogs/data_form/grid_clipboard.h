@@ -3,7 +3,7 @@
 // Copy and paste of grid rows as tab-separated text. A line holds one value for every stored field
 // that is neither calculated nor an identifier, in field order, written as the user would type it
 // (shown units, the user's decimal separator, the "Mined" words), so that rows copied and pasted
-// back are the same rows. Lines end in CR LF; a paste also takes LF alone and skips blank lines.
+// back are the same rows. Lines end in CR LF; a paste also takes LF or CR alone and skips blank lines.
 
 #include <QString>
 

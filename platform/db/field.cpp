@@ -20,7 +20,10 @@ double ParseUserNumber(const QString& text) {
     QLocale locale;
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const QString trimmed = text.trimmed();
+    // Right-to-left locales (Hebrew, Arabic, Persian) write a bidirectional mark before the minus sign
+    // that they do not read back; the marks are invisible and say nothing about the number.
+    QString trimmed = text.trimmed();
+    trimmed.remove(QChar(0x061C)).remove(QChar(0x200E)).remove(QChar(0x200F));
     const double v = locale.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(v))
         throw EConvertError(QStringLiteral("'%1' is not a valid number.").arg(text));

@@ -49,6 +49,14 @@ TEST(FormatMessage, PrintfConversions) {
     EXPECT_EQ(FormatMessage("%f", {std::int64_t{2}}), "2.000000"); // integer given for a float conversion
     EXPECT_EQ(FormatMessage("missing %g and %g", {1.5}), "missing 1.5 and %g");
     EXPECT_EQ(FormatMessage("%5.1f|%-4d|", {3.14159, std::int64_t{7}}), "  3.1|7   |");
+    // An integer conversion of a number beyond the range saturates (a translation may use %d for a depth).
+    EXPECT_EQ(FormatMessage("%d|%d|%d", {1e300, -1e300, std::string("99999999999999999999")}),
+              "9223372036854775807|-9223372036854775808|9223372036854775807");
+    // A width or precision longer than a conversion can show is no conversion (snprintf would pad for
+    // seconds); a NUL in the text is no conversion character either.
+    EXPECT_EQ(FormatMessage("%999999999d and %.999999999f, %d", {std::int64_t{7}}),
+              "%999999999d and %.999999999f, 7");
+    EXPECT_EQ(FormatMessage(std::string("%\0d%d", 5), {std::int64_t{7}}), std::string("%\0d7", 4));
 }
 
 TEST(FloatToCsv, RoundTripsFloats) {

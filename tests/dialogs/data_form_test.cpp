@@ -221,6 +221,21 @@ TEST_F(DataFormTest, SpreadsheetPasteWithDecimalCommaUnderAGermanLocale) {
     Form->Unbind();
 }
 
+TEST_F(DataFormTest, LinesEndingInACarriageReturnAlonePasteAsRows) {
+    SetOption("Units", 1);
+    TDataSet& s = *Child->SEAMTbl;
+    Clear(s);
+    const TPasteResult result =
+        PasteRows(s, QStringLiteral("900\t901\tA\tNo\t5\t0.5\r910\t911\tB\tYes\t6\t1\r"),
+                  [](const TField&) { return true; });
+    EXPECT_FALSE(result.Stopped) << result.Message.toStdString();
+    ASSERT_EQ(s.RecordCount(), 2);
+    const int name = s.FieldByName(QStringLiteral("Seam Name"))->Index();
+    EXPECT_EQ(s.RowValue(0, name).toString(), QStringLiteral("A"));
+    EXPECT_EQ(s.RowValue(1, name).toString(), QStringLiteral("B"));
+    EXPECT_DOUBLE_EQ(s.RowValue(0, s.FieldByName(QStringLiteral("Correction"))->Index()).toDouble(), 0.5);
+}
+
 TEST_F(DataFormTest, PasteStopsAtARefusedValueAndLeavesThatRowOpen) {
     SetOption("Units", 1);
     TDataSet& l = *Child->LITHOLOGYTbl;

@@ -1,6 +1,6 @@
 // libFuzzer target for the LAS reader and the intervals made from its sonic curve: any bytes must give
 // a log or an ELasError, never a crash, and the intervals of any log must be contiguous with positive
-// thickness. Built and run by scripts/fuzz-las.
+// thickness. Built and run by scripts/fuzz.
 
 #include "data/las_intervals.h"
 #include "data/las_reader.h"

@@ -1,7 +1,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/db/field.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -167,6 +169,23 @@ TEST_F(DataSetTest, TextThatIsNoNumberIsAConversionErrorAndKeepsTheValue) {
     d.FieldByName(QStringLiteral("Depth"))->SetText(QString());
     EXPECT_TRUE(d.FieldByName(QStringLiteral("Depth"))->IsNull());
     d.Cancel();
+}
+
+TEST(ParseUserNumber, ReadsBackWhatTheLocaleWrites) {
+    // Hebrew, Arabic and Persian put a bidirectional mark before the minus sign.
+    const QLocale locales[] = {
+        QLocale(QLocale::Hebrew, QLocale::Israel), QLocale(QLocale::Arabic, QLocale::Egypt),
+        QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::German, QLocale::Germany)};
+    for (QLocale locale : locales) {
+        QLocale::setDefault(locale);
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        for (double v : {-1.5, -2.0, 1234.25, -0.001}) {
+            const QString text = locale.toString(v, 'g', 17);
+            SCOPED_TRACE(locale.name().toStdString() + " " + text.toStdString());
+            EXPECT_EQ(ParseUserNumber(text), v);
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(DataSetTest, ValidatorRefusalRestoresTheOldValue) {
