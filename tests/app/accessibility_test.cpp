@@ -9,6 +9,7 @@
 #include "app/project_name_form.h"
 #include "desktop_fixture.h"
 #include "platform/ui/accessibility.h"
+#include "tests/support/widget_names.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,14 +21,6 @@
 using namespace ostrel::ui;
 
 namespace {
-
-QString Describe(const QList<QWidget*>& widgets) {
-    QStringList names;
-    for (QWidget* w : widgets)
-        names << QStringLiteral("%1 (%2)").arg(w->objectName(),
-                                               QString::fromLatin1(w->metaObject()->className()));
-    return names.join(QStringLiteral(", "));
-}
 
 TEST(AccessibleTextTest, CaptionsAreReadWithoutTheirMarkers) {
     const struct {
@@ -65,10 +58,10 @@ TEST_F(AccessibilityTest, EveryFocusableControlHasANameFromTheTextTable) {
     for (QWidget* w : Windows()) {
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(UnnamedControls(*w).isEmpty())
-            << w->metaObject()->className() << ": " << Describe(UnnamedControls(*w)).toStdString();
+            << w->metaObject()->className() << ": " << DescribeWidgets(UnnamedControls(*w)).toStdString();
     }
     TDatabaseOffer offer(File);
-    EXPECT_TRUE(UnnamedControls(offer).isEmpty()) << Describe(UnnamedControls(offer)).toStdString();
+    EXPECT_TRUE(UnnamedControls(offer).isEmpty()) << DescribeWidgets(UnnamedControls(offer)).toStdString();
 }
 
 TEST_F(AccessibilityTest, NamesFollowTheLanguage) {

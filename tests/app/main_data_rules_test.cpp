@@ -1,11 +1,10 @@
 #include "app/main_data.h"
 #include "app/main_data_rules.h"
-#include "data/seed.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "tests/support/demo_database.h"
 
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,10 +13,6 @@ namespace {
 class MainDataRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        TCreateOptions options;
-        options.Demo = true;
-        CreateDatabase(File, options);
         Data = std::make_unique<TMainData>(File);
         SetProjectOpenQuery([this](const QString& name) {
             for (const QString& open : OpenCaptions)
@@ -62,8 +57,8 @@ protected:
         return done;
     }
 
-    QTemporaryDir Dir;
-    QString File;
+    TDemoDatabase Db;
+    QString File = Db.File();
     std::unique_ptr<TMainData> Data;
     QStringList OpenCaptions;
 };

@@ -3,6 +3,7 @@
 #include "data/seed.h"
 #include "data/seed_texts.h"
 #include "platform/db/errors.h"
+#include "tests/support/demo_database.h"
 
 #include <QTemporaryDir>
 
@@ -39,15 +40,9 @@ bool Refused(TConnection& c, const QString& sql, const std::vector<QVariant>& pa
 
 class SchemaTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        TCreateOptions o;
-        o.Demo = true;
-        CreateDatabase(File, o);
-        Conn.Open(File);
-    }
-    QTemporaryDir Dir;
-    QString File;
+    void SetUp() override { Conn.Open(File); }
+    TDemoDatabase Db;
+    QString File = Db.File();
     TConnection Conn;
 };
 

@@ -6,13 +6,13 @@
 #include "app/main_data.h"
 #include "data/all_data.h"
 #include "data/child_data.h"
-#include "data/seed.h"
 #include "drawables/drawable_manager.h"
 #include "drawables/drawable_user_frame.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
+#include "tests/support/demo_database.h"
 #include "window/annotation_storage.h"
 #include "window/child_form.h"
 #include "window/child_form_host.h"
@@ -21,7 +21,6 @@
 
 #include <QLineEdit>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -86,10 +85,6 @@ inline int PressOk(QDialog& dialog) {
 class TWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        File = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        TCreateOptions options;
-        options.Demo = true;
-        CreateDatabase(File, options);
         MainData = std::make_unique<TMainData>(File);
         MainData->SelectStartupLanguage();
         Host.Choose("DataRoofLarge");
@@ -186,8 +181,8 @@ protected:
         c.ExecuteScript(sql);
     }
 
-    QTemporaryDir Dir;
-    QString File;
+    TDemoDatabase Db;
+    QString File = Db.File();
     std::unique_ptr<TMainData> MainData;
     TTestHost Host;
     std::unique_ptr<TChildForm> Form;
