@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 QLabel* CreateCentredLabel(QWidget* parent, const char* objectName, int textID, bool bold, double scale) {
     auto* label = new QLabel(GetStringTableText(textID, false), parent);
     label->setObjectName(QLatin1String(objectName));
@@ -45,3 +47,5 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     layout->addStretch();
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
+
+} // namespace ostrel

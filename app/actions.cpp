@@ -1,5 +1,7 @@
 #include "app/actions.h"
 
+namespace ostrel {
+
 namespace {
 
 QKeySequence K(const char* keys) {
@@ -103,3 +105,5 @@ const std::vector<TMenuDef>& MenuTable() {
         {"Tools1", 2006, "&Tools"},       {"Window1", 2007, "&Window"}, {"Help1", 2008, "&Help"}};
     return menus;
 }
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace ostrel {
+
 struct TActionDef {
     const char* Name;           // the action's name, e.g. "FileProjectManager"
     const char* Category;       // File, Edit, Data, View, Draw, Tools, Window, Help
@@ -38,3 +40,5 @@ struct TMenuDef {
     const char* DefaultCaption;
 };
 const std::vector<TMenuDef>& MenuTable();
+
+} // namespace ostrel

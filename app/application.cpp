@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 TOstrelApplication::TOstrelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -46,3 +48,5 @@ void ShowCurrentException() {
         ShowErrorBox(QString());
     }
 }
+
+} // namespace ostrel

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+namespace ostrel {
+
 class TOstrelApplication : public QApplication {
 public:
     TOstrelApplication(int& argc, char** argv);
@@ -16,3 +18,5 @@ public:
 void ShowErrorBox(const QString& message);
 // Shows the current exception (inside a catch block); a silent abort shows nothing.
 void ShowCurrentException();
+
+} // namespace ostrel

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+namespace ostrel {
+
 namespace {
 
 const char* const kCheckUsage =
@@ -188,3 +190,5 @@ int CmdCompute(const QStringList& args) {
     output.Commit();
     return 0;
 }
+
+} // namespace ostrel

@@ -6,6 +6,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
+namespace ostrel {
+
 int CmdInitDb(const QStringList& args) {
     const TCommandArgs a(args, {},
                          {QStringLiteral("--demo"), QStringLiteral("--force"), QStringLiteral("--help")});
@@ -62,3 +64,5 @@ int CmdProjects(const QStringList& args) {
     }
     return 0;
 }
+
+} // namespace ostrel

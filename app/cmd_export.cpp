@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 namespace {
 
 const char* const kExportUsage =
@@ -58,3 +60,5 @@ int CmdExport(const QStringList& args) {
                           .arg(data.CalculationSetData->CalculationSetID));
     return 0;
 }
+
+} // namespace ostrel

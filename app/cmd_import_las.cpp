@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace ostrel {
+
 namespace {
 
 const char* const kImportUsage =
@@ -110,3 +112,5 @@ int CmdImportLas(const QStringList& args) {
     }
     return 0;
 }
+
+} // namespace ostrel

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 namespace {
 
 const char* const kRenderUsage =
@@ -106,10 +108,16 @@ int CmdRender(const QStringList& args) {
     return 0;
 }
 
+} // namespace ostrel
+
 #else
+
+namespace ostrel {
 
 int CmdRender(const QStringList&) {
     throw ECommandError(QStringLiteral("this build of ostrel has no drawing support"));
 }
+
+} // namespace ostrel
 
 #endif

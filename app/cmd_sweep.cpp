@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace ostrel {
+
 namespace {
 
 const char* const kSweepUsage =
@@ -91,3 +93,5 @@ int CmdSweep(const QStringList& args) {
     output.Commit();
     return 0;
 }
+
+} // namespace ostrel

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace ostrel {
+
 QString OutputErrorText(int error) {
     switch (error) {
     case ENOSPC:
@@ -123,3 +125,5 @@ void TCommandOutput::Commit() {
         Fail(errno);
     Committed = true;
 }
+
+} // namespace ostrel

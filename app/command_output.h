@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string>
 
+namespace ostrel {
+
 class TCommandOutput {
 public:
     // An empty file name is standard output.
@@ -39,3 +41,5 @@ QString OutputErrorText(int error);
 
 // Standard output flushed and checked once a subcommand is done; ECommandError when it failed.
 void FlushStandardOutput();
+
+} // namespace ostrel

@@ -2,6 +2,8 @@
 
 #include "app/actions.h"
 
+namespace ostrel {
+
 void ApplyEnabledRule(const TActionMap& actions, int projectWindowCount) {
     for (const TActionDef& d : ActionTable()) {
         QAction* a = actions.value(QLatin1String(d.Name));
@@ -31,3 +33,5 @@ void ApplyInitialChecks(const TActionMap& actions) {
     CheckInGroup(actions, ViewActions(), QStringLiteral("ViewVertical"));
     CheckInGroup(actions, DrawingToolActions(), QStringLiteral("DrawSelect"));
 }
+
+} // namespace ostrel

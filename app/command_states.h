@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace ostrel {
+
 using TActionMap = QHash<QString, QAction*>;
 
 // Enables the always-enabled commands, and every other one exactly when projectWindowCount > 0.
@@ -19,3 +21,5 @@ void ApplyReadOnlyRule(const TActionMap& actions, bool readOnly);
 void CheckInGroup(const TActionMap& actions, const std::vector<QString>& group, const QString& name);
 // The checked states at start: large-longwall roof, vertical section, select tool.
 void ApplyInitialChecks(const TActionMap& actions);
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+namespace ostrel {
+
 int OstrelMain(int argc, char** argv);
 
 // Each subcommand takes its arguments without the subcommand's name and returns the exit status.
@@ -43,3 +45,5 @@ private:
 };
 
 void PrintLine(std::FILE* out, const QString& line);
+
+} // namespace ostrel

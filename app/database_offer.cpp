@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -97,3 +99,5 @@ QString OfferDatabase(const QString& databaseFile, bool* failed) {
     }
     return databaseFile;
 }
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 class QLabel;
 class QPushButton;
 
+namespace ostrel {
+
 inline const char* const kOfferCaption = "Ostrel";
 inline const char* const kOfferText = "There is no database %1 in the folder\n%2\n\n"
                                       "Create a new database here, or open an existing database file.";
@@ -41,3 +43,5 @@ private:
 // on: databaseFile once it was created, or the file chosen. Empty when the person quits (failed
 // false) or when the database could not be created (failed true; the reason was shown).
 QString OfferDatabase(const QString& databaseFile, bool* failed = nullptr);
+
+} // namespace ostrel

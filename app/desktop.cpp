@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QIcon>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 TDesktop::TDesktop() = default;
@@ -82,3 +84,5 @@ int RunDesktopProgram(int argc, char** argv, const QString& databaseFile) {
         return 1;
     }
 }
+
+} // namespace ostrel

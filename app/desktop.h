@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 class TMainData;
 class TMainForm;
 class TSplashForm;
@@ -35,3 +37,5 @@ inline const char* const kDesktopFileName = "example.velmora.Ostrel";
 // The whole program on databaseFile, or on ./ostrel.mdb when it is empty (offering to create one when
 // it is missing); returns the exit status.
 int RunDesktopProgram(int argc, char** argv, const QString& databaseFile = QString());
+
+} // namespace ostrel

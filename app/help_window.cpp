@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 namespace {
 
 const QString kBuiltInGuide = QStringLiteral(":/help/ostrel_help.html");
@@ -148,3 +150,5 @@ void THelpWindow::ShowContents() {
     raise();
     activateWindow();
 }
+
+} // namespace ostrel

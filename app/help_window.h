@@ -10,6 +10,8 @@ class QTabWidget;
 class QTextBrowser;
 class QTreeWidget;
 
+namespace ostrel {
+
 class THelpWindow : public QWidget {
 public:
     explicit THelpWindow(QWidget* parent);
@@ -30,3 +32,5 @@ private:
     void FilterIndex(const QString& text);
     bool Loaded = false;
 };
+
+} // namespace ostrel

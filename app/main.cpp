@@ -1,5 +1,5 @@
 #include "app/commands.h"
 
 int main(int argc, char** argv) {
-    return OstrelMain(argc, argv);
+    return ostrel::OstrelMain(argc, argv);
 }

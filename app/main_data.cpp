@@ -8,6 +8,8 @@
 
 #include <QSettings>
 
+namespace ostrel {
+
 using schema::Link;
 using schema::Table;
 
@@ -79,3 +81,5 @@ int TMainData::StartupLanguageID() {
 void TMainData::SelectStartupLanguage() {
     SelectCustomLanguage(StartupLanguageID());
 }
+
+} // namespace ostrel

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 class TMainData {
 public:
     // Connects to fileName and opens every dataset; throws EDatabaseError naming the file and the
@@ -51,3 +53,5 @@ public:
     TDataSource* CUSTOM_LANGUAGESrc() const { return CUSTOM_LANGUAGETbl->Source(); }
     TDataSource* STRINGTABLESrc() const { return STRINGTABLETbl->Source(); }
 };
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace ostrel {
+
 namespace {
 
 TProjectOpenQuery& OpenQuery() {
@@ -130,3 +132,5 @@ void InstallMainDataRules(TMainData& data) {
     data.GEOLOGY_SETTbl->BeforeDelete = DontDeleteLast;
     data.CONVERSION_FORMULATbl->BeforeDelete = DontDeleteLast;
 }
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace ostrel {
+
 class TMainData;
 class TConnection;
 
@@ -23,3 +25,5 @@ void InstallMainDataRules(TMainData& data);
 // new project's options point at.
 int LowestGeologySetID(TConnection& connection);
 int LowestConversionFormulaID(TConnection& connection);
+
+} // namespace ostrel

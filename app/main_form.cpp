@@ -31,6 +31,8 @@
 
 #include <algorithm>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* parent)
@@ -339,3 +341,5 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     SaveWindowGeometry(*this);
     event->accept();
 }
+
+} // namespace ostrel

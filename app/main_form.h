@@ -19,6 +19,9 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
+
+namespace ostrel {
+
 class TAboutForm;
 class TGeoTblForm;
 class TConvTblForm;
@@ -83,3 +86,5 @@ private:
     std::unique_ptr<TProjectManager> ProjectManager_;
     THelpWindow* Help = nullptr; // owned by this window as a child
 };
+
+} // namespace ostrel

@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace ostrel {
+
 namespace {
 
 QString Plain(QString caption) {
@@ -129,3 +131,5 @@ void LocaliseCaptions(const TActionMap& actions, const TMenuMap& menus) {
         if (QAction* a = actions.value(QLatin1String(d.Name)))
             SetCaption(a, d, GetStringTableText(d.TextID, false));
 }
+
+} // namespace ostrel

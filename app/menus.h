@@ -12,6 +12,8 @@ class QMenuBar;
 class QToolBar;
 class QWidget;
 
+namespace ostrel {
+
 using TMenuMap = QHash<QString, QMenu*>;
 
 // Creates one action per command of the table (parent owns them), with default captions, shortcuts
@@ -22,3 +24,5 @@ TMenuMap BuildMainMenu(QMenuBar* bar, const TActionMap& actions);
 void BuildToolBar(QToolBar* toolBar, const TActionMap& actions);
 // Sets the captions from the text table; a command with a second shortcut shows both in its menu item.
 void LocaliseCaptions(const TActionMap& actions, const TMenuMap& menus);
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace ostrel {
+
 TModelKind ParseModel(const QString& name) {
     if (name == QLatin1String("floor")) return TModelKind::Floor;
     if (name == QLatin1String("roof-medium")) return TModelKind::RoofMedium;
@@ -79,3 +81,5 @@ int RequiredDistance(const TCommandArgs& a) {
     return WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")),
                        "metres");
 }
+
+} // namespace ostrel

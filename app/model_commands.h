@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+namespace ostrel {
+
 class TAllData;
 struct TProjectSession;
 
@@ -34,3 +36,5 @@ bool InputAccepted(TModelKind kind, const TProjectSession& session, const QStrin
 // message of the input check, the data check or the model's error as one line "ostrel COMMAND: ..."
 // on standard error.
 int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command);
+
+} // namespace ostrel

@@ -15,6 +15,8 @@
 #include <memory>
 #include <new>
 
+namespace ostrel {
+
 TCommandArgs::TCommandArgs(const QStringList& args, const QStringList& valueOptions,
                            const QStringList& flags) {
     for (int i = 0; i < args.size(); ++i) {
@@ -176,3 +178,5 @@ int RunDesktop(int argc, char** argv, const QString& databaseFile) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace ostrel {
+
 namespace {
 
 // "INSERT INTO [T] (cols) SELECT cols FROM [T] WHERE [key] = ?2" with keyColumn's value replaced by
@@ -67,3 +69,5 @@ void CopyProjectData(TConnection& connection, int sourceID, int targetID) {
         Run(connection, copyTextBox, {copy, id});
     }
 }
+
+} // namespace ostrel

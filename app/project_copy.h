@@ -1,5 +1,7 @@
 #pragma once
 
+namespace ostrel {
+
 // Copies of a project's rows under another project, for the project manager's duplicate.
 
 class TConnection;
@@ -8,3 +10,5 @@ class TConnection;
 // sourceID and appends copies of its lithology, seams and annotations (with their text boxes).
 // Exported results are not copied. Runs inside the caller's transaction.
 void CopyProjectData(TConnection& connection, int sourceID, int targetID);
+
+} // namespace ostrel

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+namespace ostrel {
+
 QString TProjectLock::LockFileName(const QString& databaseFile, int projectID) {
     return QFileInfo(databaseFile).absoluteFilePath() + QStringLiteral(".project-%1.lock").arg(projectID);
 }
@@ -19,3 +21,5 @@ TProjectLock::TProjectLock(const QString& databaseFile, int projectID)
 }
 
 TProjectLock::~TProjectLock() = default;
+
+} // namespace ostrel

@@ -12,6 +12,8 @@
 
 class QLockFile;
 
+namespace ostrel {
+
 // The message shown when the project is open in another program.
 constexpr int kProjectOpenElsewhereTextID = 6099;
 
@@ -35,3 +37,5 @@ private:
     std::unique_ptr<QLockFile> Lock;
     TState Result = TState::Unavailable;
 };
+
+} // namespace ostrel

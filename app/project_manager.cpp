@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -273,3 +275,5 @@ bool TProjectManager::OpenSelected() {
     accept();
     return true;
 }
+
+} // namespace ostrel

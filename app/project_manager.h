@@ -11,6 +11,9 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+
+namespace ostrel {
+
 class TMainData;
 class TProjectNameForm;
 
@@ -53,3 +56,5 @@ private:
     TOpenProject Open;
     QLabel* CountLabel;
 };
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace ostrel {
+
 namespace {
 
 QLineEdit* NameEdit(QWidget* parent, const char* name) {
@@ -54,3 +56,5 @@ QString TProjectNameForm::MineName() const {
 QString TProjectNameForm::BoreName() const {
     return BoreNameEdt->text().trimmed();
 }
+
+} // namespace ostrel

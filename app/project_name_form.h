@@ -4,6 +4,8 @@
 
 class QLineEdit;
 
+namespace ostrel {
+
 // Asks for a project's name, mine and bore (new, rename, duplicate).
 class TProjectNameForm : public QDialog {
 public:
@@ -17,3 +19,5 @@ public:
     QLineEdit* MineNameEdt;
     QLineEdit* BoreNameEdt;
 };
+
+} // namespace ostrel

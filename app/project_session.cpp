@@ -5,6 +5,8 @@
 #include "platform/db/errors.h"
 #include "section/project_loading.h"
 
+namespace ostrel {
+
 std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId,
                                                     schema::TOpenIntent intent) {
     auto s = std::make_unique<TProjectSession>();
@@ -32,3 +34,5 @@ std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const
     s->AllData = std::move(loaded.AllData);
     return s;
 }
+
+} // namespace ostrel

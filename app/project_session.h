@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 struct TProjectSession {
     std::unique_ptr<TMainData> MainData;
     std::unique_ptr<TChildData> ChildData;
@@ -24,3 +26,5 @@ struct TProjectSession {
 // Read opens the file read-only (it stays as it is); a subcommand that stores results asks for ReadWrite.
 std::unique_ptr<TProjectSession> OpenProjectSession(const QString& dbPath, const QString& nameOrId,
                                                     schema::TOpenIntent intent = schema::TOpenIntent::Read);
+
+} // namespace ostrel

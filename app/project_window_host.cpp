@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+namespace ostrel {
+
 TProjectWindowHost::TProjectWindowHost(TCommandStates& states, const QMdiArea& area, QWidget* dialogParent)
     : States(states), Area(area), Goto(std::make_unique<ostrel::TGotoForm>(dialogParent)),
       Zoom(std::make_unique<ostrel::TZoomForm>(dialogParent)),
@@ -100,3 +102,5 @@ void TProjectWindowHost::WindowClosing(ostrel::TChildForm& form) {
     Property->hide();
     PropertyOwner = nullptr;
 }
+
+} // namespace ostrel

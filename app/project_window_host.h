@@ -9,18 +9,19 @@
 #include <memory>
 
 class QMdiArea;
-class TDataForm;
-class TOptionsForm;
 class QWidget;
-class TCommandStates;
 
 namespace ostrel {
+
+class TDataForm;
+class TOptionsForm;
+class TCommandStates;
+
 class TExportDelayForm;
 class TGotoForm;
 class TLasImportForm;
 class TPropertyForm;
 class TZoomForm;
-} // namespace ostrel
 
 class TProjectWindowHost : public ostrel::TChildFormHost {
 public:
@@ -61,3 +62,5 @@ private:
     std::unique_ptr<ostrel::TLasImportForm> LasImport;
     ostrel::TChildForm* PropertyOwner = nullptr; // the window whose drawable the dialog shows
 };
+
+} // namespace ostrel

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QWidget>
 
+namespace ostrel {
+
 namespace {
 
 QString SystemValue(const char* key, const QString& fallback) {
@@ -37,3 +39,5 @@ void SaveWindowGeometry(const QWidget& window) {
     QSettings s(QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Ostrel"));
     s.setValue(kGeometryKey, window.saveGeometry());
 }
+
+} // namespace ostrel

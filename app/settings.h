@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace ostrel {
+
 QString WebSiteAddress(); // "1.0/WebSite"
 QString EMailAddress();   // "1.0/EMail", without "mailto:"
 // "1.0/HelpFile": an HTML file; empty for the guide built into the program.
@@ -16,3 +18,5 @@ QString HelpFileSetting();
 // False when no geometry was stored yet (or it cannot be used).
 bool RestoreWindowGeometry(QWidget& window);
 void SaveWindowGeometry(const QWidget& window);
+
+} // namespace ostrel

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 TSplashForm::TSplashForm(TMainData& mainData)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     mainData.SelectStartupLanguage();
@@ -49,3 +51,5 @@ void TSplashForm::TimerExpired() {
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     close();
 }
+
+} // namespace ostrel

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace ostrel {
+
 class TMainData;
 
 // The splash window. Creating it selects the display language, so it is made before any other
@@ -19,3 +21,5 @@ private:
     void TimerExpired();
     bool Started = false;
 };
+
+} // namespace ostrel

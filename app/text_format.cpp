@@ -2,6 +2,8 @@
 
 #include "data/string_table.h"
 
+namespace ostrel {
+
 QString SubstituteText(const QString& format, const QStringList& values) {
     QString out;
     out.reserve(format.size());
@@ -24,3 +26,5 @@ QString SubstituteText(const QString& format, const QStringList& values) {
 QString FormatStringTableText(int identifier, const QStringList& values) {
     return SubstituteText(GetStringTableText(identifier, false), values);
 }
+
+} // namespace ostrel

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace ostrel {
+
 QString SubstituteText(const QString& format, const QStringList& values);
 // GetStringTableText(identifier) with its markers replaced.
 QString FormatStringTableText(int identifier, const QStringList& values);
+
+} // namespace ostrel

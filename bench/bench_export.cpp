@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 
+namespace ostrel {
+
 namespace {
 
 constexpr int kRowsPerInsert = 64;
@@ -105,6 +107,11 @@ public:
 };
 
 } // namespace
+
+} // namespace ostrel
+
+// The entry points stay global, as their callers expect.
+using namespace ostrel;
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

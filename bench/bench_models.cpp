@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrel {
+
 namespace {
 
 struct TBenchProject {
@@ -218,6 +220,11 @@ BENCHMARK(BM_RoofAnimation100<TLargeWidthRoofModel>)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace ostrel
+
+// The entry points stay global, as their callers expect.
+using namespace ostrel;
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace ostrel::bench {
+namespace ostrel {
+
+namespace bench {
 
 struct TRatio {
     std::string Workload, Limit; // benchmark names without the "/real_time" suffix
@@ -76,4 +78,6 @@ private:
     std::map<std::string, std::vector<double>> Times;
 };
 
-} // namespace ostrel::bench
+} // namespace bench
+
+} // namespace ostrel

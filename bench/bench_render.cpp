@@ -21,9 +21,9 @@
 
 #include <memory>
 
-namespace {
+namespace ostrel {
 
-using namespace ostrel;
+namespace {
 
 struct TBenchSection {
     TAllData Data{nullptr};
@@ -124,6 +124,8 @@ BENCHMARK_CAPTURE(RepaintPage, roof_medium, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RepaintPage, roof_large, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace ostrel
 
 // Fonts and the palette need a GUI application; without a display it runs off screen.
 int main(int argc, char** argv) {

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace ostrel {
+
 namespace {
 
 void Sweep(benchmark::State& state, int threads) {
@@ -38,5 +40,7 @@ BENCHMARK(BM_FloorSweep20Widths)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorSweep20WidthsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+} // namespace ostrel
 
 BENCHMARK_MAIN();

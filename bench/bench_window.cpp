@@ -30,9 +30,10 @@
 #include <set>
 #include <vector>
 
+namespace ostrel {
+
 namespace {
 
-using namespace ostrel;
 using TClock = std::chrono::steady_clock;
 
 class TBenchHost : public TChildFormHost {
@@ -161,6 +162,8 @@ BENCHMARK_CAPTURE(AnimationStep, demo_roof_large, 3, false)->UseManualTime()->Un
 BENCHMARK_CAPTURE(AnimationStep, large_floor, 1, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AnimationStep, large_roof_medium, 2, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AnimationStep, large_roof_large, 3, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace ostrel
 
 int main(int argc, char** argv) {
     // The real window on the offscreen platform unless a display is chosen.

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// Colours are 0x00BBGGRR integers; values with the high bit set name a system colour.
 namespace ostrel {
+
+// Colours are 0x00BBGGRR integers; values with the high bit set name a system colour.
 
 using TColor = std::int32_t;
 

@@ -9,6 +9,7 @@
 #include <limits>
 
 namespace ostrel {
+
 namespace {
 
 // Decimal digits of |value|: digits "d0d1d2..." with value = 0.d0d1d2... * 10^exp10.

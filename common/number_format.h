@@ -5,8 +5,9 @@
 #include <variant>
 #include <vector>
 
-// Display patterns of the schema and printf-style message formatting. Plain C++, UTF-8 strings.
 namespace ostrel {
+
+// Display patterns of the schema and printf-style message formatting. Plain C++, UTF-8 strings.
 
 // Formats value with a picture pattern: '0' a digit that is always shown, '#' a digit shown only
 // when significant, '.' the decimal point, 'e+' / 'e-' / 'E+' / 'E-' scientific notation (followed by

@@ -34,7 +34,7 @@ inline int TruncToInt(double x) {
     return static_cast<int>(x);
 }
 
-} // namespace ostrel
-
 using ostrel::RoundHalfAway;
 using ostrel::RoundToDigits;
+
+} // namespace ostrel

@@ -5,6 +5,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
+namespace ostrel {
+
 namespace {
 
 // Column readers of the current row: a missing row, column or null value reads as 0 / false / "".
@@ -344,3 +346,5 @@ void TAllData::SaveResults(const TProgressHook& progress) {
     if (!roof) CalculatedStressData->Save(CalculationSetData->CalculationSetID, progress);
     if (AfterSaveResults) AfterSaveResults();
 }
+
+} // namespace ostrel

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrel {
+
 class TDataSet;
 class TChildData;
 
@@ -294,3 +296,5 @@ public:
     std::unique_ptr<TCalculatedStressData> CalculatedStressData;
     TChildData* ChildData;
 };
+
+} // namespace ostrel

@@ -4,6 +4,8 @@
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
 
+namespace ostrel {
+
 using schema::Link;
 using schema::Table;
 
@@ -110,3 +112,5 @@ bool TChildData::LocateGeologySet(int geologySetID) {
 bool TChildData::LocateConversionFormula(int formulaID) {
     return CONVERSION_FORMULATbl->Locate(QStringLiteral("Conversion Formula ID"), QVariant(formulaID));
 }
+
+} // namespace ostrel

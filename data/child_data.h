@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 class TSVUCSConversion;
 
 class TChildData {
@@ -57,3 +59,5 @@ public:
     // The window's conversion object, for the lithology rule; null until the window sets it.
     TSVUCSConversion* Conversion = nullptr;
 };
+
+} // namespace ostrel

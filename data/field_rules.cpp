@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace ostrel {
+
 namespace {
 
 using TTest = TFieldLimits::TTest;
@@ -307,3 +309,5 @@ void AttachGeologyRules(TDataSet& geology, std::function<bool()> active, std::fu
         };
     }
 }
+
+} // namespace ostrel

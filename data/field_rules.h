@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace ostrel {
+
 class TChildData;
 class TDataSet;
 class TField;
@@ -58,3 +60,5 @@ QString ExactEntryText(const TField& field, TQuantityKind kind, bool imperial);
 
 // Reads typed text as a number of the user's locale; EWideException (text 234) when it is none.
 double ReadTypedNumber(const QString& text);
+
+} // namespace ostrel

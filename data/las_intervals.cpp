@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace ostrel {
+
 namespace {
 
 // A stretch of the log with one velocity, or a group of them.
@@ -173,3 +175,5 @@ std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples,
         }
     return result;
 }
+
+} // namespace ostrel

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace ostrel {
+
 struct TLasSample {
     double Depth = 0;    // metres
     double Velocity = 0; // m/s
@@ -50,3 +52,5 @@ struct TLasInterval {
 // Contiguous intervals from the samples, from the first to the last sample within the range. Depths
 // are rounded to centimetres, but the seam's roof and floor are taken exactly as stored.
 std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples, const TLasIntervalSettings& s);
+
+} // namespace ostrel

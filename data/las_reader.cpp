@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace ostrel {
+
 namespace {
 
 QString LineMessage(int line, const QString& message) {
@@ -228,3 +230,5 @@ double LasVelocity(double value, TLasSonicUnit unit) {
     }
     return 0.0;
 }
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace ostrel {
+
 // A file that is not a readable LAS 2.0 log. Line is the 1-based line the fault was found on (0 when it
 // concerns the file as a whole).
 class ELasError : public std::runtime_error {
@@ -67,3 +69,5 @@ TLasSonicUnit LasSonicUnit(const QString& unit);
 // The velocity in m/s of one value of a curve in that unit (slowness: 304800 / DT for µs/ft,
 // 1000000 / DT for µs/m); 0 for a value that gives no velocity (zero or negative slowness).
 double LasVelocity(double value, TLasSonicUnit unit);
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace ostrel {
+
 void CompleteUCS(std::vector<TLasInterval>& intervals, const TSVUCSConversion* conversion) {
     for (TLasInterval& i : intervals) {
         const int ucs = conversion ? conversion->SVToUCS(i.SonicVelocity) : 0;
@@ -36,3 +38,5 @@ int ReplaceLithology(const TConnection& connection, int projectId,
     transaction.Commit();
     return static_cast<int>(intervals.size());
 }
+
+} // namespace ostrel

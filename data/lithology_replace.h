@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace ostrel {
+
 class TConnection;
 class TSVUCSConversion;
 
@@ -18,3 +20,5 @@ void CompleteUCS(std::vector<TLasInterval>& intervals, const TSVUCSConversion* c
 // Throws EDatabaseError (the transaction rolled back) when the file refuses a statement.
 int ReplaceLithology(const TConnection& connection, int projectId,
                      const std::vector<TLasInterval>& intervals);
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <optional>
 
+namespace ostrel {
+
 namespace {
 
 using namespace modelinput;
@@ -95,3 +97,5 @@ QString CheckModelInputs(const TChildData& c, bool floor) {
         if (message) return *message;
     return {};
 }
+
+} // namespace ostrel

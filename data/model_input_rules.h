@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace ostrel {
+
 class TChildData;
 
 namespace modelinput {
@@ -26,3 +28,5 @@ constexpr int kNegativeTextID = 6098;   // "The value must not be negative."
 // Empty when a model can start on the project the data module stands on; otherwise one message
 // naming the table (and row), the field and the value. floor: the floor model's inputs too.
 QString CheckModelInputs(const TChildData& data, bool floor);
+
+} // namespace ostrel

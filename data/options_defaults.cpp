@@ -2,6 +2,8 @@
 
 #include "platform/db/dataset.h"
 
+namespace ostrel {
+
 void SetDefaultOptions(TDataSet& options) {
     struct Value {
         const char* Column;
@@ -49,3 +51,5 @@ void SetDefaultOptions(TDataSet& options) {
     for (const Value& v : values)
         options.FieldByName(QString::fromUtf8(v.Column))->SetValue(v.V);
 }
+
+} // namespace ostrel

@@ -5,6 +5,8 @@
 
 #include <QSaveFile>
 
+namespace ostrel {
+
 namespace {
 
 const char* Bool(bool b) {
@@ -45,3 +47,5 @@ QString WriteTextFile(const QString& fileName, const std::string& text) {
         return out.errorString();
     return {};
 }
+
+} // namespace ostrel

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ostrel {
+
 class TAllData;
 
 // The result cells as CSV, for the tools on Linux that read CSV but not the database's tables. Numbers
@@ -18,3 +20,5 @@ std::string CellsCsv(const TAllData& data);
 // Writes text aside and renames it over fileName, so that a failure never leaves half a file. Returns
 // the error, empty on success.
 QString WriteTextFile(const QString& fileName, const std::string& text);
+
+} // namespace ostrel

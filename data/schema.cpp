@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+namespace ostrel {
+
 namespace schema {
 namespace {
 
@@ -339,3 +341,5 @@ void CheckTables(const TConnection& connection) {
 }
 
 } // namespace schema
+
+} // namespace ostrel

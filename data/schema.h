@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace ostrel {
+
 class TConnection;
 
 namespace schema {
@@ -32,3 +34,5 @@ QString ColumnDefinition(const TFieldDef& field);
 void CheckTables(const TConnection& connection);
 
 } // namespace schema
+
+} // namespace ostrel

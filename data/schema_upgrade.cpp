@@ -9,6 +9,8 @@
 
 #include <set>
 
+namespace ostrel {
+
 namespace schema {
 namespace {
 
@@ -146,3 +148,5 @@ TFileAccess OpenDatabase(TConnection& connection, const QString& fileName, TOpen
 }
 
 } // namespace schema
+
+} // namespace ostrel

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace ostrel {
+
 class TConnection;
 
 namespace schema {
@@ -58,3 +60,5 @@ void AddMissingColumn(const TConnection& connection, const QString& table, const
 constexpr int kNewerFileTextID = 6090;
 
 } // namespace schema
+
+} // namespace ostrel

@@ -17,6 +17,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace ostrel {
+
 namespace {
 
 using TColumnValues = std::initializer_list<std::pair<const char*, QVariant>>;
@@ -264,3 +266,5 @@ void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
         throw;
     }
 }
+
+} // namespace ostrel

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace ostrel {
+
 struct TCreateOptions {
     bool Demo = false;  // add the demo project
     bool Force = false; // replace an existing file
@@ -15,3 +17,5 @@ void CreateDatabase(const QString& fileName, const TCreateOptions& options);
 
 // Name of the demo project that CreateDatabase adds.
 QString DemoProjectName();
+
+} // namespace ostrel

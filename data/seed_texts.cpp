@@ -1,5 +1,7 @@
 #include "data/seed_texts.h"
 
+namespace ostrel {
+
 // The English text table shipped with a new database (language 1). Windows fetch these by identifier.
 // Texts that are formatted with arguments before they are shown say so in their description; every
 // other text is shown as it stands, so a '%' in it is a plain character.
@@ -503,3 +505,5 @@ const TSeedText kEnglishTexts[] = {
 // clang-format on
 
 const int kEnglishTextCount = static_cast<int>(sizeof kEnglishTexts / sizeof kEnglishTexts[0]);
+
+} // namespace ostrel

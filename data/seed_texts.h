@@ -1,5 +1,7 @@
 #pragma once
 
+namespace ostrel {
+
 // English user-interface texts written into STRINGTABLE when a database is created. Identifiers are in
 // increasing order; texts and descriptions are UTF-8.
 
@@ -10,3 +12,5 @@ struct TSeedText {
 };
 extern const TSeedText kEnglishTexts[];
 extern const int kEnglishTextCount;
+
+} // namespace ostrel

@@ -1,5 +1,7 @@
 #include "data/string_table.h"
 
+namespace ostrel {
+
 namespace {
 TStringTableLookup& Lookup() {
     static TStringTableLookup lookup;
@@ -15,3 +17,5 @@ QString GetStringTableText(int identifier, bool appendLineFeed) {
 void SetStringTableLookup(TStringTableLookup lookup) {
     Lookup() = std::move(lookup);
 }
+
+} // namespace ostrel

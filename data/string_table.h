@@ -7,9 +7,13 @@
 
 #include <functional>
 
+namespace ostrel {
+
 using TStringTableLookup = std::function<QString(int identifier, bool appendLineFeed)>;
 
 QString GetStringTableText(int identifier, bool appendLineFeed = false);
 
 // Installs (or, with an empty function, removes) the lookup behind GetStringTableText.
 void SetStringTableLookup(TStringTableLookup lookup);
+
+} // namespace ostrel

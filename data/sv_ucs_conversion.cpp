@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace ostrel {
+
 int TSVUCSConversion::Evaluate(const std::vector<TSVUCSConversionItem>& terms, int x) {
     long long sum = 0;
     for (const TSVUCSConversionItem& term : terms) {
@@ -41,3 +43,5 @@ void TSVUCSConversion::Load() {
     ReadTerms(SVTable, SVTerms);
     ReadTerms(UCSTable, UCSTerms);
 }
+
+} // namespace ostrel

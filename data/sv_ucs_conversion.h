@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace ostrel {
+
 class TDataSet;
 
 struct TSVUCSConversionItem {
@@ -33,3 +35,5 @@ private:
     TDataSet* SVTable;
     TDataSet* UCSTable;
 };
+
+} // namespace ostrel

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+namespace ostrel {
+
 double ToDisplayValue(TQuantityKind kind, double v, bool imperial) {
     if (!imperial) return v;
     switch (kind) {
@@ -48,3 +50,5 @@ QString FormatDisplay(TQuantityKind kind, double v, const QString& displayFormat
         displayFormat.isEmpty() ? std::string("0.##########") : displayFormat.toStdString();
     return QString::fromStdString(ostrel::FormatFloat(pattern, ToDisplayValue(kind, v, imperial), sep));
 }
+
+} // namespace ostrel

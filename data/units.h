@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace ostrel {
+
 enum class TQuantityKind {
     Length,        // depths, thicknesses, widths, lengths, the retreat rate (per day)
     SonicVelocity, // imperial: transit time in µs/ft, 304800 / v (1 ft = 0.3048 m exactly)
@@ -31,3 +33,5 @@ double FromEntryValue(TQuantityKind kind, double t, bool imperial);
 double LimitFactor(TQuantityKind kind, bool imperial);
 // v shown with a display format ("0.##" etc.) and the user's decimal separator.
 QString FormatDisplay(TQuantityKind kind, double v, const QString& displayFormat, bool imperial);
+
+} // namespace ostrel

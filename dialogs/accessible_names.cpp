@@ -18,6 +18,8 @@
 
 #include <utility>
 
+namespace ostrel {
+
 using ostrel::ui::NameBuddiesFromLabels;
 using ostrel::ui::SetAccessibleName;
 
@@ -57,3 +59,5 @@ void NameControls(ostrel::TLasImportForm& f) {
     SetAccessibleName(f.FileEdt, GetStringTableText(7411));
     SetAccessibleName(f.IntervalGrid, GetStringTableText(7425));
 }
+
+} // namespace ostrel

@@ -12,6 +12,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -102,3 +104,5 @@ void TConvTblForm::ConversionFormulaGridExit() {
         Formulas->Locate(QStringLiteral("Conversion Formula ID"), id);
     });
 }
+
+} // namespace ostrel

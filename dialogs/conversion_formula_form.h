@@ -11,6 +11,8 @@
 
 class QLabel;
 
+namespace ostrel {
+
 class TConvTblForm : public QWidget {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
 
     TDataSet* Formulas;
 };
+
+} // namespace ostrel

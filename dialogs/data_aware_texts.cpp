@@ -3,6 +3,8 @@
 #include "data/string_table.h"
 #include "platform/ui/data_aware/field_entry.h"
 
+namespace ostrel {
+
 void InstallDataAwareTexts() {
     ostrel::ui::TDataAwareTexts texts;
     texts.RefusalCaption = GetStringTableText(219);
@@ -12,3 +14,5 @@ void InstallDataAwareTexts() {
         texts.NavigatorHints[i] = GetStringTableText(1355 + i);
     ostrel::ui::SetDataAwareTexts(texts);
 }
+
+} // namespace ostrel

@@ -6,12 +6,14 @@
 
 class QLabel;
 class QProgressBar;
+
+namespace ostrel {
+
 class TAllData;
 
 // The waiting dialog of the export: shown modally, it starts the export 100 ms after it appears, shows
 // the rows written, and closes itself when the export ends, whether it succeeded or not. A failure is
 // reported after it has closed; the rows written before it stay in the database.
-namespace ostrel {
 
 class TExportDelayForm : public QDialog {
     Q_OBJECT

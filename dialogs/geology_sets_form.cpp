@@ -14,6 +14,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 TGeoTblForm::TGeoTblForm(TDataSet* sets, TDataSet* rocks, QWidget* parent)
@@ -109,3 +111,5 @@ void TGeoTblForm::GeologyGridEnter(TDBGrid* grid) {
         RunFieldEntry(this, [this] { Sets->Post(); });
     Navigator->SetDataSet(grid->DataSet());
 }
+
+} // namespace ostrel

@@ -14,6 +14,8 @@ class QGroupBox;
 class QRadioButton;
 class QSplitter;
 
+namespace ostrel {
+
 class TGeoTblForm : public QWidget {
     Q_OBJECT
 public:
@@ -39,3 +41,5 @@ private:
     TDataSet* Sets;
     TDataSet* Rocks;
 };
+
+} // namespace ostrel

@@ -18,9 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class TSVUCSConversion;
 
 namespace ostrel {
+
+class TSVUCSConversion;
 
 class TLasPreview;
 

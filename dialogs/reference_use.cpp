@@ -7,6 +7,8 @@
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 
+namespace ostrel {
+
 QStringList ProjectsUsing(const TConnection& connection, const QString& column, int id) {
     // The column is one of two fixed names, never user text; the ID is bound.
     const QString sql =
@@ -38,3 +40,5 @@ void RefuseDeletingUsedRows(TDataSet& dataSet, const QString& idColumn, int mess
         Abort();
     };
 }
+
+} // namespace ostrel

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace ostrel {
+
 class TDataSet;
 class TConnection;
 
@@ -16,3 +18,5 @@ QStringList ProjectsUsing(const TConnection& connection, const QString& column, 
 // Hooks a refusal onto dataSet's BeforeDelete (keeping the rule already there): a row whose ID
 // column is used by projects is not deleted, and messageText (formatted with the names) says why.
 void RefuseDeletingUsedRows(TDataSet& dataSet, const QString& idColumn, int messageText);
+
+} // namespace ostrel

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+namespace ostrel {
+
 // The root of the drawable tree: geometry in four coordinate spaces, the parent/child ring, clipping
 // to the parent and painting. Virtual operations are declared in their slot order.
-namespace ostrel {
 
 using gfx::TCanvas;
 using gfx::TPoint;

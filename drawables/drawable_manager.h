@@ -12,9 +12,10 @@
 
 class QScrollBar;
 
+namespace ostrel {
+
 // Owns the drawables of one project window in stacking order, paints them, and turns the drawing
 // area's pointer and key events into selection, moving, resizing and creation of drawables.
-namespace ostrel {
 
 class TDrawableTextBox;
 

@@ -8,9 +8,10 @@
 #include <memory>
 #include <vector>
 
+namespace ostrel {
+
 // A drawable that belongs to a manager: selection handles, the move/resize gesture states, the dotted
 // not-xor outline drawn while dragging, and the world geometry behind the views.
-namespace ostrel {
 
 class TDrawableManager;
 

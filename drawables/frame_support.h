@@ -6,9 +6,10 @@
 
 #include <vector>
 
+namespace ostrel {
+
 // What the two container classes (TDrawableFrame, TDrawableUserFrame) share: creating a child by
 // dragging inside them in a drawing mode, and passing a zoom change on to their children.
-namespace ostrel {
 
 class TDrawable;
 class TDrawableManager;

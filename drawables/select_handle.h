@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+namespace ostrel {
+
 // Selection handles: the small squares through which a drawable's corners are dragged. Resizing always
 // moves the far end of the extent, so every handle but the extent handle flips its owner at the start of
 // a drag (the dragged corner becomes the extent's end) and flips it back at the end.
-namespace ostrel {
 
 class TDynamicDrawable;
 

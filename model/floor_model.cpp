@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrel {
+
 TFloorModel::TFloorModel(TAllData* allData, TSVUCSConversion* conversion, int threads)
     : TModel(allData, conversion), Threads(threads) {}
 
@@ -503,3 +505,5 @@ void TFloorModel::Calculate() {
                           std::to_string(cell.z) + " m (" + why + ")");
     }
 }
+
+} // namespace ostrel

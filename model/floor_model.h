@@ -5,6 +5,8 @@
 
 #include "model/model.h"
 
+namespace ostrel {
+
 class TFloorModel : public TModel {
 public:
     // threads: how many threads Calculate uses; 0 means the program's default (one per hardware thread).
@@ -41,3 +43,5 @@ private:
 
     int Threads;
 };
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+namespace ostrel {
+
 void TLargeWidthRoofModel::Initialise(int distance) {
     TRoofModel::Initialise(distance);
     AllData->CalculationSetData->ModelOption = 3;
@@ -76,3 +78,5 @@ void TLargeWidthRoofModel::Calculate() {
     }
     StoreCells(cells, "large longwall roof model");
 }
+
+} // namespace ostrel

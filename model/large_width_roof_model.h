@@ -4,6 +4,8 @@
 
 #include "model/roof_model.h"
 
+namespace ostrel {
+
 class TLargeWidthRoofModel : public TRoofModel {
 public:
     using TRoofModel::TRoofModel;
@@ -12,3 +14,5 @@ public:
     void Calculate() override;
     float GetStrengthExponent(float sv) override;
 };
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+namespace ostrel {
+
 void TLongwallRoofModel::Initialise(int distance) {
     TRoofModel::Initialise(distance);
     AllData->CalculationSetData->ModelOption = 2;
@@ -68,3 +70,5 @@ void TLongwallRoofModel::Calculate() {
     }
     StoreCells(cells, "medium longwall roof model");
 }
+
+} // namespace ostrel

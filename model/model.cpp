@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace ostrel {
+
 TModel::TModel(TAllData* allData, TSVUCSConversion* conversion)
     : Ready(false), AllData(allData), Conversion(conversion) {}
 
@@ -157,3 +159,5 @@ int RockStrengthClass(int sonicVelocity) {
     if (v <= 4000) return 1;
     return 2;
 }
+
+} // namespace ostrel

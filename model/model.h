@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace ostrel {
+
 class TAllData;
 class TSVUCSConversion;
 
@@ -74,3 +76,5 @@ int RelaxationClass(float percent);
 int StressBand(float stress);
 // Rock strength of a profile sonic velocity: 0 weak, 1 medium, 2 strong.
 int RockStrengthClass(int sonicVelocity);
+
+} // namespace ostrel

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+namespace ostrel {
+
 void TRoofModel::Initialise(int distance) {
     TCalculationSetData& set = *AllData->CalculationSetData;
     set.Clear();
@@ -55,3 +57,5 @@ void TRoofModel::StoreCells(std::vector<TCalculatedFractureDataItem>& cells, con
     else
         out.insert(out.end(), cells.begin(), cells.end());
 }
+
+} // namespace ostrel

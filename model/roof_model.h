@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace ostrel {
+
 struct TCalculatedFractureDataItem;
 
 class TRoofModel : public TModel {
@@ -27,3 +29,5 @@ protected:
     // Validates the finished cells and appends them to the snapshot's fracture vector.
     void StoreCells(std::vector<TCalculatedFractureDataItem>& cells, const char* model) const;
 };
+
+} // namespace ostrel

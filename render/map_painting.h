@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <vector>
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 // Fills [left, right) x [top, bottom) clipped to the image, the pixels FillRect would paint.
 void FillPixels(QImage& image, int left, int top, int right, int bottom, QRgb colour);

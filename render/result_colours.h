@@ -5,9 +5,9 @@
 
 #include "common/colours.h"
 
-class TOptionsData;
-
 namespace ostrel {
+
+class TOptionsData;
 
 // Per 8-bit channel: the midpoint of a and b at f = 0, b at f = 0.5, the midpoint of b and c at f = 1.
 TColor BlendColours(TColor a, TColor b, TColor c, double f);

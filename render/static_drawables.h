@@ -9,9 +9,9 @@
 
 #include <QString>
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 class TDrawableManager;
 class TDrawableTextBox;

@@ -2,9 +2,9 @@
 
 #include "drawables/drawable_text_rect.h"
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 // Colour scale of the floor map: the ten stress bands, the coal seam, shear, gas and goaf-load samples.
 class TStaticFloorLegend : public TDrawableTextRect {

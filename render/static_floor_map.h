@@ -4,9 +4,9 @@
 
 #include <QImage>
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 // The floor result map: stress cells below the working seam with their shear and gas quarters on the
 // vertical page (mirrored about the panel centre), the panel in plan on the horizontal page.

@@ -2,9 +2,9 @@
 
 #include "drawables/drawable_user_defined.h"
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 // The working seam across the section with the panel's headings (and those beyond the pillars).
 class TStaticHeadings : public TDrawableUserDefined {

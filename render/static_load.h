@@ -2,9 +2,9 @@
 
 #include "drawables/drawable_user_defined.h"
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 // Bar chart of the floor load across the panel (floor model only), above the working seam.
 class TStaticLoad : public TDrawableUserDefined {

@@ -6,9 +6,9 @@
 
 #include <QString>
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 // What the roof and floor result maps share: their world box, the reference point of the annotations
 // drawn on them, the pointer readout, and the order in which a page is drawn: the cells on the

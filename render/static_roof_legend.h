@@ -4,9 +4,9 @@
 
 #include <vector>
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 // Colour scale of the roof map: the five relaxation classes with their ranges, the curve-fit colour
 // and the coal seam samples. Scales with its zoom.

@@ -2,9 +2,9 @@
 
 #include "render/static_result_map.h"
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 // The roof result map: relaxation cells above the working seam on the vertical page (mirrored about
 // the panel centre), the panel in plan on the horizontal page. Draws from the snapshot every time it

@@ -2,10 +2,10 @@
 
 #include "drawables/drawable_user_defined.h"
 
+namespace ostrel {
+
 class TAllData;
 class TSVUCSConversion;
-
-namespace ostrel {
 
 // Column chart of the per-metre sonic-velocity profile down the left edge of the vertical page, one
 // two-pixel bar per metre coloured by rock strength, under a scale that labels the reference lines.

@@ -8,9 +8,9 @@
 
 #include <QString>
 
-class TAllData;
-
 namespace ostrel {
+
+class TAllData;
 
 // Pixels per display unit: metres, or feet (4 / 3.2808 as a float, bit pattern 0x3F9C0F3B).
 constexpr float kMetricResolution = 4.0f;

@@ -8,6 +8,8 @@
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
 
+namespace ostrel {
+
 std::unique_ptr<TModel> CreateModel(TModelKind kind, TAllData* allData, TSVUCSConversion* conversion) {
     switch (kind) {
     case TModelKind::Floor:
@@ -32,3 +34,5 @@ QString DataCheckMessage(float code, float gapDepth) {
     const std::string format = GetStringTableText(253).toStdString();
     return QString::fromStdString(ostrel::FormatMessage(format, {depth}));
 }
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 class TAllData;
 class TModel;
 class TSVUCSConversion;
@@ -29,3 +31,5 @@ TDistanceRange DistanceRange(TModelKind kind, const TAllData& allData);
 // The message of a failed data check (the texts 250-253; a positive code is the depth of a gap, and
 // TModel::kCheckGapAbove one at gapDepth).
 QString DataCheckMessage(float code, float gapDepth = 0);
+
+} // namespace ostrel

@@ -3,6 +3,8 @@
 #include "data/child_data.h"
 #include "section/seam_gas_storage.h"
 
+namespace ostrel {
+
 TLoadedProject LoadProject(TChildData& childData) {
     TLoadedProject p;
     p.AllData = std::make_unique<TAllData>(&childData);
@@ -22,3 +24,5 @@ void LoadProjectReferences(TChildData& childData, TLoadedProject& project) {
     childData.LocateConversionFormula(options.ConversionFormulaID);
     project.Conversion->Load();
 }
+
+} // namespace ostrel

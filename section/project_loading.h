@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 class TChildData;
 
 // What a loaded project holds beside its data module; the data module keeps a pointer to Conversion.
@@ -22,3 +24,5 @@ TLoadedProject LoadProject(TChildData& childData);
 // Follows the options' geology set and conversion formula again and reloads the conversion terms
 // (after the options changed).
 void LoadProjectReferences(TChildData& childData, TLoadedProject& project);
+
+} // namespace ostrel

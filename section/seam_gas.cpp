@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+namespace ostrel {
+
 namespace {
 
 // Metres of [from, to] inside the one-metre cell whose top lies at depth z.
@@ -137,3 +139,5 @@ TSeamGasTable ComputeSeamGas(const TAllData& data) {
     }
     return t;
 }
+
+} // namespace ostrel

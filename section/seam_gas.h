@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace ostrel {
+
 class TAllData;
 
 struct TSeamGasRow {
@@ -67,3 +69,5 @@ struct TSeamGasTable {
 // seams and the options' threshold and coal density. A snapshot without cells gives rows with the
 // seams' geometry only.
 TSeamGasTable ComputeSeamGas(const TAllData& data);
+
+} // namespace ostrel

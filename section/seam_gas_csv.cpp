@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+namespace ostrel {
+
 std::string CsvNumber(double v) {
     char buffer[32];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -69,3 +71,5 @@ std::string SweepCsv(const std::vector<TSweepRow>& rows, TSweepParameter paramet
     }
     return out;
 }
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrel {
+
 // Seam,DepthFrom,DepthTo,Thickness,Side,DistanceFromWorkingSeam,Mined,MaxFracture,MeanFracture,RelaxedWidth,GasWidth,
 // ShearWidth,GasInPlace
 std::string SeamGasCsvHeader();
@@ -24,3 +26,5 @@ std::string SweepCsv(const std::vector<TSweepRow>& rows, TSweepParameter paramet
 std::string CsvNumber(double v);
 std::string CsvNumber(float v); // the shortest text that reads back the same float
 std::string CsvText(const QString& text);
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace ostrel {
+
 namespace {
 
 void BindOptional(TStatement& st, int index, const std::optional<double>& v) {
@@ -53,3 +55,5 @@ void SaveSeamGas(TAllData& data) {
     if (!data.ChildData) return;
     SaveSeamGas(data.ChildData->Connection, data.CalculationSetData->CalculationSetID, ComputeSeamGas(data));
 }
+
+} // namespace ostrel

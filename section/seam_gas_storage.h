@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace ostrel {
+
 class TAllData;
 class TConnection;
 struct TSeamGasTable;
@@ -15,3 +17,5 @@ void SaveSeamGas(TConnection& connection, std::int32_t setID, const TSeamGasTabl
 // The seam gas table of the snapshot's last section, saved under its calculation set (after
 // TAllData::SaveResults, which LoadProject arranges). A snapshot without a data module saves nothing.
 void SaveSeamGas(TAllData& data);
+
+} // namespace ostrel

@@ -3,6 +3,8 @@
 #include "data/string_table.h"
 #include "data/units.h"
 
+namespace ostrel {
+
 namespace {
 
 // Text identifiers of the table (seed texts 7600-7619).
@@ -84,3 +86,5 @@ QString SeamGasClipboardText(const TSeamGasText& text) {
         out += row.join(QLatin1Char('\t')) + end;
     return out + text.Total + end;
 }
+
+} // namespace ostrel

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace ostrel {
+
 struct TSeamGasText {
     QString Heading;               // what the figure is and what it is not, with the settings
     QStringList Titles;            // column titles, units included
@@ -21,3 +23,5 @@ TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial);
 
 // Tab-separated lines (heading, titles, rows, total) ending in CR LF, as grid rows are copied.
 QString SeamGasClipboardText(const TSeamGasText& text);
+
+} // namespace ostrel

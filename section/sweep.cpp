@@ -11,6 +11,8 @@
 #include <cmath>
 #include <mutex>
 
+namespace ostrel {
+
 namespace {
 
 // A record of the snapshot without its table: Load and Save then do nothing.
@@ -221,3 +223,5 @@ std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversi
     });
     return rows;
 }
+
+} // namespace ostrel

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace ostrel {
+
 class TAllData;
 class TSVUCSConversion;
 
@@ -73,3 +75,5 @@ public:
     float GapDepth; // the model's, for the message of a gap
     double Value;   // the swept value whose data did not pass
 };
+
+} // namespace ostrel

@@ -6,10 +6,10 @@
 
 #include <functional>
 
+namespace ostrel {
+
 class TAllData;
 class TConnection;
-
-namespace ostrel {
 
 class TDrawableManager;
 class TDynamicDrawable;

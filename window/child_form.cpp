@@ -120,7 +120,7 @@ TChildForm::~TChildForm() {
 bool TChildForm::LoadProject(int projectId) {
     if (!ChildData || !DrawableManager) return false;
     if (!ChildData->LocateProject(projectId)) return false;
-    TLoadedProject loaded = ::LoadProject(*ChildData);
+    TLoadedProject loaded = ostrel::LoadProject(*ChildData);
     AllData = std::move(loaded.AllData);
     Conversion = std::move(loaded.Conversion);
     StaticDrawables = std::make_unique<TStaticDrawables>(*DrawableManager, *AllData, this);

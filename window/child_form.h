@@ -20,14 +20,15 @@
 class QEventLoop;
 class QTabWidget;
 class QTimer;
+
+namespace ostrel {
+
 class TAllData;
 class TChildData;
 class TModel;
 class TSVUCSConversion;
 class TSeamGasPanel;
 enum class TModelKind;
-
-namespace ostrel {
 
 namespace ui {
 class TPaintBox;

@@ -14,6 +14,8 @@ class QLabel;
 class QStatusBar;
 class QWidget;
 
+namespace ostrel {
+
 // The main window's commands and status bar as a project window sees them when it refines their
 // enabled and checked states (the main window has set the defaults just before).
 class TCommandStates {
@@ -46,3 +48,5 @@ public:
 
 // Creates a project window for the database file; may throw.
 using TProjectWindowFactory = std::function<std::unique_ptr<TProjectWindow>(const QString& databaseFile)>;
+
+} // namespace ostrel

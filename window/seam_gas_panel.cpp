@@ -11,6 +11,8 @@
 
 #include <utility>
 
+namespace ostrel {
+
 TSeamGasPanel::TSeamGasPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -87,3 +89,5 @@ void TSeamGasPanel::Clear() {
 bool TSeamGasPanel::CopyWithPicture() const {
     return CopyWithPictureCheck->isChecked();
 }
+
+} // namespace ostrel

@@ -12,6 +12,8 @@ class QCheckBox;
 class QLabel;
 class QTableWidget;
 
+namespace ostrel {
+
 class TSeamGasPanel : public QWidget {
 public:
     explicit TSeamGasPanel(QWidget* parent = nullptr);
@@ -34,3 +36,5 @@ public:
 private:
     QString Text;
 };
+
+} // namespace ostrel

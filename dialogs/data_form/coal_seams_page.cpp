@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 QWidget* TDataForm::CreateCoalSeamsPage() {
@@ -42,3 +44,5 @@ QWidget* TDataForm::CreateCoalSeamsPage() {
     layout->addWidget(Seam2Shape);
     return page;
 }
+
+} // namespace ostrel

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -433,3 +435,5 @@ void TDataForm::GeologyGridCellClick(int row) {
     });
     lithology.EnableControls();
 }
+
+} // namespace ostrel

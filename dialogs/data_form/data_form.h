@@ -17,6 +17,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+
+namespace ostrel {
+
 class TChildData;
 class TConnection;
 class TTransaction;
@@ -106,3 +109,5 @@ private:
     TChildData* Data = nullptr;
     ostrel::ui::TDBGrid* Current = nullptr;
 };
+
+} // namespace ostrel

@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 QWidget* TDataForm::CreateGeometryPage() {
@@ -92,3 +94,5 @@ QWidget* TDataForm::CreateGeometryPage() {
     QWidget::setTabOrder(StressRatioEdt, DirectionEdt);
     return page;
 }
+
+} // namespace ostrel

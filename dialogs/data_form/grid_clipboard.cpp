@@ -3,6 +3,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
+namespace ostrel {
+
 std::vector<TField*> ClipboardFields(const TDataSet& dataSet) {
     std::vector<TField*> fields;
     for (const auto& f : dataSet.Fields())
@@ -63,3 +65,5 @@ TPasteResult PasteRows(TDataSet& dataSet, const QString& text,
     }
     return result;
 }
+
+} // namespace ostrel

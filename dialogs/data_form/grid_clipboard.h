@@ -11,6 +11,9 @@
 #include <vector>
 
 class QWidget;
+
+namespace ostrel {
+
 class TDataSet;
 class TField;
 
@@ -31,3 +34,5 @@ struct TPasteResult {
 // stops the paste with that row open.
 TPasteResult PasteRows(TDataSet& dataSet, const QString& text,
                        const std::function<bool(const TField&)>& isShown);
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -73,3 +75,5 @@ QWidget* TDataForm::CreateLithologyPage() {
     layout->setColumnStretch(0, 1);
     return page;
 }
+
+} // namespace ostrel

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace ostrel {
+
 namespace {
 // The drawing is laid out on a 473 x 299 grid and scaled to the widget.
 constexpr double kW = 473;
@@ -120,3 +122,5 @@ void TLongwallSketch::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Qt::black, 1.2, Qt::DashDotLine));
     p.drawLine(QPointF(kAxisX, 30), QPointF(kAxisX, 294));
 }
+
+} // namespace ostrel

@@ -8,6 +8,8 @@
 
 class QLabel;
 
+namespace ostrel {
+
 class TLongwallSketch : public QWidget {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ protected:
 private:
     void PlaceLabels();
 };
+
+} // namespace ostrel

@@ -2,6 +2,8 @@
 
 #include "common/rounding.h"
 
+namespace ostrel {
+
 namespace {
 bool IsNull(const QVariant& v) {
     return !v.isValid() || v.isNull();
@@ -23,3 +25,5 @@ TRowLook LookOfRow(double top, double thickness, const QVariant& from, const QVa
     look.Shaded = (hasFrom && f >= b) || (hasTo && e > b);
     return look;
 }
+
+} // namespace ostrel

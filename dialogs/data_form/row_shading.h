@@ -6,6 +6,8 @@
 
 #include <QVariant>
 
+namespace ostrel {
+
 struct TRowLook {
     bool Bold = false;
     bool Shaded = false;
@@ -13,3 +15,5 @@ struct TRowLook {
 
 // top and thickness of the working seam; from and to of the row (null ends mark nothing).
 TRowLook LookOfRow(double top, double thickness, const QVariant& from, const QVariant& to);
+
+} // namespace ostrel

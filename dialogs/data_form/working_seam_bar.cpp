@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+namespace ostrel {
+
 TWorkingSeamBar::TWorkingSeamBar(QWidget* parent)
     : QFrame(parent), WorkingSeamLbl(new QLabel(this)), DepthLbl(new QLabel(this)),
       ThicknessLbl(new QLabel(this)), DepthTxt(new ostrel::ui::TDBText(this)),
@@ -32,3 +34,5 @@ void TWorkingSeamBar::Bind(TDataSet* workingSeam) {
     DepthTxt->SetField(workingSeam, QStringLiteral("Seam Depth"));
     ThicknessTxt->SetField(workingSeam, QStringLiteral("Seam Thickness"));
 }
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 
 #include <QFrame>
 
+namespace ostrel {
+
 class TWorkingSeamBar : public QFrame {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ public:
     ostrel::ui::TDBText* DepthTxt;
     ostrel::ui::TDBText* ThicknessTxt;
 };
+
+} // namespace ostrel

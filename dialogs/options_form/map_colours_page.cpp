@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 QWidget* TOptionsForm::CreateMapColoursPage() {
@@ -47,3 +49,5 @@ QWidget* TOptionsForm::CreateMapColoursPage() {
     v->addWidget(HiDefColoursCheck);
     return outer;
 }
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 QWidget* TOptionsForm::CreateModelPage() {
@@ -39,3 +41,5 @@ QWidget* TOptionsForm::CreateModelPage() {
     layout->addWidget(SeamGasGroup);
     return page;
 }
+
+} // namespace ostrel

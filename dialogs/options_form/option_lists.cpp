@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace ostrel {
+
 namespace {
 
 constexpr int kOtherText = 6031;
@@ -149,3 +151,5 @@ std::optional<int> SelectedCode(const QComboBox& combo) {
     if (combo.currentIndex() < 0) return std::nullopt;
     return combo.itemData(combo.currentIndex()).toInt();
 }
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace ostrel {
+
 class TField;
 
 // A colour list. Colours are 0x00BBGGRR integers.
@@ -50,3 +52,5 @@ public:
 void SelectCode(QComboBox& combo, int value, int mask = -1);
 // The selected entry's value; empty when nothing is selected.
 std::optional<int> SelectedCode(const QComboBox& combo);
+
+} // namespace ostrel

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -241,3 +243,5 @@ bool TOptionsForm::ShowForProject(TChildData& data, bool unitsEnabled) {
     FormulaChangedFlag = changed;
     return stored;
 }
+
+} // namespace ostrel

@@ -16,6 +16,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+
+namespace ostrel {
+
 class TChildData;
 class TColourCombo;
 class TPatternCombo;
@@ -94,3 +97,5 @@ private:
     std::vector<std::pair<QLabel*, int>> Labels;
     std::vector<std::pair<QGroupBox*, int>> Groups;
 };
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+namespace ostrel {
+
 QWidget* TOptionsForm::CreateOtherColoursPage() {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
@@ -51,3 +53,5 @@ QWidget* TOptionsForm::CreateOtherColoursPage() {
     layout->setRowStretch(2, 1);
     return page;
 }
+
+} // namespace ostrel

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 QWidget* TOptionsForm::CreateViewPage() {
@@ -43,3 +45,5 @@ QWidget* TOptionsForm::CreateViewPage() {
     layout->addWidget(GeologySetGrid, 1, 1, 2, 1);
     return page;
 }
+
+} // namespace ostrel

@@ -11,9 +11,10 @@
 
 #include <utility>
 
+namespace ostrel {
+
 // Names for screen readers: a label names the control beside it; the cells of the position grid are
 // named by their column and row headings, and the arrow buttons by texts of their own.
-namespace ostrel {
 
 void TPropertyForm::NameControls() {
     for (auto [label, control] : {std::pair<QLabel*, QWidget*>{NameLabel, NameEdit},

@@ -5,6 +5,7 @@
 #include <cmath>
 
 namespace ostrel {
+
 namespace {
 
 constexpr double kDegrees = 57.29577951308232;

@@ -4,9 +4,10 @@
 
 #include <optional>
 
+namespace ostrel {
+
 // The borehole figures of a drawable's three-dimensional extent, and the turn of its plan direction to
 // a deviation typed by the user. Plain arithmetic, so that it is tested without a window.
-namespace ostrel {
 
 struct TBoreholeDetails {
     double Length = 0;              // metres, to three decimals

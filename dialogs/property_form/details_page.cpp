@@ -8,8 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-// The Details page: the borehole figures of the drawable's extent and its editable deviation.
 namespace ostrel {
+
+// The Details page: the borehole figures of the drawable's extent and its editable deviation.
 
 QWidget* TPropertyForm::CreateDetailsPage() {
     auto* page = new QWidget;

@@ -10,8 +10,9 @@
 
 #include <algorithm>
 
-// The Format page: pen colour, style and width, brush colour and pattern.
 namespace ostrel {
+
+// The Format page: pen colour, style and width, brush colour and pattern.
 
 namespace pl = property_lists;
 

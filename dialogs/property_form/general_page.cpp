@@ -10,8 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-// The General page: name, relative origin and extent, scale and the position lock.
 namespace ostrel {
+
+// The General page: name, relative origin and extent, scale and the position lock.
 
 QWidget* TPropertyForm::CreateGeneralPage() {
     auto* page = new QWidget;

@@ -3,8 +3,9 @@
 #include <QLocale>
 #include <QString>
 
-// Numbers of the property dialog in the general decimal format of the user's locale.
 namespace ostrel {
+
+// Numbers of the property dialog in the general decimal format of the user's locale.
 
 inline QString NumberText(double value) {
     return QLocale().toString(value == 0 ? 0.0 : value, 'g', QLocale::FloatingPointShortest);

@@ -20,9 +20,10 @@
 #include <cfloat>
 #include <cmath>
 
+namespace ostrel {
+
 // Apply: every number is read first, so that a text that is not a number applies nothing; then the
 // controls are written back into the drawable, which is taken off the screen and drawn again.
-namespace ostrel {
 
 namespace pl = property_lists;
 

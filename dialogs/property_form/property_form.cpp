@@ -14,8 +14,9 @@
 
 #include <algorithm>
 
-// Creation, binding, the view labels and stepping through the manager's drawables.
 namespace ostrel {
+
+// Creation, binding, the view labels and stepping through the manager's drawables.
 
 TPropertyForm::TPropertyForm(QWidget* parent) : QDialog(parent) {
     FormCreate();

@@ -18,11 +18,12 @@ class QToolButton;
 class QPushButton;
 class QWidget;
 
+namespace ostrel {
+
 // The modeless tool window that reads and edits one drawable of a project window's manager. It owns
 // neither the drawable nor the manager: the project window binds it, and unbinds it before its manager
 // goes away (UnbindManager). A drawable deleted behind its back is noticed before every use, because
 // the dialog only touches a drawable that is still one of its manager's drawables.
-namespace ostrel {
 
 class TDrawable;
 class TDrawableManager;

@@ -13,7 +13,9 @@
 #include <span>
 #include <utility>
 
-namespace ostrel::property_lists {
+namespace ostrel {
+
+namespace property_lists {
 namespace {
 
 // Item roles: the entry's value and whether it is the "other" entry.
@@ -221,4 +223,6 @@ QString SelectedFont(const QComboBox& combo) {
     return combo.currentData(ValueRole).toString();
 }
 
-} // namespace ostrel::property_lists
+} // namespace property_lists
+
+} // namespace ostrel

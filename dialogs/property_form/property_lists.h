@@ -6,11 +6,13 @@
 
 class QComboBox;
 
+namespace ostrel {
+
 // The colour, line style, pattern, alignment and font lists of the property dialog. Every entry
 // carries its value (a colour, a style code or a font name) beside its text, and the lists but the
 // alignment list show a sample of their value. The last entry of a colour or font list is the
 // "other" entry, which stands for whatever value the fixed entries do not hold.
-namespace ostrel::property_lists {
+namespace property_lists {
 
 void BuildColourList(QComboBox& combo);
 void CopyEntries(const QComboBox& from, QComboBox& to);
@@ -37,4 +39,6 @@ TColor SelectedColour(const QComboBox& combo);
 int SelectedCode(const QComboBox& combo);
 QString SelectedFont(const QComboBox& combo);
 
-} // namespace ostrel::property_lists
+} // namespace property_lists
+
+} // namespace ostrel

@@ -11,9 +11,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+namespace ostrel {
+
 // The Text page: a text box's text, font, alignment, colour, size and word wrap; of the text-bearing
 // result drawables only the font.
-namespace ostrel {
 
 namespace pl = property_lists;
 

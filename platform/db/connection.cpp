@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+namespace ostrel {
+
 namespace {
 
 QString EngineMessage(sqlite3* db) {
@@ -403,3 +405,5 @@ int TCommand::Execute() {
     }
     return st.Changes();
 }
+
+} // namespace ostrel

@@ -13,6 +13,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace ostrel {
+
 class TConnection {
 public:
     // ReadOnly: an existing file, opened so that nothing can change it (no journal-mode switch); a
@@ -116,3 +118,5 @@ public:
     QString CommandText;
     std::vector<QVariant> Parameters;
 };
+
+} // namespace ostrel

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace ostrel {
+
 namespace {
 
 QString Quoted(const QString& name) {
@@ -725,3 +727,5 @@ const TTableDef* TQuery::TableOf(const QString& sql, const std::vector<const TTa
         if (def && def->Name.compare(table, Qt::CaseInsensitive) == 0) return def;
     throw EDatabaseError(QStringLiteral("Query on unknown table %1.").arg(table));
 }
+
+} // namespace ostrel

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace ostrel {
+
 class TConnection;
 class TStatement;
 class TDataSet;
@@ -229,3 +231,5 @@ private:
     static const TTableDef* TableOf(const QString& sql, const std::vector<const TTableDef*>& schema);
     QString Text;
 };
+
+} // namespace ostrel

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace ostrel {
+
 // A database or dataset failure; the message names what went wrong and where.
 class EDatabaseError : public std::runtime_error {
 public:
@@ -49,3 +51,5 @@ template <class F> bool RunAbortable(F&& op) {
         return false;
     }
 }
+
+} // namespace ostrel

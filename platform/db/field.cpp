@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace ostrel {
+
 const TFieldDef* TTableDef::Field(const QString& name) const {
     for (const TFieldDef& f : Fields)
         if (f.Name.compare(name, Qt::CaseInsensitive) == 0) return &f;
@@ -273,3 +275,5 @@ void TField::SetText(const QString& text) {
     }
     SetAsString(text);
 }
+
+} // namespace ostrel

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace ostrel {
+
 class TDataSet;
 
 enum class TFieldType { Counter, Int32, Int16, Byte, Float, Bool, Text };
@@ -113,3 +115,5 @@ private:
 
 // Reads a user-typed number with the user's locale: no group separators, no nan/inf.
 double ParseUserNumber(const QString& text);
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace ostrel {
+
 template <class... Args> class TListenerList {
 public:
     using TCallback = std::function<void(Args...)>;
@@ -28,3 +30,5 @@ private:
     std::vector<std::pair<int, TCallback>> Callbacks;
     int NextId = 1;
 };
+
+} // namespace ostrel

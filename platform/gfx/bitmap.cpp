@@ -7,7 +7,9 @@
 
 #include <stdexcept>
 
-namespace ostrel::gfx {
+namespace ostrel {
+
+namespace gfx {
 
 TBitmap::TBitmap() : Canvas_(&Picture) {}
 
@@ -64,4 +66,6 @@ void TBitmap::Assign(const QImage& image) {
     Picture = image.convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace ostrel::gfx
+} // namespace gfx
+
+} // namespace ostrel

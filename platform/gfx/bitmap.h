@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QString>
 
+namespace ostrel {
+
 // An off-screen picture (QImage, Format_RGB32) with its own canvas. Result pictures may write pixels
 // straight into Image() or ScanLine() for speed; both end the canvas's painter first.
-namespace ostrel::gfx {
+namespace gfx {
 
 class TBitmap {
 public:
@@ -36,4 +38,6 @@ private:
     mutable TCanvas Canvas_;
 };
 
-} // namespace ostrel::gfx
+} // namespace gfx
+
+} // namespace ostrel

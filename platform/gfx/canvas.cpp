@@ -12,7 +12,9 @@
 
 #include <vector>
 
-namespace ostrel::gfx {
+namespace ostrel {
+
+namespace gfx {
 
 namespace {
 
@@ -499,4 +501,6 @@ TCanvasArea::~TCanvasArea() {
     Canvas.CopyMode = SavedCopyMode;
 }
 
-} // namespace ostrel::gfx
+} // namespace gfx
+
+} // namespace ostrel

@@ -17,6 +17,8 @@
 
 class QFontMetrics;
 
+namespace ostrel {
+
 // A drawing surface with the semantics of a device context over a QImage, or over a painter that the
 // caller opened on any paint device (an SVG, a PDF, a printer page).
 //
@@ -28,7 +30,7 @@ class QFontMetrics;
 // Over a caller's painter the device is the rectangle (0, 0, size) in the painter's coordinates at the
 // time it is given (its transform may scale the picture onto a page); the painter stays open, pixels
 // cannot be read or written, and raster operations fall back to plain painting.
-namespace ostrel::gfx {
+namespace gfx {
 
 class TBitmap;
 
@@ -151,4 +153,6 @@ private:
     TCopyMode SavedCopyMode;
 };
 
-} // namespace ostrel::gfx
+} // namespace gfx
+
+} // namespace ostrel

@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-namespace ostrel::gfx {
+namespace ostrel {
+
+namespace gfx {
 
 namespace {
 
@@ -101,4 +103,6 @@ TColor FromQRgb(QRgb rgb) {
     return RGBColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
-} // namespace ostrel::gfx
+} // namespace gfx
+
+} // namespace ostrel

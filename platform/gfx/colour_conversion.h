@@ -4,9 +4,11 @@
 
 #include <QColor>
 
+namespace ostrel {
+
 // 0x00BBGGRR colour values to and from Qt colours. A value with the high bit set is a system colour,
 // resolved through the application palette at the moment of use.
-namespace ostrel::gfx {
+namespace gfx {
 
 // The plain 0x00BBGGRR value of a colour; system colours are resolved, others pass unchanged.
 TColor ColorToRGB(TColor colour);
@@ -16,4 +18,6 @@ QRgb ToQRgb(TColor colour);
 TColor FromQColor(const QColor& colour);
 TColor FromQRgb(QRgb rgb);
 
-} // namespace ostrel::gfx
+} // namespace gfx
+
+} // namespace ostrel

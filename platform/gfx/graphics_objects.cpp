@@ -2,7 +2,9 @@
 
 #include "common/rounding.h"
 
-namespace ostrel::gfx {
+namespace ostrel {
+
+namespace gfx {
 
 int TFont::PixelHeight() const {
     const int pixels = RoundHalfAway(static_cast<float>(Size) * 96.0f / 72.0f);
@@ -42,4 +44,6 @@ QString ResolveFontFamily(const QString& name) {
     return name;
 }
 
-} // namespace ostrel::gfx
+} // namespace gfx
+
+} // namespace ostrel

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
+namespace ostrel {
+
 // Pen, brush and font of a canvas. They are plain values: the canvas reads them at every drawing call,
 // so changing a field takes effect at the next call, as selecting a new object into a device context.
-namespace ostrel::gfx {
+namespace gfx {
 
 // Codes as stored in the database and used by the property dialog.
 enum class TPenStyle : std::uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
@@ -87,4 +89,6 @@ struct TFont {
 // The installed face that stands in for a font name the program uses ("Arial" -> Liberation Sans, ...).
 QString ResolveFontFamily(const QString& name);
 
-} // namespace ostrel::gfx
+} // namespace gfx
+
+} // namespace ostrel

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+namespace ostrel {
+
 // Integer points and rectangles with the conventions of a device context: a rectangle's right and
 // bottom edges are exclusive when it is filled, and geometry is kept un-normalised until asked.
-namespace ostrel::gfx {
+namespace gfx {
 
 struct TPoint {
     int X = 0;
@@ -51,4 +53,6 @@ constexpr TRect Union(const TRect& a, const TRect& b) {
             std::max(a.Bottom, b.Bottom)};
 }
 
-} // namespace ostrel::gfx
+} // namespace gfx
+
+} // namespace ostrel

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QWidget>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 QString AccessibleText(const QString& caption) {
     QString out;
@@ -62,4 +64,6 @@ QList<QWidget*> UnnamedControls(QWidget& root) {
     return unnamed;
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

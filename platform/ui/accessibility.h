@@ -13,7 +13,9 @@
 
 class QWidget;
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 // A caption as a screen reader should say it: mnemonic markers removed ("&&" stays one '&'), and no
 // trailing line feed, colon or ellipsis.
@@ -30,4 +32,6 @@ QString ReadAccessibleName(QWidget* widget);
 // every window). Hidden controls count too: they may be shown later.
 QList<QWidget*> UnnamedControls(QWidget& root);
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 namespace {
 
@@ -127,4 +129,6 @@ void PaintCaret(const QWidget* owner, QPainter& painter) {
     painter.restore();
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -3,10 +3,12 @@
 class QPainter;
 class QWidget;
 
+namespace ostrel {
+
 // The text caret. There is one per application, as the toolkit gives none: it belongs to one window,
 // blinks, and is drawn by that window over what it shows, never into its picture, so it leaves no marks.
 // Like a system caret it is hidden after creation; ShowCaret and HideCaret nest.
-namespace ostrel::ui {
+namespace ui {
 
 struct TCaretState {
     QWidget* Owner = nullptr;
@@ -35,4 +37,6 @@ void CaretBlinkTick();
 // For the owning window's paint handler: inverts the caret's pixels when it is drawn.
 void PaintCaret(const QWidget* owner, QPainter& painter);
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -1,6 +1,8 @@
 #include "platform/ui/cursors.h"
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 Qt::CursorShape ToQtCursorShape(TCursor cursor) {
     switch (cursor) {
@@ -50,4 +52,6 @@ QCursor ToQCursor(TCursor cursor) {
     return QCursor(ToQtCursorShape(cursor));
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+namespace ostrel {
+
 // The program's cursor identifiers (16-bit; 0 is the default cursor) and their Qt shapes.
-namespace ostrel::ui {
+namespace ui {
 
 using TCursor = std::int16_t;
 constexpr TCursor crDefault = 0;
@@ -34,4 +36,6 @@ constexpr TCursor crSizeAll = -22;
 Qt::CursorShape ToQtCursorShape(TCursor cursor);
 QCursor ToQCursor(TCursor cursor);
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 namespace {
 
@@ -117,4 +119,6 @@ TScopedAnswerer::~TScopedAnswerer() {
     Current = Previous;
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -8,10 +8,12 @@
 class QDialog;
 class QWidget;
 
+namespace ostrel {
+
 // Every modal dialog and message box goes through here, so that tests can answer them: an installed
 // answerer replaces the person. Without one, under the offscreen platform nothing is shown and the
 // answer is Cancel, so that a forgotten answerer fails a test instead of hanging it.
-namespace ostrel::ui {
+namespace ui {
 
 enum TModalResult {
     mrNone = 0,
@@ -70,4 +72,6 @@ private:
     int Beeps_ = 0;
 };
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 std::uint16_t VirtualKeyFromQt(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<std::uint16_t>(qtKey);
@@ -82,4 +84,6 @@ QChar KeyPressCharacter(int qtKey, const QString& text) {
     return text.at(0);
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

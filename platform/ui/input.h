@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+namespace ostrel {
+
 // Shift states, mouse buttons and virtual-key codes as the program's event handlers expect them.
-namespace ostrel::ui {
+namespace ui {
 
 // Bit set: 0 shift, 1 alt, 2 ctrl, then the mouse buttons and the double-click mark.
 using TShiftState = std::uint16_t;
@@ -48,4 +50,6 @@ TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons b
 // The character a key press delivers (Enter 13, Escape 27, Backspace 8, ...); null when none.
 QChar KeyPressCharacter(int qtKey, const QString& text);
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

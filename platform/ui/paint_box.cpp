@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 namespace {
 
@@ -188,4 +190,6 @@ void TPaintBox::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <functional>
 
+namespace ostrel {
+
 // A paint box inside its scroll box. The viewport holds a backing image of its own size, the canvas
 // draws on it with the scroll offsets as window origin, so drawing takes paint-box coordinates. Anyone
 // may draw at any time; the viewport shows the image at its next paint, and the picture is only ever
 // shown complete, which keeps it free of flicker. Scrolling and resizing ask OnPaint for a new picture.
 // Pointer positions given to the handlers are paint-box coordinates (viewport position + scroll offset).
-namespace ostrel::ui {
+namespace ui {
 
 class TPaintBox : public QAbstractScrollArea {
     Q_OBJECT
@@ -74,4 +76,6 @@ private:
     bool UpdateQueued = false; // a drawing call asked for the viewport's next paint
 };
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

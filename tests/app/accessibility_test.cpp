@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -111,3 +113,5 @@ TEST_F(AccessibilityTest, GlyphsAreDrawnAtTheScreensResolution) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 using TRun = TProcessResult;
@@ -84,3 +86,5 @@ TEST(CommandLine, DesktopStartsWithoutADatabaseWriteNothing) {
     EXPECT_EQ(usage.Status, 0);
     EXPECT_TRUE(usage.Out.contains(QStringLiteral("usage: ostrel"))) << usage.Out.toStdString();
 }
+
+} // namespace ostrel

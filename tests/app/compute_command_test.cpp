@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace ostrel {
+
 namespace {
 
 using TRun = TProcessResult;
@@ -329,3 +331,5 @@ TEST_F(ComputeCommand, InputErrorsAreOneLineWithStatus2) {
             .Status,
         0);
 }
+
+} // namespace ostrel

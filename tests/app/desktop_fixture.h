@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 inline void IsolateSettings(const QTemporaryDir& dir) {
     QStandardPaths::setTestModeEnabled(true);
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
@@ -104,3 +106,5 @@ protected:
     std::unique_ptr<TMainData> MainData;
     std::unique_ptr<TMainForm> MainForm;
 };
+
+} // namespace ostrel

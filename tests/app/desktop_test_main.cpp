@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv) {
     // The desktop program's own application object, so that tests see its error handling.
-    TOstrelApplication app(argc, argv);
+    ostrel::TOstrelApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 struct TRun {
@@ -132,3 +134,5 @@ TEST(ExportCommand, WritesTheSameRowsAsTheDialog) {
 #endif
 
 } // namespace
+
+} // namespace ostrel

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 const QString kProject = QStringLiteral("Demo Panel LW101");
@@ -122,3 +124,5 @@ TEST(ImportLasCommand, MalformedFilesAndBadOptionsStoreNothing) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 class MainDataRulesTest : public ::testing::Test {
@@ -171,3 +173,5 @@ TEST_F(MainDataRulesTest, LastGeologySetAndLastFormulaCannotBeDeleted) {
 }
 
 } // namespace
+
+} // namespace ostrel

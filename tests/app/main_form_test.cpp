@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -263,3 +265,5 @@ TEST_F(DesktopTest, HelpWindowShowsTheGuideWithItsContentsAndIndex) {
 }
 
 } // namespace
+
+} // namespace ostrel

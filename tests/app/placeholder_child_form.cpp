@@ -8,6 +8,8 @@
 
 #include <QCloseEvent>
 
+namespace ostrel {
+
 TPlaceholderChildForm::TPlaceholderChildForm(const QString& databaseFile)
     : Data(std::make_unique<TChildData>(databaseFile)) {
     setObjectName(QStringLiteral("ChildForm"));
@@ -53,3 +55,5 @@ void TPlaceholderChildForm::closeEvent(QCloseEvent* event) {
     else
         event->accept();
 }
+
+} // namespace ostrel

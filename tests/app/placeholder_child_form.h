@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 class TChildData;
 class TDataForm;
 class TOptionsForm;
@@ -40,3 +42,5 @@ private:
     std::unique_ptr<TDataForm> DataForm;
     std::unique_ptr<TOptionsForm> OptionsForm;
 };
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -219,3 +221,5 @@ TEST_F(ProjectManagerTest, DeletingAProjectRemovesItsExportedResults) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -38,7 +38,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -373,3 +374,5 @@ TEST_F(ProjectWindowTest, EveryFocusableControlOfAComputedWindowHasAName) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -81,3 +83,5 @@ TEST_F(DesktopTest, AFileThatCannotBeWrittenIsOpenedForViewingAndSaysSo) {
         EXPECT_TRUE(desktop->MainForm->Action(QStringLiteral("ViewGoto"))->isEnabled());
     }
 }
+
+} // namespace ostrel

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -227,3 +229,5 @@ TEST(TextFormatTest, ValuesAreSubstitutedOnceAndNeverReadAsFormats) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 const QString kProject = QStringLiteral("Demo Panel LW101");
@@ -125,3 +127,5 @@ TEST_F(SweepCommand, InputErrorsAreOneLineWithStatusTwo) {
         EXPECT_TRUE(r.Out.isEmpty());
     }
 }
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 // A database with English and a second language that has only a few texts.
@@ -91,3 +93,5 @@ TEST_F(TextTableTest, SelectLanguageAndDuplicateIdentifiers) {
     EXPECT_TRUE(data.SelectCustomLanguage(1));
     EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&OK"));
 }
+
+} // namespace ostrel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 using ostrel::FormatFloat;
 using ostrel::FormatMessage;
 
@@ -67,3 +69,5 @@ TEST(FloatToCsv, RoundTripsFloats) {
         EXPECT_EQ(s.find(','), std::string::npos);
     }
 }
+
+} // namespace ostrel

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrel {
+
 TEST(RoundHalfAway, HalvesGoAwayFromZero) {
     struct Case {
         float x;
@@ -31,3 +33,5 @@ TEST(RoundToDigits, ThreeDigitsMakeHalfMillimetreEqual) {
     EXPECT_DOUBLE_EQ(RoundToDigits(12.345f, 0), 12.0);
     EXPECT_DOUBLE_EQ(RoundToDigits(12.5f, -2), 13.0); // digits <= 0 means a factor of 1
 }
+
+} // namespace ostrel

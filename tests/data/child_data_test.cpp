@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 TEST(ChildData, GeologyFollowsItsSetAndIsReadOnly) {
     const TDemoDatabase db(false);
     const QString& file = db.File();
@@ -30,3 +32,5 @@ TEST(ChildData, GeologyFollowsItsSetAndIsReadOnly) {
     EXPECT_THROW(sets.Append(), EDatabaseError);
     EXPECT_FALSE(child.LocateGeologySet(999));
 }
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 TSVUCSConversionItem T(float coefficient, float power) {
     TSVUCSConversionItem t;
@@ -91,3 +93,5 @@ TEST(Units, DisplayAndEntryByKind) {
     EXPECT_DOUBLE_EQ(LimitFactor(TQuantityKind::Strength, true) * 730, 105877.74);
     EXPECT_DOUBLE_EQ(LimitFactor(TQuantityKind::Unconverted, true), 1.0);
 }
+
+} // namespace ostrel

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <memory>
 
+namespace ostrel {
+
 namespace {
 
 // A demo database, its project open in a data module, and the English texts installed.
@@ -339,3 +341,5 @@ TEST_F(FieldRules, ModelInputsThatAreMissingOrOutOfRangeAreNamed) {
     Child->OPTIONSTbl->Refresh();
     EXPECT_EQ(CheckModelInputs(*Child, false), QString()) << CheckModelInputs(*Child, false).toStdString();
 }
+
+} // namespace ostrel

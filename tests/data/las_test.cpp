@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 QByteArray Fixture(const char* name) {
@@ -192,3 +194,5 @@ TEST(LasReader, MalformedFilesNameTheirLine) {
 }
 
 } // namespace
+
+} // namespace ostrel

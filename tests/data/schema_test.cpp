@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace ostrel {
+
 namespace {
 
 struct TColumnInfo {
@@ -209,3 +211,5 @@ TEST(CreateDatabase, ReportsAMissingTableByName) {
         EXPECT_TRUE(e.Message.contains(file)) << e.what();
     }
 }
+
+} // namespace ostrel

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 class UpgradeTest : public ::testing::Test {
@@ -150,3 +152,5 @@ TEST_F(UpgradeTest, AFileBeforeTheSeamGasTableGetsItsSettingsWithTheirDefaultsAn
     EXPECT_EQ(Value(QStringLiteral("SELECT [Low Relaxation Colour] FROM OPTIONS")), colours);
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM CALCULATED_SEAM_GAS")).toInt(), 0);
 }
+
+} // namespace ostrel

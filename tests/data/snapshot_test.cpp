@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 class SnapshotTest : public ::testing::Test {
@@ -247,3 +249,5 @@ TEST(Snapshot, WithoutTablesReadsNothingAndKeepsDefaults) {
     EXPECT_EQ(all.OptionsData->CoalSeamFont, "Arial");
     EXPECT_THROW(all.SaveResults(), EDatabaseError);
 }
+
+} // namespace ostrel

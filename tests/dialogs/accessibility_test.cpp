@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace ostrel {
+
 namespace {
 
 TEST(DialogAccessibilityTest, EveryFocusableControlHasAName) {
@@ -27,4 +28,5 @@ TEST(DialogAccessibilityTest, EveryFocusableControlHasAName) {
 }
 
 } // namespace
+
 } // namespace ostrel

@@ -6,6 +6,7 @@
 #include <cmath>
 
 namespace ostrel {
+
 namespace {
 
 TWorldGeometry Extent(float xd, float yd, float zd, float z0 = 0) {
@@ -112,4 +113,5 @@ TEST(TurnToDeviation, LoadingGivesBackTheTurnedDirection) {
 }
 
 } // namespace
+
 } // namespace ostrel

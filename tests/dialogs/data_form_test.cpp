@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -417,3 +419,5 @@ TEST_F(DataFormTest, GasColumnsChoiceStoredOnOkShowsThemNextTime) {
     EXPECT_FALSE(Form->ShowForProject(*Child));
     EXPECT_TRUE(shownNextTime);
 }
+
+} // namespace ostrel

@@ -10,9 +10,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QHash<int, QString> texts;
-    for (int i = 0; i < kEnglishTextCount; ++i)
-        texts.insert(kEnglishTexts[i].Identifier, QString::fromUtf8(kEnglishTexts[i].Text));
-    SetStringTableLookup([texts](int id, bool lineFeed) {
+    for (int i = 0; i < ostrel::kEnglishTextCount; ++i)
+        texts.insert(ostrel::kEnglishTexts[i].Identifier, QString::fromUtf8(ostrel::kEnglishTexts[i].Text));
+    ostrel::SetStringTableLookup([texts](int id, bool lineFeed) {
         return texts.value(id, QStringLiteral("undef")) + (lineFeed ? QStringLiteral("\n") : QString());
     });
     ::testing::InitGoogleTest(&argc, argv);

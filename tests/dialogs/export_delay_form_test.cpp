@@ -17,6 +17,7 @@
 #include <memory>
 
 namespace ostrel {
+
 namespace {
 
 // The demo project with a snapshot whose result vectors are filled by hand.
@@ -143,9 +144,7 @@ TEST_F(ExportDelayFormTest, TheUserCannotCloseIt) {
 }
 
 } // namespace
-} // namespace ostrel
 
-namespace ostrel {
 namespace {
 
 TEST(ExportCellsCsv, WritesTheCellsOfTheSetsModelAndReportsAFailure) {
@@ -175,4 +174,5 @@ TEST(ExportCellsCsv, WritesTheCellsOfTheSetsModelAndReportsAFailure) {
 }
 
 } // namespace
+
 } // namespace ostrel

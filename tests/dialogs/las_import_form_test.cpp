@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ostrel {
 
-using namespace ostrel;
+namespace {
 
 const QString kFixtures = QStringLiteral(OSTREL_FIXTURES "/las/");
 
@@ -78,3 +78,5 @@ TEST(LasImportForm, OkAsksBeforeItCloses) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -257,3 +259,5 @@ TEST_F(OptionsFormTest, ARefusedSeamGasValueAtOkKeepsTheDialogOpen) {
     EXPECT_EQ(answers.Messages().size(), 1u);
     EXPECT_EQ(Stored("Coal Density"), before);
 }
+
+} // namespace ostrel

@@ -21,6 +21,7 @@
 #include <memory>
 
 namespace ostrel {
+
 namespace {
 
 using test::TScene;
@@ -341,4 +342,5 @@ TEST_F(PropertyFormTest, ADrawableOfAnotherManagerIsRefused) {
 }
 
 } // namespace
+
 } // namespace ostrel

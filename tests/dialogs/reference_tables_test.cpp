@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -140,3 +142,5 @@ TEST_F(ReferenceTables, ANewFormulaIsStoredWhenTheFormulaListIsLeft) {
     EXPECT_EQ(Formulas->RecordCount(), formulas);
     EXPECT_TRUE(answers.Messages().back().Text.contains(DemoProjectName()));
 }
+
+} // namespace ostrel

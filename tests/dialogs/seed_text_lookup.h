@@ -6,6 +6,8 @@
 #include "data/seed_texts.h"
 #include "data/string_table.h"
 
+namespace ostrel {
+
 class TSeedTextLookup {
 public:
     TSeedTextLookup() {
@@ -20,3 +22,5 @@ public:
     TSeedTextLookup(const TSeedTextLookup&) = delete;
     TSeedTextLookup& operator=(const TSeedTextLookup&) = delete;
 };
+
+} // namespace ostrel

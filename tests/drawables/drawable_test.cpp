@@ -14,7 +14,7 @@
 
 #include <memory>
 
-using namespace ostrel;
+namespace ostrel {
 
 namespace {
 
@@ -316,3 +316,5 @@ TEST_F(DrawableTest, UserDefinedPictureIsDrawnOnceUntilInvalidatedOrTheViewChang
 }
 
 } // namespace
+
+} // namespace ostrel

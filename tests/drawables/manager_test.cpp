@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::test;
 
 namespace {
@@ -417,3 +418,5 @@ TEST_F(ManagerTest, WalkCursorVisitsEveryDrawableOnce) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -16,7 +16,9 @@
 
 #include <vector>
 
-namespace ostrel::test {
+namespace ostrel {
+
+namespace test {
 
 class TScene {
 public:
@@ -131,4 +133,6 @@ private:
     Qt::MouseButtons Buttons = Qt::NoButton;
 };
 
-} // namespace ostrel::test
+} // namespace test
+
+} // namespace ostrel

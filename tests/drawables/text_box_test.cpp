@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::test;
 
 namespace {
@@ -203,3 +204,5 @@ TEST_F(TextBoxTest, ADraggedBoxShowsOnlyItsOutlineAndLaysOutAgain) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -29,6 +29,8 @@
 #include <optional>
 #include <vector>
 
+namespace ostrel {
+
 using namespace ostrel::fuzz;
 
 namespace {
@@ -218,6 +220,11 @@ void RunModel(TModel& model, TAllData& data, int distance) {
 }
 
 } // namespace
+
+} // namespace ostrel
+
+// The entry points stay global, as their callers expect.
+using namespace ostrel;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static TSeedTextLookup texts; // the English texts of a new database

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace ostrel::fuzz {
+namespace ostrel {
+
+namespace fuzz {
 
 class TInput {
 public:
@@ -61,4 +63,6 @@ inline void Require(bool condition, const char* what) {
     if (!condition) Fail(what);
 }
 
-} // namespace ostrel::fuzz
+} // namespace fuzz
+
+} // namespace ostrel

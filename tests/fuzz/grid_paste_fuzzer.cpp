@@ -25,6 +25,8 @@
 #include <cmath>
 #include <memory>
 
+namespace ostrel {
+
 using namespace ostrel::fuzz;
 
 namespace {
@@ -146,6 +148,11 @@ TSession::TSession(int& argc, char** argv)
     Child->LocateConversionFormula(projectOptions.ConversionFormulaID);
     Conversion->Load();
 }
+
+} // namespace ostrel
+
+// The entry points stay global, as their callers expect.
+using namespace ostrel;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static TSeedTextLookup texts; // the English texts of a new database

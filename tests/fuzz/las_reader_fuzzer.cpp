@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace ostrel;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first four bytes, when there are enough, place the working seam within the log.
     float seam = 0;

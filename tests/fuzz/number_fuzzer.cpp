@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string>
 
+namespace ostrel {
+
 using namespace ostrel::fuzz;
 
 namespace {
@@ -143,6 +145,11 @@ void CheckWritten(const QLocale& locale, double v) {
 }
 
 } // namespace
+
+} // namespace ostrel
+
+// The entry points stay global, as their callers expect.
+using namespace ostrel;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static TSeedTextLookup texts; // the English texts of a new database

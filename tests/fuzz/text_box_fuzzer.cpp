@@ -12,7 +12,8 @@
 
 #include <set>
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::fuzz;
 
 namespace {
@@ -110,6 +111,11 @@ struct TSession {
 TSession* Session = nullptr;
 
 } // namespace
+
+} // namespace ostrel
+
+// The entry points stay global, as their callers expect.
+using namespace ostrel;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

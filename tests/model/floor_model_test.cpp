@@ -12,6 +12,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace ostrel {
+
 namespace {
 
 // Seam at 500 m (so sigma_v = 12.5 MPa), 3 m thick; 120 m of roof log and 150 m of floor log.
@@ -322,3 +324,5 @@ TEST(FloorModel, UndefinedInputsAreErrorsNotResults) {
         EXPECT_THROW(model.CalculateLoad(), EModelError);
     }
 }
+
+} // namespace ostrel

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace ostrel {
+
 struct TInterval {
     float from;
     float to;
@@ -74,3 +76,5 @@ inline std::vector<TInterval> BandedLog(float top, float seamRoof, float seamBas
     add(seamBase, bottom);
     return log;
 }
+
+} // namespace ostrel

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace ostrel {
+
 namespace {
 
 enum class EKind { Medium, Large, Floor };
@@ -228,3 +230,5 @@ TEST(DisplayClasses, Boundaries) {
     for (const auto& c : rock)
         EXPECT_EQ(RockStrengthClass(c.sv), c.cls) << c.sv;
 }
+
+} // namespace ostrel

@@ -12,6 +12,8 @@
 #include <numbers>
 #include <vector>
 
+namespace ostrel {
+
 // The load positions innermost and the outer square as a power; the model must give exactly these
 // numbers.
 inline std::vector<TCalculatedStressDataItem> PlainCells(TFloorModel& model, const TAllData& data) {
@@ -56,3 +58,5 @@ inline std::vector<TCalculatedStressDataItem> PlainCells(TFloorModel& model, con
     }
     return cells;
 }
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace ostrel {
+
 namespace {
 
 // Roof log of 120 m above a seam at 300 m, in bands of different strength.
@@ -184,3 +186,5 @@ TEST(RoofModels, UndefinedStrainIsAnErrorNotAResult) {
     EXPECT_THROW(large.Calculate(), EModelError);
     EXPECT_TRUE(p.Data.CalculatedFractureData->Items.empty());
 }
+
+} // namespace ostrel

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::gfx;
 
 namespace {
@@ -207,3 +208,5 @@ TEST(Bitmap, ResizeKeepsThePictureAndFillsWithTheBrush) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 QString Pragma(TConnection& c, const char* name) {
@@ -92,3 +94,5 @@ TEST(Command, ValuesAreBoundNotSpliced) {
     ASSERT_TRUE(st.Step());
     EXPECT_EQ(st.Column(0).toString(), hostile);
 }
+
+} // namespace ostrel

@@ -22,6 +22,8 @@
 
 #include <utility>
 
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -391,3 +393,5 @@ TEST_F(DataAware, NavigatorActsOnItsDataSet) {
     EXPECT_EQ(Log->RecordCount(), 2);
     nav.SetDataSet(nullptr);
 }
+
+} // namespace ostrel

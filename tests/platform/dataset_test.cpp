@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 TFieldDef Def(const char* name, TFieldType type, int size = 0, bool required = false) {
@@ -527,3 +529,5 @@ TEST_F(DataSetTest, ReadOnlyDatasetAndFlags) {
     d.Cancel();
     EXPECT_TRUE(count->Visible);
 }
+
+} // namespace ostrel

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::ui;
 
 namespace {
@@ -175,3 +176,5 @@ TEST(DialogRunner, AnswerersReplaceThePerson) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace ostrel {
+
 namespace {
 
 // Another program's write transaction, held until Release (or the end of the object).
@@ -134,3 +136,5 @@ TEST(Contention, TwoWindowsConnectionsWritingAtOnceBothCommitEverything) {
     EXPECT_EQ(b.load(), writes);
     EXPECT_EQ(CheckDatabase(db), QString());
 }
+
+} // namespace ostrel

@@ -10,6 +10,8 @@
 
 #include <random>
 
+namespace ostrel {
+
 namespace {
 
 std::vector<QStringList> Commands(const QString& db) {
@@ -81,3 +83,5 @@ TEST(CorruptFiles, EveryCommandGivesAResultOrOneClearLine) {
     }
     std::printf("corrupt files: %d tried, %d runs refused them with a message\n", tried, refused);
 }
+
+} // namespace ostrel

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstring>
 
+namespace ostrel {
+
 namespace faultvfs {
 namespace {
 
@@ -206,3 +208,5 @@ bool Fired() {
 }
 
 } // namespace faultvfs
+
+} // namespace ostrel

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace ostrel {
+
 enum class TFaultKind { Read, Write, Sync, Lock };
 
 namespace faultvfs {
@@ -22,3 +24,5 @@ int Count();
 bool Fired();
 
 } // namespace faultvfs
+
+} // namespace ostrel

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 struct TCase {
@@ -94,3 +96,5 @@ TEST(InputLimits, ASweepStreamsItsRowsWhileItComputes) {
     sweep.kill();
     sweep.waitForFinished();
 }
+
+} // namespace ostrel

@@ -18,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace ostrel {
+
 TEST(KillLoop, InitDbForceAlwaysLeavesAWholeFile) {
     QTemporaryDir dir;
     const QString db = MakeDemo(dir.path());
@@ -77,3 +79,5 @@ TEST(KillLoop, AStoreKilledAnywhereLeavesTheOldRowsOrTheNew) {
     }
     std::printf("annotation store: %d kills survived\n", generation);
 }
+
+} // namespace ostrel

@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace ostrel {
+
 namespace {
 
 class OutputTest : public ::testing::Test {
@@ -138,3 +140,5 @@ TEST(ExitCodes, HelpAndReadmeDocumentThem) {
     EXPECT_EQ(folder.Status, 2);
     EXPECT_TRUE(folder.Err.contains(QLatin1String("is a folder"))) << folder.Err.toStdString();
 }
+
+} // namespace ostrel

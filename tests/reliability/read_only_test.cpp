@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace ostrel {
+
 namespace {
 
 std::vector<QStringList> Readers(const QString& db) {
@@ -80,3 +82,5 @@ TEST(ReadOnly, DataModulesOnAReadOnlyIntentRefuseEveryWrite) {
     }
     EXPECT_EQ(FileBytes(db), before);
 }
+
+} // namespace ostrel

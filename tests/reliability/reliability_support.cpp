@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+namespace ostrel {
+
 TProcessResult Ostrel(const QStringList& args, const QString& stdoutFile) {
     TProcessOptions options;
     options.StandardOutputFile = stdoutFile;
@@ -137,3 +139,5 @@ QString StoreIsWhole(const QString& file) {
         return QStringLiteral("%1 rows of %2 generations").arg(rows).arg(st.Column(1).toInt());
     return QString();
 }
+
+} // namespace ostrel

@@ -11,6 +11,8 @@
 
 #include <ostream>
 
+namespace ostrel {
+
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -50,3 +52,5 @@ QString StoreIsWhole(const QString& file);
 
 // One line on standard error, with the exit status 2 or 3.
 bool OneClearLine(const TProcessResult& r);
+
+} // namespace ostrel

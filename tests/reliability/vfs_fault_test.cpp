@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace ostrel {
+
 namespace {
 
 const TFaultKind kKinds[] = {TFaultKind::Read, TFaultKind::Write, TFaultKind::Sync, TFaultKind::Lock};
@@ -94,3 +96,5 @@ TEST(IoFaults, InitDbForceKeepsTheOldFileOrMakesAWholeNewOne) {
     std::printf("init-db: %d fault points injected\n", injected);
     EXPECT_GT(injected, 0);
 }
+
+} // namespace ostrel

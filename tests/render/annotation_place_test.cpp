@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::test;
 
 namespace {
@@ -130,3 +131,5 @@ TEST(AnnotationPlaces, APointOnAWholePixelAt100PercentHasAnExactPlace) {
 }
 
 } // namespace
+
+} // namespace ostrel

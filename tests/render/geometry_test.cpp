@@ -12,7 +12,8 @@
 
 #include <cstring>
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::test;
 using gfx::TSize;
 
@@ -256,3 +257,5 @@ TEST(SectionDescription, DistanceInDisplayUnitsAndSideOfTheFace) {
 }
 
 } // namespace
+
+} // namespace ostrel

@@ -9,7 +9,8 @@
 #include "render/result_colours.h"
 #include "render/static_headings.h"
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::test;
 
 namespace {
@@ -520,3 +521,5 @@ TEST(FastCells, PictureDoesNotDependOnTheThreadCount) {
 }
 
 } // namespace
+
+} // namespace ostrel

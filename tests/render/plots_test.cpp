@@ -12,7 +12,8 @@
 #include "render/static_load.h"
 #include "render/static_sonic_velocity.h"
 
-using namespace ostrel;
+namespace ostrel {
+
 using namespace ostrel::test;
 
 namespace {
@@ -251,3 +252,5 @@ TEST(Legends, TextsFitAndTheFloorLegendShowsItsUnitNote) {
 }
 
 } // namespace
+
+} // namespace ostrel

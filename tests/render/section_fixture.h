@@ -20,7 +20,9 @@
 
 #include <memory>
 
-namespace ostrel::test {
+namespace ostrel {
+
+namespace test {
 
 enum class EModel { Floor = 1, RoofMedium = 2, RoofLarge = 3 };
 
@@ -115,4 +117,6 @@ struct THandProject {
     }
 };
 
-} // namespace ostrel::test
+} // namespace test
+
+} // namespace ostrel

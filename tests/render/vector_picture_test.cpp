@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrel::test {
+namespace ostrel {
+
+namespace test {
 namespace {
 
 // The texts of every <text> element of an SVG document, joined by spaces.
@@ -198,4 +200,6 @@ TEST(VectorPicture, FormatFollowsTheExtension) {
 }
 
 } // namespace
-} // namespace ostrel::test
+} // namespace test
+
+} // namespace ostrel

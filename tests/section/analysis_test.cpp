@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 class AnalysisTest : public ::testing::Test {
@@ -83,3 +85,5 @@ TEST(DataCheckMessage, NamesTheFaultWithTheTextTable) {
     EXPECT_EQ(DataCheckMessage(540.5f), QStringLiteral("gap at 540.5 m"));
     SetStringTableLookup({});
 }
+
+} // namespace ostrel

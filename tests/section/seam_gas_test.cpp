@@ -14,6 +14,8 @@
 
 #include <map>
 
+namespace ostrel {
+
 namespace {
 
 struct TSeam {
@@ -224,3 +226,5 @@ TEST_F(SeamGasTest, TextShowsDistancesInTheProjectsUnitsAndCsvStaysMetric) {
     EXPECT_EQ(SeamGasCsvRows(t), "\"Top, upper\",96,97,1,roof,3,0,50,45,4,,,30\n"
                                  "Old,96,97,1,roof,3,1,50,45,4,,,\n");
 }
+
+} // namespace ostrel

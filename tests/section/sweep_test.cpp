@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrel {
+
 namespace {
 
 class DemoProject : public ::testing::Test {
@@ -155,3 +157,5 @@ TEST_F(DemoProject, ExportWritesTheSeamRowsBesideTheCellsUnderTheNewSet) {
     EXPECT_TRUE(shown.Rows[1].Mined);
     EXPECT_GT(shown.TotalGasInPlace, 0);
 }
+
+} // namespace ostrel

@@ -2,8 +2,12 @@
 
 #include "data/seed.h"
 
+namespace ostrel {
+
 TDemoDatabase::TDemoDatabase(bool demo) : Path(Dir.filePath(QStringLiteral("ostrel.mdb"))) {
     TCreateOptions options;
     options.Demo = demo;
     CreateDatabase(Path, options);
 }
+
+} // namespace ostrel

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace ostrel {
+
 class TDemoDatabase {
 public:
     // With demo, the file holds the demo project (project 1) beside the reference tables.
@@ -17,3 +19,5 @@ private:
     QTemporaryDir Dir;
     QString Path;
 };
+
+} // namespace ostrel

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+namespace ostrel {
+
 TIsolatedSettings::TIsolatedSettings() {
     QStandardPaths::setTestModeEnabled(true);
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
@@ -14,3 +16,5 @@ TIsolatedSettings::TIsolatedSettings() {
 TIsolatedSettings::~TIsolatedSettings() {
     QStandardPaths::setTestModeEnabled(false);
 }
+
+} // namespace ostrel

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace ostrel {
+
 class TIsolatedSettings {
 public:
     TIsolatedSettings();
@@ -18,3 +20,5 @@ public:
 private:
     QTemporaryDir Dir;
 };
+
+} // namespace ostrel

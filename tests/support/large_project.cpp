@@ -3,6 +3,8 @@
 #include "data/all_data.h"
 #include "data/sv_ucs_conversion.h"
 
+namespace ostrel {
+
 void FillLargeProject(TAllData& data, TSVUCSConversion& conversion) {
     data.WorkingSeamData->SeamDepth = 500;
     data.WorkingSeamData->SeamThickness = 3;
@@ -33,3 +35,5 @@ void FillLargeProject(TAllData& data, TSVUCSConversion& conversion) {
     for (int d = 503; d < 903; d += 10, ++band)
         add(static_cast<float>(d), static_cast<float>(d + 10), 2400 + (band * 733) % 2001);
 }
+
+} // namespace ostrel

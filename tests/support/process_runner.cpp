@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+namespace ostrel {
+
 TProcessResult RunProcess(const QString& program, const QStringList& args, const TProcessOptions& options) {
     QProcess p;
     if (!options.WorkingDirectory.isEmpty()) p.setWorkingDirectory(options.WorkingDirectory);
@@ -15,3 +17,5 @@ TProcessResult RunProcess(const QString& program, const QStringList& args, const
     r.Err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
+
+} // namespace ostrel

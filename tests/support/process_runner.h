@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace ostrel {
+
 struct TProcessResult {
     int Status = -1; // exit status; -1 when it did not finish
     QString Out;
@@ -21,3 +23,5 @@ struct TProcessOptions {
 
 TProcessResult RunProcess(const QString& program, const QStringList& args,
                           const TProcessOptions& options = {});
+
+} // namespace ostrel

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace ostrel {
+
 inline QString DescribeWidgets(const QList<QWidget*>& widgets) {
     QStringList names;
     for (QWidget* w : widgets)
@@ -14,3 +16,5 @@ inline QString DescribeWidgets(const QList<QWidget*>& widgets) {
                                                QString::fromLatin1(w->metaObject()->className()));
     return names.join(QStringLiteral(", "));
 }
+
+} // namespace ostrel

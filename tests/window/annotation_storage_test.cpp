@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 
-namespace ostrel::test {
+namespace ostrel {
+
+namespace test {
 namespace {
 
 struct TStored {
@@ -276,4 +278,6 @@ TEST_F(AnnotationStorageTest, DeletingAnAnnotationStoresAtOnceAndLeavesNoTextRow
 }
 
 } // namespace
-} // namespace ostrel::test
+} // namespace test
+
+} // namespace ostrel

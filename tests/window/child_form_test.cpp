@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace ostrel::test {
+namespace ostrel {
+
+namespace test {
 namespace {
 
 class ChildFormTest : public TWindowTest {};
@@ -355,9 +357,9 @@ TEST_F(ChildFormTest, ABusyWindowCannotClose) {
 }
 
 } // namespace
-} // namespace ostrel::test
+} // namespace test
 
-namespace ostrel::test {
+namespace test {
 namespace {
 
 TEST_F(ChildFormTest, OptionsRenewTheSeamGasTableOfTheShownSectionAndANewFormulaMarksTheResults) {
@@ -429,4 +431,6 @@ TEST_F(ChildFormTest, SeamGasPanelFollowsEverySectionAndGoesWithThePictureOnRequ
 }
 
 } // namespace
-} // namespace ostrel::test
+} // namespace test
+
+} // namespace ostrel

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QSlider>
 
-namespace ostrel::test {
+namespace ostrel {
+
+namespace test {
 namespace {
 
 TEST(UnitConversion, MetresToFeetTruncatesAndFeetToMetresRounds) {
@@ -109,4 +111,6 @@ TEST_F(GotoFormTest, ZoomEditFollowsTheSliderAndFitDisablesBoth) {
 }
 
 } // namespace
-} // namespace ostrel::test
+} // namespace test
+
+} // namespace ostrel

@@ -28,7 +28,9 @@
 #include <memory>
 #include <set>
 
-namespace ostrel::test {
+namespace ostrel {
+
+namespace test {
 
 class TTestHost : public TChildFormHost {
 public:
@@ -188,4 +190,6 @@ protected:
     std::unique_ptr<TChildForm> Form;
 };
 
-} // namespace ostrel::test
+} // namespace test
+
+} // namespace ostrel

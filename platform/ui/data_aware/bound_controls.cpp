@@ -8,7 +8,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 // ---- TDBEdit ----
 
@@ -199,4 +201,6 @@ void TDBText::SetField(TDataSet* dataSet, const QString& fieldName) {
     Link.Bind(dataSet, fieldName);
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -17,7 +17,9 @@
 class QRadioButton;
 class QGridLayout;
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 // Shows the display text; while focused, the edit text. Enter or leaving assigns a changed text
 // through the field's set-text rule.
@@ -93,4 +95,6 @@ private:
     TFieldLink Link;
 };
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPainter>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 TDataSetDelegate::TDataSetDelegate(TDataSetModel* model, QObject* parent)
     : QStyledItemDelegate(parent), Model(model) {}
@@ -97,4 +99,6 @@ void TDataSetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         QStyledItemDelegate::paint(painter, opt, index);
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 class TDataSetModel;
 
@@ -47,4 +49,6 @@ private:
     TDataSetModel* Model;
 };
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

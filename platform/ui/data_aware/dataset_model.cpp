@@ -4,7 +4,9 @@
 
 #include <QFont>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 using TKind = TDataSetChange::TKind;
 
@@ -285,4 +287,6 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
     return result;
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

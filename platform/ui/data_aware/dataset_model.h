@@ -11,7 +11,9 @@
 
 #include <vector>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 struct TDataColumn {
     QString FieldName;
@@ -91,4 +93,6 @@ private:
     QString Error;
 };
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 TDBGrid::TDBGrid(QWidget* parent)
     : QTableView(parent), Model(new TDataSetModel(this)), CellDelegate(new TDataSetDelegate(Model, this)) {
@@ -246,4 +248,6 @@ void TDBGrid::focusOutEvent(QFocusEvent* event) {
     if (!focus || !isAncestorOf(focus)) emit Exited();
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -15,7 +15,9 @@
 
 #include <vector>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 class TDBGrid : public QTableView {
     Q_OBJECT
@@ -72,4 +74,6 @@ private:
     bool Following = false;
 };
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 namespace {
 // Glyphs, not words: the buttons read the same in every language.
@@ -114,4 +116,6 @@ bool TDBNavigator::BtnClick(TNavigateBtn button) {
     return done;
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -12,7 +12,9 @@
 
 class QToolButton;
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 enum class TNavigateBtn { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
 
@@ -40,4 +42,6 @@ private:
     std::array<QToolButton*, 10> Buttons{};
 };
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

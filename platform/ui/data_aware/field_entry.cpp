@@ -4,7 +4,9 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 namespace {
 TDataAwareTexts& Texts() {
@@ -55,4 +57,6 @@ bool ConfirmDelete(QWidget* parent) {
                           TMessageIcon::Question) == mrOk;
 }
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -9,7 +9,9 @@
 
 class QWidget;
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 struct TDataAwareTexts {
     QString RefusalCaption; // caption of the box that shows a refused value
@@ -33,4 +35,6 @@ bool RunFieldEntry(QWidget* parent, const std::function<void()>& op, const QStri
 // Asks the delete confirmation; true when the user agrees.
 bool ConfirmDelete(QWidget* parent);
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel

@@ -9,7 +9,9 @@
 
 #include <functional>
 
-namespace ostrel::ui {
+namespace ostrel {
+
+namespace ui {
 
 class TFieldLink {
 public:
@@ -49,4 +51,6 @@ private:
     int Listener = 0;
 };
 
-} // namespace ostrel::ui
+} // namespace ui
+
+} // namespace ostrel
