@@ -9,7 +9,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 TOstrelApplication::TOstrelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

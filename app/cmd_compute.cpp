@@ -49,7 +49,6 @@ enum class TWhat { Cells, Profile, Load, Seams };
 // Appends the rows of one computed section in the snapshot's order.
 void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat what,
                 const std::string& prefix) {
-    using ostrel::FloatToCsv;
     switch (what) {
     case TWhat::Seams:
         out += SeamGasCsvRows(ComputeSeamGas(data), prefix);

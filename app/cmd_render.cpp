@@ -40,8 +40,8 @@ const char* const kRenderUsage =
     "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.";
 
 // The picture format named by the file's ending; a name without one (a pipe, a device) gets PNG.
-std::optional<ostrel::TPictureFormat> OutputFormat(const QString& file) {
-    if (QFileInfo(file).suffix().isEmpty()) return ostrel::TPictureFormat::Png;
+std::optional<TPictureFormat> OutputFormat(const QString& file) {
+    if (QFileInfo(file).suffix().isEmpty()) return TPictureFormat::Png;
     return ostrel::PictureFormatOf(file);
 }
 

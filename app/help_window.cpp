@@ -53,7 +53,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     Browser = new QTextBrowser(this);
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->setOpenLinks(false);
-    using ostrel::ui::SetAccessibleName;
+    using ui::SetAccessibleName;
     SetAccessibleName(ContentsTree, GetStringTableText(7025));
     SetAccessibleName(IndexList, GetStringTableText(7026));
     SetAccessibleName(Browser, GetStringTableText(7904));

@@ -33,7 +33,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* parent)
     : QMainWindow(parent), MainData(mainData), DatabaseFile(databaseFile) {
@@ -66,9 +66,7 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     ApplyInitialChecks(ActionList1);
     FormCreate();
     Host = std::make_unique<TProjectWindowHost>(*this, *MdiArea_, this);
-    ProjectWindowFactory = [this](const QString& file) {
-        return std::make_unique<ostrel::TChildForm>(*Host, file);
-    };
+    ProjectWindowFactory = [this](const QString& file) { return std::make_unique<TChildForm>(*Host, file); };
     AboutForm = std::make_unique<TAboutForm>(this);
     GeoTblForm =
         std::make_unique<TGeoTblForm>(MainData.GEOLOGY_SETTbl.get(), MainData.GEOLOGYTbl.get(), this);

@@ -21,12 +21,12 @@
 namespace ostrel {
 
 TProjectWindowHost::TProjectWindowHost(TCommandStates& states, const QMdiArea& area, QWidget* dialogParent)
-    : States(states), Area(area), Goto(std::make_unique<ostrel::TGotoForm>(dialogParent)),
-      Zoom(std::make_unique<ostrel::TZoomForm>(dialogParent)),
-      Data(std::make_unique<TDataForm>(dialogParent)), Options(std::make_unique<TOptionsForm>(dialogParent)),
-      Export(std::make_unique<ostrel::TExportDelayForm>(dialogParent)),
-      Property(std::make_unique<ostrel::TPropertyForm>(dialogParent)),
-      LasImport(std::make_unique<ostrel::TLasImportForm>(dialogParent)) {
+    : States(states), Area(area), Goto(std::make_unique<TGotoForm>(dialogParent)),
+      Zoom(std::make_unique<TZoomForm>(dialogParent)), Data(std::make_unique<TDataForm>(dialogParent)),
+      Options(std::make_unique<TOptionsForm>(dialogParent)),
+      Export(std::make_unique<TExportDelayForm>(dialogParent)),
+      Property(std::make_unique<TPropertyForm>(dialogParent)),
+      LasImport(std::make_unique<TLasImportForm>(dialogParent)) {
     // What the stored columns hold, so that storing an edited name or text never fails on its length.
     Property->NameEdit->setMaxLength(ostrel::AnnotationLimits().Name);
     Property->TextEdit->setMaxLength(ostrel::AnnotationLimits().Text);
@@ -38,7 +38,7 @@ TProjectWindowHost::TProjectWindowHost(TCommandStates& states, const QMdiArea& a
 
 TProjectWindowHost::~TProjectWindowHost() = default;
 
-bool TProjectWindowHost::IsActive(const ostrel::TChildForm& form) const {
+bool TProjectWindowHost::IsActive(const TChildForm& form) const {
     const QMdiSubWindow* sub = Area.currentSubWindow();
     return sub && sub->widget() == &form;
 }
@@ -60,15 +60,15 @@ void TProjectWindowHost::SetActionEnabled(const QString& name, bool enabled) {
     if (QAction* action = States.Action(name)) action->setEnabled(enabled);
 }
 
-bool TProjectWindowHost::RunDataForm(ostrel::TChildForm& form) {
+bool TProjectWindowHost::RunDataForm(TChildForm& form) {
     return form.Data() && Data->ShowForProject(*form.Data());
 }
 
-bool TProjectWindowHost::RunOptionsForm(ostrel::TChildForm& form, bool unitsEnabled) {
+bool TProjectWindowHost::RunOptionsForm(TChildForm& form, bool unitsEnabled) {
     return form.Data() && Options->ShowForProject(*form.Data(), unitsEnabled);
 }
 
-void TProjectWindowHost::RunExportForm(ostrel::TChildForm& form) {
+void TProjectWindowHost::RunExportForm(TChildForm& form) {
     Export->SetAllData(form.Snapshot());
     Export->SetResultsOutOfDate(!form.IsResultsCurrent());
     Export->Execute();
@@ -78,8 +78,7 @@ bool TProjectWindowHost::PropertyFormVisible() const {
     return Property->isVisible();
 }
 
-void TProjectWindowHost::ShowPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable,
-                                          int view) {
+void TProjectWindowHost::ShowPropertyForm(TChildForm& form, TDynamicDrawable* drawable, int view) {
     RefreshPropertyForm(form, drawable, view);
     Property->show();
     Property->raise();
@@ -89,14 +88,13 @@ void TProjectWindowHost::HidePropertyForm() {
     Property->hide();
 }
 
-void TProjectWindowHost::RefreshPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable,
-                                             int view) {
+void TProjectWindowHost::RefreshPropertyForm(TChildForm& form, TDynamicDrawable* drawable, int view) {
     PropertyOwner = &form;
     Property->BindDrawable(drawable, form.Manager());
     Property->SetView(view);
 }
 
-void TProjectWindowHost::WindowClosing(ostrel::TChildForm& form) {
+void TProjectWindowHost::WindowClosing(TChildForm& form) {
     if (PropertyOwner != &form) return;
     Property->UnbindManager(form.Manager());
     Property->hide();

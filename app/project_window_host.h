@@ -23,44 +23,44 @@ class TLasImportForm;
 class TPropertyForm;
 class TZoomForm;
 
-class TProjectWindowHost : public ostrel::TChildFormHost {
+class TProjectWindowHost : public TChildFormHost {
 public:
     // The dialogs are parented to dialogParent and created once, here.
     TProjectWindowHost(TCommandStates& states, const QMdiArea& area, QWidget* dialogParent);
     ~TProjectWindowHost() override;
 
-    bool IsActive(const ostrel::TChildForm& form) const override;
+    bool IsActive(const TChildForm& form) const override;
     void SetStatusText(int panel, const QString& text) override;
     bool ActionChecked(const QString& name) const override;
     void SetActionChecked(const QString& name, bool checked) override;
     void SetActionEnabled(const QString& name, bool enabled) override;
-    ostrel::TGotoForm& GotoForm() override { return *Goto; }
-    ostrel::TZoomForm& ZoomForm() override { return *Zoom; }
-    bool RunDataForm(ostrel::TChildForm& form) override;
-    bool RunOptionsForm(ostrel::TChildForm& form, bool unitsEnabled) override;
-    void RunExportForm(ostrel::TChildForm& form) override;
-    ostrel::TLasImportForm* LasImportForm() override { return LasImport.get(); }
+    TGotoForm& GotoForm() override { return *Goto; }
+    TZoomForm& ZoomForm() override { return *Zoom; }
+    bool RunDataForm(TChildForm& form) override;
+    bool RunOptionsForm(TChildForm& form, bool unitsEnabled) override;
+    void RunExportForm(TChildForm& form) override;
+    TLasImportForm* LasImportForm() override { return LasImport.get(); }
     bool PropertyFormVisible() const override;
-    void ShowPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable, int view) override;
+    void ShowPropertyForm(TChildForm& form, TDynamicDrawable* drawable, int view) override;
     void HidePropertyForm() override;
-    void RefreshPropertyForm(ostrel::TChildForm& form, ostrel::TDynamicDrawable* drawable, int view) override;
-    void WindowClosing(ostrel::TChildForm& form) override;
+    void RefreshPropertyForm(TChildForm& form, TDynamicDrawable* drawable, int view) override;
+    void WindowClosing(TChildForm& form) override;
 
-    ostrel::TPropertyForm& PropertyForm() { return *Property; }
+    TPropertyForm& PropertyForm() { return *Property; }
     // The project data dialog, whose page the Data menu's commands choose before it is shown.
     TDataForm& DataForm() { return *Data; }
 
 private:
     TCommandStates& States;
     const QMdiArea& Area;
-    std::unique_ptr<ostrel::TGotoForm> Goto;
-    std::unique_ptr<ostrel::TZoomForm> Zoom;
+    std::unique_ptr<TGotoForm> Goto;
+    std::unique_ptr<TZoomForm> Zoom;
     std::unique_ptr<TDataForm> Data;
     std::unique_ptr<TOptionsForm> Options;
-    std::unique_ptr<ostrel::TExportDelayForm> Export;
-    std::unique_ptr<ostrel::TPropertyForm> Property;
-    std::unique_ptr<ostrel::TLasImportForm> LasImport;
-    ostrel::TChildForm* PropertyOwner = nullptr; // the window whose drawable the dialog shows
+    std::unique_ptr<TExportDelayForm> Export;
+    std::unique_ptr<TPropertyForm> Property;
+    std::unique_ptr<TLasImportForm> LasImport;
+    TChildForm* PropertyOwner = nullptr; // the window whose drawable the dialog shows
 };
 
 } // namespace ostrel

@@ -34,7 +34,4 @@ inline int TruncToInt(double x) {
     return static_cast<int>(x);
 }
 
-using ostrel::RoundHalfAway;
-using ostrel::RoundToDigits;
-
 } // namespace ostrel

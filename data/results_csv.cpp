@@ -20,7 +20,6 @@ std::string CellsCsvHeader(bool floor) {
 }
 
 void AppendCellsCsv(std::string& out, const TAllData& data, bool floor, const std::string& prefix) {
-    using ostrel::FloatToCsv;
     if (floor) {
         for (const TCalculatedStressDataItem& c : data.CalculatedStressData->Items)
             out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Stress) + ',' +

@@ -20,8 +20,8 @@
 
 namespace ostrel {
 
-using ostrel::ui::NameBuddiesFromLabels;
-using ostrel::ui::SetAccessibleName;
+using ui::NameBuddiesFromLabels;
+using ui::SetAccessibleName;
 
 void NameControls(TDataForm& f) {
     for (auto [label, control] : {std::pair<QLabel*, QWidget*>{f.MineNameLbl, f.MineNameEdt},
@@ -55,7 +55,7 @@ void NameControls(TConvTblForm& f) {
     SetAccessibleName(f.ConversionFormulaGrid, GetStringTableText(5000));
 }
 
-void NameControls(ostrel::TLasImportForm& f) {
+void NameControls(TLasImportForm& f) {
     SetAccessibleName(f.FileEdt, GetStringTableText(7411));
     SetAccessibleName(f.IntervalGrid, GetStringTableText(7425));
 }

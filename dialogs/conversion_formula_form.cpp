@@ -14,7 +14,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 namespace {
 std::vector<TDataColumn> TermColumns() {

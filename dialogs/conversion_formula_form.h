@@ -24,16 +24,16 @@ public:
     // Stores a formula being inserted and stands on it, so that its terms get its number.
     void ConversionFormulaGridExit();
 
-    ostrel::ui::TDBGrid* ConversionFormulaGrid;
+    ui::TDBGrid* ConversionFormulaGrid;
     QLabel* SVConversionLbl;
-    ostrel::ui::TDBGrid* SVConversionGrid;
+    ui::TDBGrid* SVConversionGrid;
     QLabel* UCSConversionLbl;
-    ostrel::ui::TDBGrid* UCSConversionGrid;
-    ostrel::ui::TDBNavigator* Navigator;
+    ui::TDBGrid* UCSConversionGrid;
+    ui::TDBNavigator* Navigator;
 
 private:
     void TntFormCreate();
-    void ConversionFormulaGridEnter(ostrel::ui::TDBGrid* grid);
+    void ConversionFormulaGridEnter(ui::TDBGrid* grid);
 
     TDataSet* Formulas;
 };

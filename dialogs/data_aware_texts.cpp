@@ -6,13 +6,13 @@
 namespace ostrel {
 
 void InstallDataAwareTexts() {
-    ostrel::ui::TDataAwareTexts texts;
+    ui::TDataAwareTexts texts;
     texts.RefusalCaption = GetStringTableText(219);
     texts.NamedRefusal = GetStringTableText(7627);
     texts.ConfirmDelete = GetStringTableText(1353);
     for (int i = 0; i < 10; ++i)
         texts.NavigatorHints[i] = GetStringTableText(1355 + i);
-    ostrel::ui::SetDataAwareTexts(texts);
+    ui::SetDataAwareTexts(texts);
 }
 
 } // namespace ostrel

@@ -16,7 +16,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 TGeoTblForm::TGeoTblForm(TDataSet* sets, TDataSet* rocks, QWidget* parent)
     : QWidget(parent, Qt::Tool), Sets(sets), Rocks(rocks) {

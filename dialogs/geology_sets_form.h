@@ -26,17 +26,17 @@ public:
     bool Imperial() const;
     void UnitsRadioClick();
 
-    ostrel::ui::TDBGrid* GeologySetGrid;
+    ui::TDBGrid* GeologySetGrid;
     QSplitter* Splitter1;
-    ostrel::ui::TDBGrid* GeologyGrid;
-    ostrel::ui::TDBNavigator* Navigator;
+    ui::TDBGrid* GeologyGrid;
+    ui::TDBNavigator* Navigator;
     QGroupBox* UnitsRadio;
     QRadioButton* MetricBtn;
     QRadioButton* ImperialBtn;
 
 private:
     void TntFormCreate();
-    void GeologyGridEnter(ostrel::ui::TDBGrid* grid);
+    void GeologyGridEnter(ui::TDBGrid* grid);
 
     TDataSet* Sets;
     TDataSet* Rocks;

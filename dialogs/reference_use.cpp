@@ -35,8 +35,8 @@ void RefuseDeletingUsedRows(TDataSet& dataSet, const QString& idColumn, int mess
         const QString message =
             QString::fromStdString(ostrel::FormatMessage(GetStringTableText(messageText, false).toStdString(),
                                                          {names.join(QStringLiteral(", ")).toStdString()}));
-        ostrel::ui::ShowMessageBox(nullptr, message, GetStringTableText(219, false),
-                                   ostrel::ui::TMessageButtons::Ok, ostrel::ui::TMessageIcon::Warning);
+        ui::ShowMessageBox(nullptr, message, GetStringTableText(219, false), ui::TMessageButtons::Ok,
+                           ui::TMessageIcon::Warning);
         Abort();
     };
 }

@@ -20,7 +20,7 @@ TSeamGasPanel::TSeamGasPanel(QWidget* parent) : QWidget(parent) {
     HeadingLbl->setWordWrap(true);
     layout->addWidget(HeadingLbl);
     SeamGasGrid = new QTableWidget(this);
-    ostrel::ui::SetAccessibleName(SeamGasGrid, GetStringTableText(7622));
+    ui::SetAccessibleName(SeamGasGrid, GetStringTableText(7622));
     SeamGasGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SeamGasGrid->verticalHeader()->hide();
     // Fitted once per new table: fitting on every cell's change measures the whole column again

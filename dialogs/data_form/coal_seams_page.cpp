@@ -9,7 +9,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 QWidget* TDataForm::CreateCoalSeamsPage() {
     auto* page = new QWidget;

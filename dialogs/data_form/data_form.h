@@ -53,15 +53,15 @@ public:
     void EditCopy1Execute();
     void EditPaste1Execute();
     void GeologyGridCellClick(int row);
-    ostrel::ui::TDBGrid* CurrentGrid() const { return Current; }
+    ui::TDBGrid* CurrentGrid() const { return Current; }
     // The style of a data grid cell: bold and shaded rows against the working seam.
-    void MyDataGridDrawColumnCell(ostrel::ui::TDBGrid* grid, ostrel::ui::TCellStyle& style) const;
+    void MyDataGridDrawColumnCell(ui::TDBGrid* grid, ui::TCellStyle& style) const;
 
     QTabWidget* PageControl1;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
     QLabel* ProjectNameLbl;
-    ostrel::ui::TDBText* ProjectNameTxt;
+    ui::TDBText* ProjectNameTxt;
     QAction* EditCopy1;
     QAction* EditPaste1;
 
@@ -72,25 +72,25 @@ public:
     QLabel *Units1Lbl, *Units2Lbl, *Units3Lbl, *Units4Lbl, *Units5Lbl, *Units6Lbl, *Units7Lbl, *Units8Lbl;
     QLabel *PillarWidthNoteLbl, *HorizontalStressNoteLbl;
     QGroupBox* HorizontalStressGroup;
-    ostrel::ui::TDBEdit *MineNameEdt, *BoreNameEdt, *LWNameEdt, *SeamDepthEdt, *SeamThickEdt, *PillarWidthEdt,
+    ui::TDBEdit *MineNameEdt, *BoreNameEdt, *LWNameEdt, *SeamDepthEdt, *SeamThickEdt, *PillarWidthEdt,
         *LWWidthEdt, *LWLengthEdt, *LWRatioEdt, *StressRatioEdt, *DirectionEdt, *GasReleaseZoneEdt;
-    ostrel::ui::TDBRadioGroup* GoafLoadRadio;
+    ui::TDBRadioGroup* GoafLoadRadio;
 
     // Lithology
-    ostrel::ui::TDBGrid* LithologyGrid;
-    ostrel::ui::TDBNavigator* LithologyNavigator;
-    ostrel::ui::TDBRadioGroup* RoofDataRadio;
-    ostrel::ui::TDBEdit* UCSEdt;
+    ui::TDBGrid* LithologyGrid;
+    ui::TDBNavigator* LithologyNavigator;
+    ui::TDBRadioGroup* RoofDataRadio;
+    ui::TDBEdit* UCSEdt;
     QLabel* GeologyTableLbl;
-    ostrel::ui::TDBGrid* GeologyGrid;
+    ui::TDBGrid* GeologyGrid;
     TWorkingSeamBar* Seam1Shape;
 
     // Coal seams
-    ostrel::ui::TDBGrid* CoalSeamsGrid;
-    ostrel::ui::TDBNavigator* CoalSeamsNavigator;
+    ui::TDBGrid* CoalSeamsGrid;
+    ui::TDBNavigator* CoalSeamsNavigator;
     // Shows the grid's "Gas Content" and "Correction" columns; the choice is the project's OPTIONS
     // "Show Gas Content", stored with OK like the rest.
-    ostrel::ui::TDBCheckBox* ShowGasContentCheck;
+    ui::TDBCheckBox* ShowGasContentCheck;
     TWorkingSeamBar* Seam2Shape;
 
 protected:
@@ -102,12 +102,12 @@ private:
     QWidget* CreateLithologyPage();
     QWidget* CreateCoalSeamsPage();
     void TntFormCreate();
-    void MyDataGridEnter(ostrel::ui::TDBGrid* grid);
-    void AddClipboardActions(ostrel::ui::TDBGrid* grid);
-    bool ShownInGrid(const ostrel::ui::TDBGrid& grid, const QString& fieldName) const;
+    void MyDataGridEnter(ui::TDBGrid* grid);
+    void AddClipboardActions(ui::TDBGrid* grid);
+    bool ShownInGrid(const ui::TDBGrid& grid, const QString& fieldName) const;
 
     TChildData* Data = nullptr;
-    ostrel::ui::TDBGrid* Current = nullptr;
+    ui::TDBGrid* Current = nullptr;
 };
 
 } // namespace ostrel

@@ -10,7 +10,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 QWidget* TDataForm::CreateGeometryPage() {
     auto* page = new QWidget;

@@ -11,7 +11,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 namespace {
 TDataColumn Column(const char* field, int width = 90) {

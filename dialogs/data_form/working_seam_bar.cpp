@@ -6,8 +6,7 @@ namespace ostrel {
 
 TWorkingSeamBar::TWorkingSeamBar(QWidget* parent)
     : QFrame(parent), WorkingSeamLbl(new QLabel(this)), DepthLbl(new QLabel(this)),
-      ThicknessLbl(new QLabel(this)), DepthTxt(new ostrel::ui::TDBText(this)),
-      ThicknessTxt(new ostrel::ui::TDBText(this)) {
+      ThicknessLbl(new QLabel(this)), DepthTxt(new ui::TDBText(this)), ThicknessTxt(new ui::TDBText(this)) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);

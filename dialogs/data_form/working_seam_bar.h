@@ -18,8 +18,8 @@ public:
     QLabel* WorkingSeamLbl;
     QLabel* DepthLbl;
     QLabel* ThicknessLbl;
-    ostrel::ui::TDBText* DepthTxt;
-    ostrel::ui::TDBText* ThicknessTxt;
+    ui::TDBText* DepthTxt;
+    ui::TDBText* ThicknessTxt;
 };
 
 } // namespace ostrel

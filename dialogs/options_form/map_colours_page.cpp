@@ -9,7 +9,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 QWidget* TOptionsForm::CreateMapColoursPage() {
     auto* page = new QWidget;

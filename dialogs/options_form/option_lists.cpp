@@ -59,7 +59,7 @@ std::function<std::optional<int>(int, QWidget*)> TColourCombo::ChooseColour = []
     // Starts on the colour last chosen in it: one chooser for the program, so it remembers.
     static QColor last = QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
     dialog.setCurrentColor(last);
-    if (ostrel::ui::RunModalDialog(dialog) != ostrel::ui::mrOk) return std::optional<int>();
+    if (ui::RunModalDialog(dialog) != ui::mrOk) return std::optional<int>();
     last = dialog.currentColor();
     return std::optional<int>(FromQColor(last));
 };

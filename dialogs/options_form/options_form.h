@@ -57,21 +57,21 @@ public:
     TPatternCombo* CoalPatternCombo;
     TPatternCombo* MinedPatternCombo;
     TAlignmentCombo* CoalAlignmentCombo;
-    ostrel::ui::TDBCheckBox* HiDefColoursCheck;
-    ostrel::ui::TDBRadioGroup* UnitsRadio;
-    ostrel::ui::TDBCheckBox* ShowSVCheck;
-    ostrel::ui::TDBCheckBox* ShowUCSCheck;
-    ostrel::ui::TDBCheckBox* ShowExtraHdgCheck;
+    ui::TDBCheckBox* HiDefColoursCheck;
+    ui::TDBRadioGroup* UnitsRadio;
+    ui::TDBCheckBox* ShowSVCheck;
+    ui::TDBCheckBox* ShowUCSCheck;
+    ui::TDBCheckBox* ShowExtraHdgCheck;
     QLabel* ShowExtraHdgLbl;
     QLabel* GeologySetLbl;
-    ostrel::ui::TDBGrid* GeologySetGrid;
+    ui::TDBGrid* GeologySetGrid;
     QLabel* ConversionLbl;
-    ostrel::ui::TDBGrid* ConversionFormulaGrid;
+    ui::TDBGrid* ConversionFormulaGrid;
     QGroupBox* SeamGasGroup;
     QLabel* RelaxationThresholdLbl;
-    ostrel::ui::TDBEdit* RelaxationThresholdEdt;
+    ui::TDBEdit* RelaxationThresholdEdt;
     QLabel* CoalDensityLbl;
-    ostrel::ui::TDBEdit* CoalDensityEdt;
+    ui::TDBEdit* CoalDensityEdt;
 
 protected:
     void accept() override;
@@ -85,9 +85,9 @@ private:
     TColourCombo* AddColour(QWidget* parent, QGridLayout* layout, int row, int labelText, const char* field,
                             int fallback);
     // A read-only grid of names whose current row chooses the ID stored in OPTIONS.
-    ostrel::ui::TDBGrid* CreateChoiceGrid(QWidget* parent, const char* nameField, const char* idField);
+    ui::TDBGrid* CreateChoiceGrid(QWidget* parent, const char* nameField, const char* idField);
     // Writes the ID of the grid's current row into the OPTIONS field (a click or a key).
-    void GridChoice(ostrel::ui::TDBGrid* grid, const char* idField);
+    void GridChoice(ui::TDBGrid* grid, const char* idField);
     // Stores what the number edits hold; false (the refused edit focused) when a field refused it.
     bool UpdateEdits();
 

@@ -20,7 +20,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 namespace {
 

@@ -122,10 +122,10 @@ TEST(ExportCommand, WritesTheSameRowsAsTheDialog) {
         model->CalculateSonicVelocity();
         dynamic_cast<TFloorModel&>(*model).CalculateLoad();
         model->Calculate();
-        ostrel::TExportDelayForm form;
+        TExportDelayForm form;
         form.SetAllData(session->AllData.get());
-        ostrel::ui::TScopedAnswerer answers({}, [](QDialog& d) { return d.exec(); });
-        EXPECT_EQ(form.Execute(), ostrel::ui::mrOk);
+        ui::TScopedAnswerer answers({}, [](QDialog& d) { return d.exec(); });
+        EXPECT_EQ(form.Execute(), ui::mrOk);
     }
     const QStringList expected = ExportedRows(byCommand);
     EXPECT_EQ(ExportedRows(byDialog), expected);

@@ -40,7 +40,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 namespace {
 

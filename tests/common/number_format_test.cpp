@@ -4,9 +4,6 @@
 
 namespace ostrel {
 
-using ostrel::FormatFloat;
-using ostrel::FormatMessage;
-
 TEST(FormatFloat, SchemaPatterns) {
     struct Case {
         const char* pattern;

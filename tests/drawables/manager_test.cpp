@@ -12,7 +12,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::test;
+using namespace test;
 
 namespace {
 

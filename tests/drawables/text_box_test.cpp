@@ -8,7 +8,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::test;
+using namespace test;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::gfx;
+using namespace gfx;
 
 namespace {
 

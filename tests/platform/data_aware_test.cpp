@@ -24,7 +24,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::ui;
+using namespace ui;
 
 namespace {
 

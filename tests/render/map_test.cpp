@@ -11,7 +11,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::test;
+using namespace test;
 
 namespace {
 

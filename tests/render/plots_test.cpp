@@ -14,7 +14,7 @@
 
 namespace ostrel {
 
-using namespace ostrel::test;
+using namespace test;
 
 namespace {
 
