@@ -8,38 +8,55 @@
 
 #include <QSettings>
 
+#include <iterator>
+
 namespace ostrel {
 
 using schema::Link;
 using schema::Table;
 
+namespace {
+
+// The reference tables, masters before their details: created, linked to their masters and opened in
+// this order, and released in the reverse one. The text query on STRINGTABLE stands apart.
+struct TMainDataTable {
+    std::unique_ptr<TDataSet> TMainData::*Member;
+    const char* Name;
+    std::unique_ptr<TDataSet> TMainData::*Master; // none for a master
+    const char* MasterColumn;
+};
+
+constexpr TMainDataTable MainDataTables[] = {
+    {&TMainData::GEOLOGY_SETTbl, "GEOLOGY_SET", nullptr, nullptr},
+    {&TMainData::GEOLOGYTbl, "GEOLOGY", &TMainData::GEOLOGY_SETTbl, "Geology Set ID"},
+    {&TMainData::CONVERSION_FORMULATbl, "CONVERSION_FORMULA", nullptr, nullptr},
+    {&TMainData::SV_CONVERSIONTbl, "SV_CONVERSION", &TMainData::CONVERSION_FORMULATbl,
+     "Conversion Formula ID"},
+    {&TMainData::UCS_CONVERSIONTbl, "UCS_CONVERSION", &TMainData::CONVERSION_FORMULATbl,
+     "Conversion Formula ID"},
+    {&TMainData::PROJECTTbl, "PROJECT", nullptr, nullptr},
+    {&TMainData::OPTIONSTbl, "OPTIONS", &TMainData::PROJECTTbl, "Project ID"},
+    {&TMainData::CUSTOM_LANGUAGETbl, "CUSTOM_LANGUAGE", nullptr, nullptr},
+};
+
+} // namespace
+
 TMainData::TMainData(const QString& fileName, schema::TOpenIntent intent) {
     Access = schema::OpenDatabase(ADOConnection1, fileName, intent);
-    GEOLOGY_SETTbl = Table(ADOConnection1, "GEOLOGY_SET");
-    GEOLOGYTbl = Table(ADOConnection1, "GEOLOGY");
-    CONVERSION_FORMULATbl = Table(ADOConnection1, "CONVERSION_FORMULA");
-    SV_CONVERSIONTbl = Table(ADOConnection1, "SV_CONVERSION");
-    UCS_CONVERSIONTbl = Table(ADOConnection1, "UCS_CONVERSION");
-    PROJECTTbl = Table(ADOConnection1, "PROJECT");
-    OPTIONSTbl = Table(ADOConnection1, "OPTIONS");
-    CUSTOM_LANGUAGETbl = Table(ADOConnection1, "CUSTOM_LANGUAGE");
+    for (const TMainDataTable& t : MainDataTables)
+        this->*t.Member = Table(ADOConnection1, t.Name);
     STRINGTABLETbl = std::make_unique<TQuery>(&ADOConnection1,
                                               QStringLiteral("select * from STRINGTABLE order by Identifier"),
                                               schema::AllTables());
-    Link(*GEOLOGYTbl, *GEOLOGY_SETTbl, "Geology Set ID");
-    Link(*SV_CONVERSIONTbl, *CONVERSION_FORMULATbl, "Conversion Formula ID");
-    Link(*UCS_CONVERSIONTbl, *CONVERSION_FORMULATbl, "Conversion Formula ID");
-    Link(*OPTIONSTbl, *PROJECTTbl, "Project ID");
+    for (const TMainDataTable& t : MainDataTables)
+        if (t.Master) Link(*(this->*t.Member), *(this->*t.Master), t.MasterColumn);
     Link(*STRINGTABLETbl, *CUSTOM_LANGUAGETbl, "Custom Language ID");
-    for (TDataSet* d : {GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(),
-                        SV_CONVERSIONTbl.get(), UCS_CONVERSIONTbl.get(), PROJECTTbl.get(), OPTIONSTbl.get(),
-                        CUSTOM_LANGUAGETbl.get(), static_cast<TDataSet*>(STRINGTABLETbl.get())})
-        d->Open();
+    for (const TMainDataTable& t : MainDataTables)
+        (this->*t.Member)->Open();
+    STRINGTABLETbl->Open();
     if (schema::IsReadOnly(Access))
-        for (TDataSet* d :
-             {GEOLOGY_SETTbl.get(), GEOLOGYTbl.get(), CONVERSION_FORMULATbl.get(), SV_CONVERSIONTbl.get(),
-              UCS_CONVERSIONTbl.get(), PROJECTTbl.get(), OPTIONSTbl.get(), CUSTOM_LANGUAGETbl.get()})
-            d->SetReadOnly(true);
+        for (const TMainDataTable& t : MainDataTables)
+            (this->*t.Member)->SetReadOnly(true);
     SetStringTableLookup([this](int id, bool lf) { return GetStringTableText(id, lf); });
     InstallMainDataRules(*this);
 }
@@ -47,14 +64,8 @@ TMainData::TMainData(const QString& fileName, schema::TOpenIntent intent) {
 TMainData::~TMainData() {
     SetStringTableLookup({});
     STRINGTABLETbl.reset();
-    CUSTOM_LANGUAGETbl.reset();
-    OPTIONSTbl.reset();
-    PROJECTTbl.reset();
-    UCS_CONVERSIONTbl.reset();
-    SV_CONVERSIONTbl.reset();
-    CONVERSION_FORMULATbl.reset();
-    GEOLOGYTbl.reset();
-    GEOLOGY_SETTbl.reset();
+    for (auto t = std::rbegin(MainDataTables); t != std::rend(MainDataTables); ++t)
+        (this->*t->Member).reset();
 }
 
 QString TMainData::GetStringTableText(int identifier, bool appendLineFeed) const {

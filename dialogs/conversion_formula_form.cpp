@@ -1,9 +1,10 @@
 #include "dialogs/conversion_formula_form.h"
-#include "dialogs/accessible_names.h"
 
 #include "data/string_table.h"
+#include "dialogs/accessible_names.h"
 #include "dialogs/data_aware_texts.h"
 #include "dialogs/reference_use.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/data_aware/field_entry.h"
 
 #include <QGridLayout>
@@ -42,6 +43,7 @@ TConvTblForm::TConvTblForm(TDataSet* formulas, TDataSet* svTerms, TDataSet* ucsT
     UCSConversionLbl = new QLabel(this);
     UCSConversionGrid = new TDBGrid(this);
     UCSConversionGrid->SetColumns(TermColumns());
+    SetBuddies({{SVConversionLbl, SVConversionGrid}, {UCSConversionLbl, UCSConversionGrid}});
     Navigator = new TDBNavigator(this);
 
     auto* terms = new QSplitter(Qt::Vertical, this);
@@ -69,7 +71,8 @@ TConvTblForm::TConvTblForm(TDataSet* formulas, TDataSet* svTerms, TDataSet* ucsT
     connect(ConversionFormulaGrid, &TDBGrid::Exited, this, &TConvTblForm::ConversionFormulaGridExit);
     RefuseDeletingUsedRows(*formulas, QStringLiteral("Conversion Formula ID"), 5006);
     TntFormCreate();
-    NameControls(*this);
+    NameBuddiesFromLabels(*this);
+    NameByTexts({{ConversionFormulaGrid, 5000}});
 }
 
 TConvTblForm::~TConvTblForm() {

@@ -1,8 +1,8 @@
 #include "dialogs/geology_sets_form.h"
-#include "dialogs/accessible_names.h"
 
 #include "data/field_rules.h"
 #include "data/string_table.h"
+#include "dialogs/accessible_names.h"
 #include "dialogs/data_aware_texts.h"
 #include "dialogs/reference_use.h"
 #include "platform/ui/data_aware/field_entry.h"
@@ -68,7 +68,7 @@ TGeoTblForm::TGeoTblForm(TDataSet* sets, TDataSet* rocks, QWidget* parent)
         *Rocks, [this] { return isVisible(); }, [this] { return Imperial(); });
     RefuseDeletingUsedRows(*Sets, QStringLiteral("Geology Set ID"), 5106);
     TntFormCreate();
-    NameControls(*this);
+    NameByTexts({{GeologySetGrid, 5101}, {GeologyGrid, 5100}});
 }
 
 TGeoTblForm::~TGeoTblForm() {

@@ -1,8 +1,8 @@
 #include "dialogs/las_import_form.h"
-#include "dialogs/accessible_names.h"
 
 #include "data/lithology_replace.h"
 #include "data/string_table.h"
+#include "dialogs/accessible_names.h"
 #include "dialogs/las_preview.h"
 #include "platform/ui/dialog_runner.h"
 
@@ -84,7 +84,8 @@ TLasImportForm::TLasImportForm(QWidget* parent) : QDialog(parent) {
     for (QDoubleSpinBox* box : {ToleranceEdt, MinThicknessEdt, FromEdt, ToEdt})
         connect(box, &QDoubleSpinBox::valueChanged, this, &TLasImportForm::Recompute);
     Recompute();
-    NameControls(*this);
+    // The file edit shares its form row with the browse button, so the row's label does not name it.
+    NameByTexts({{FileEdt, 7411}, {IntervalGrid, 7425}});
 }
 
 void TLasImportForm::Bind(float seamDepth, float seamThickness, const TSVUCSConversion* conversion,

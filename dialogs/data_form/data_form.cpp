@@ -1,9 +1,9 @@
 #include "dialogs/data_form/data_form.h"
-#include "dialogs/accessible_names.h"
 
 #include "common/number_format.h"
 #include "data/child_data.h"
 #include "data/string_table.h"
+#include "dialogs/accessible_names.h"
 #include "dialogs/data_aware_texts.h"
 #include "dialogs/data_form/grid_clipboard.h"
 #include "dialogs/data_form/longwall_sketch.h"
@@ -11,6 +11,7 @@
 #include "dialogs/data_form/working_seam_bar.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/data_aware/field_entry.h"
 #include "platform/ui/dialog_runner.h"
 
@@ -99,7 +100,9 @@ TDataForm::TDataForm(QWidget* parent) : QDialog(parent) {
     AddClipboardActions(LithologyGrid);
     AddClipboardActions(CoalSeamsGrid);
     TntFormCreate();
-    NameControls(*this);
+    // The pages made their labels the buddies of the edits and grids beside them.
+    NameBuddiesFromLabels(*this);
+    NameByTexts({{PageControl1, 1300}, {LithologyGrid, 1302}, {CoalSeamsGrid, 1303}, {UCSEdt, 1336}});
 }
 
 TDataForm::~TDataForm() {

@@ -1,5 +1,6 @@
 // The Geometry page of the project data dialog: names, working seam and panel geometry, floor stress.
 
+#include "dialogs/accessible_names.h"
 #include "dialogs/data_form/data_form.h"
 #include "dialogs/data_form/longwall_sketch.h"
 
@@ -64,6 +65,11 @@ QWidget* TDataForm::CreateGeometryPage() {
     stress->addWidget(label(StressDirectionLbl), 1, 0);
     stress->addWidget(edit(DirectionEdt), 1, 1);
     stress->addWidget(label(Units7Lbl), 1, 2);
+    SetBuddies({{MineNameLbl, MineNameEdt},
+                {BoreNameLbl, BoreNameEdt},
+                {PanelNameLbl, LWNameEdt},
+                {StressRatioLbl, StressRatioEdt},
+                {StressDirectionLbl, DirectionEdt}});
     names->addWidget(HorizontalStressGroup);
     layout->addLayout(names, 0, 2, 2, 1);
 

@@ -59,6 +59,7 @@ QWidget* TDataForm::CreateLithologyPage() {
     GeologyTableLbl = new QLabel(page);
     layout->addWidget(GeologyTableLbl, 1, 1);
     GeologyGrid = new TDBGrid(page);
+    GeologyTableLbl->setBuddy(GeologyGrid);
     GeologyGrid->SetColumns({Column("Description", 120), Column("Sonic Velocity", 78), Column("UCS", 58)});
     GeologyGrid->SetReadOnly(true);
     GeologyGrid->SetRowSelect(true);

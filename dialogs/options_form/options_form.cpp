@@ -1,11 +1,12 @@
 #include "dialogs/options_form/options_form.h"
-#include "dialogs/accessible_names.h"
 
 #include "data/child_data.h"
 #include "data/string_table.h"
+#include "dialogs/accessible_names.h"
 #include "dialogs/data_aware_texts.h"
 #include "dialogs/options_form/option_lists.h"
 #include "platform/db/errors.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/data_aware/field_entry.h"
 #include "platform/ui/dialog_runner.h"
 
@@ -53,7 +54,9 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(PageControl, 1);
     layout->addLayout(buttons);
     FormCreate();
-    NameControls(*this);
+    // The pages made their labels the buddies of the lists, grids and edits beside them.
+    NameBuddiesFromLabels(*this);
+    NameByTexts({{PageControl, 1700}});
 }
 
 TOptionsForm::~TOptionsForm() {

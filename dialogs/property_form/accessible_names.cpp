@@ -1,3 +1,4 @@
+#include "dialogs/accessible_names.h"
 #include "data/string_table.h"
 #include "dialogs/property_form/property_form.h"
 #include "platform/ui/accessibility.h"
@@ -9,27 +10,24 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include <utility>
-
 namespace ostrel {
 
 // Names for screen readers: a label names the control beside it; the cells of the position grid are
 // named by their column and row headings, and the arrow buttons by texts of their own.
 
 void TPropertyForm::NameControls() {
-    for (auto [label, control] : {std::pair<QLabel*, QWidget*>{NameLabel, NameEdit},
-                                  {ColourLbl, ColourCombo},
-                                  {LineLbl, LineCombo},
-                                  {WidthLbl, WidthEdt},
-                                  {BackColourLbl, BackColourCombo},
-                                  {PatternLbl, PatternCombo},
-                                  {DeviationHdgLbl, DeviationEdit},
-                                  {TextLabel, TextEdit},
-                                  {FontLbl, FontCombo},
-                                  {AlignmentLbl, AlignmentCombo},
-                                  {TextColourLbl, FontColourCombo},
-                                  {SizeLbl, SizeEdt}})
-        label->setBuddy(control);
+    SetBuddies({{NameLabel, NameEdit},
+                {ColourLbl, ColourCombo},
+                {LineLbl, LineCombo},
+                {WidthLbl, WidthEdt},
+                {BackColourLbl, BackColourCombo},
+                {PatternLbl, PatternCombo},
+                {DeviationHdgLbl, DeviationEdit},
+                {TextLabel, TextEdit},
+                {FontLbl, FontCombo},
+                {AlignmentLbl, AlignmentCombo},
+                {TextColourLbl, FontColourCombo},
+                {SizeLbl, SizeEdt}});
     const struct {
         QLineEdit* Edit;
         int Column;
@@ -39,9 +37,7 @@ void TPropertyForm::NameControls() {
     for (const auto& c : cells)
         ui::SetAccessibleName(c.Edit,
                               GetStringTableText(c.Column) + QLatin1Char(' ') + GetStringTableText(c.Row));
-    ui::SetAccessibleName(PropertyPage, GetStringTableText(1900));
-    ui::SetAccessibleName(PriorButton, GetStringTableText(7906));
-    ui::SetAccessibleName(NextButton, GetStringTableText(7907));
+    NameByTexts({{PropertyPage, 1900}, {PriorButton, 7906}, {NextButton, 7907}});
 }
 
 } // namespace ostrel
