@@ -45,7 +45,7 @@ public:
     TChildForm(TChildFormHost& host, const QString& databaseFile, QWidget* parent = nullptr);
     ~TChildForm() override;
 
-    // The main window's view of it (child_form_commands.cpp).
+    // The main window's view of it (child_form.cpp: state and status; child_form_commands.cpp).
     QWidget* Widget() override { return this; }
     TProjectWindowState CommandState() const override;
     void RefreshStatus() override;
