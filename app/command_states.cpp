@@ -4,23 +4,9 @@
 
 namespace ostrel {
 
-void ApplyEnabledRule(const TActionMap& actions, int projectWindowCount) {
-    for (const TActionDef& d : ActionTable()) {
-        QAction* a = actions.value(QLatin1String(d.Name));
-        if (a) a->setEnabled(d.AlwaysEnabled || projectWindowCount > 0);
-    }
-}
-
-void ApplyReadOnlyRule(const TActionMap& actions, bool readOnly) {
-    if (!readOnly) return;
-    static const char* const kWriting[] = {
-        "FileExport",     "EditDelete",    "DataGeological", "DataConversionFormulas",
-        "DataGeometry",   "DataLithology", "DataCoalSeams",  "DrawLine",
-        "DrawRectangle",  "DrawBox",       "DrawEllipse",    "DrawTextBox",
-        "DrawHole",       "DrawGasWell",   "DrawForward",    "DrawBack",
-        "DrawProperties", "ToolsOptions"};
-    for (const char* name : kWriting)
-        if (QAction* a = actions.value(QLatin1String(name))) a->setEnabled(false);
+void ApplyEnabledStates(const TActionMap& actions, const TCommandContext& context) {
+    for (const TActionDef& d : ActionTable())
+        if (QAction* a = actions.value(QLatin1String(d.Name))) a->setEnabled(CommandEnabled(d, context));
 }
 
 void CheckInGroup(const TActionMap& actions, const std::vector<QString>& group, const QString& name) {

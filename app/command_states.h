@@ -12,11 +12,10 @@ namespace ostrel {
 
 using TActionMap = QHash<QString, QAction*>;
 
-// Enables the always-enabled commands, and every other one exactly when projectWindowCount > 0.
-void ApplyEnabledRule(const TActionMap& actions, int projectWindowCount);
-// On a database opened read-only, disables every command that would write to it (data and options
-// dialogs, reference tables, export, drawing and deleting annotations, which are stored).
-void ApplyReadOnlyRule(const TActionMap& actions, bool readOnly);
+struct TCommandContext;
+
+// Sets every command's enabled state from its row of the command table (CommandEnabled).
+void ApplyEnabledStates(const TActionMap& actions, const TCommandContext& context);
 // Checks name and unchecks the other members of its group.
 void CheckInGroup(const TActionMap& actions, const std::vector<QString>& group, const QString& name);
 // The checked states at start: large-longwall roof, vertical section, select tool.

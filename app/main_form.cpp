@@ -2,20 +2,18 @@
 
 #include "app/about_form.h"
 #include "app/actions.h"
+#include "app/command_check.h"
 #include "app/help_window.h"
 #include "app/main_data.h"
 #include "app/main_data_rules.h"
 #include "app/project_manager.h"
-#include "app/project_window_host.h"
 #include "app/settings.h"
 #include "app/text_format.h"
 #include "data/string_table.h"
 #include "dialogs/conversion_formula_form.h"
-#include "dialogs/data_form/data_form.h"
 #include "dialogs/geology_sets_form.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
-#include "window/child_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,6 +39,9 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     MdiArea_ = new QMdiArea(this);
     MdiArea_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(MdiArea_);
+    // A command name missing from the table, or a command without its handler, is a programming fault.
+    for (const QString& fault : CommandTableFaults())
+        ReportCommandFault(fault);
     ActionList1 = CreateActions(this);
     for (auto it = ActionList1.cbegin(); it != ActionList1.cend(); ++it) {
         const QString name = it.key();
@@ -65,8 +66,8 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     SetAccessibleName(statusBar(), GetStringTableText(7902));
     ApplyInitialChecks(ActionList1);
     FormCreate();
-    Host = std::make_unique<TProjectWindowHost>(*this, *MdiArea_, this);
-    ProjectWindowFactory = [this](const QString& file) { return std::make_unique<TChildForm>(*Host, file); };
+    Host = CreateProjectWindowHost(*this, *MdiArea_, this);
+    ProjectWindowFactory = [this](const QString& file) { return CreateProjectWindow(*Host, file); };
     AboutForm = std::make_unique<TAboutForm>(this);
     GeoTblForm =
         std::make_unique<TGeoTblForm>(MainData.GEOLOGY_SETTbl.get(), MainData.GEOLOGYTbl.get(), this);
@@ -139,10 +140,20 @@ bool TMainForm::IsProjectOpen(const QString& name) const {
 }
 
 void TMainForm::ScreenActiveFormChange() {
-    ApplyEnabledRule(ActionList1, ProjectWindowCount());
-    if (TProjectWindow* active = ActiveProjectWindow()) active->RefineCommandStates(*this);
-    const TProjectWindow* current = ActiveProjectWindow();
-    ApplyReadOnlyRule(ActionList1, schema::IsReadOnly(MainData.Access) || (current && current->ViewOnly));
+    UpdateEnabledStates();
+    if (TProjectWindow* active = ActiveProjectWindow()) active->RefreshStatus();
+}
+
+void TMainForm::UpdateEnabledStates() {
+    TCommandContext context;
+    context.HasProjectWindow = ProjectWindowCount() > 0;
+    context.ReadOnlyFile = schema::IsReadOnly(MainData.Access);
+    TProjectWindowState state;
+    if (const TProjectWindow* active = ActiveProjectWindow()) {
+        state = active->CommandState();
+        context.Active = &state;
+    }
+    ApplyEnabledStates(ActionList1, context);
 }
 
 bool TMainForm::OpenProject(const QString& name) {
@@ -203,56 +214,84 @@ bool TMainForm::OpenProject(const QString& name) {
 
 void TMainForm::Execute(const QString& name) {
     const TActionDef* def = FindActionDef(name);
-    TProjectWindow* active = ActiveProjectWindow();
-    auto inGroup = [&](const std::vector<QString>& g) {
-        return std::find(g.begin(), g.end(), name) != g.end();
-    };
-    if (inGroup(DrawingToolActions())) {
-        CheckInGroup(ActionList1, DrawingToolActions(), name);
-        if (active && def->ToolNumber >= 0) active->SetDrawingTool(def->ToolNumber);
-    } else if (inGroup(AnalysisActions())) {
-        CheckInGroup(ActionList1, AnalysisActions(), name);
-    } else if (inGroup(ViewActions())) {
-        CheckInGroup(ActionList1, ViewActions(), name);
-        if (active) active->ExecuteCommand(name);
-    } else if (name == QLatin1String("FileProjectManager")) {
-        ProjectManager_->Reload();
-        RunModalDialog(*ProjectManager_);
-    } else if (name == QLatin1String("FileExit")) {
-        close();
-    } else if (name == QLatin1String("WindowCascade")) {
-        MdiArea_->cascadeSubWindows();
-    } else if (name == QLatin1String("WindowTileHorizontal")) {
-        TileWindows(false);
-    } else if (name == QLatin1String("WindowTileVertical")) {
-        TileWindows(true);
-    } else if (name == QLatin1String("WindowArrange")) {
-        ArrangeIcons();
-    } else if (name == QLatin1String("WindowClose")) {
-        if (QMdiSubWindow* sub = MdiArea_->currentSubWindow()) sub->close();
-    } else if (name == QLatin1String("HelpContents")) {
-        HelpWindow()->ShowContents();
-    } else if (name == QLatin1String("HelpWebSite")) {
-        OpenAddress(WebSiteAddress(), QString());
-    } else if (name == QLatin1String("HelpEmail")) {
-        OpenAddress(EMailAddress(), QStringLiteral("mailto:"));
-    } else if (name == QLatin1String("HelpAbout")) {
-        RunModalDialog(*AboutForm);
-    } else if (name == QLatin1String("DataGeological") || name == QLatin1String("DataConversionFormulas")) {
-        QWidget* tool = name == QLatin1String("DataGeological") ? static_cast<QWidget*>(GeoTblForm.get())
-                                                                : static_cast<QWidget*>(ConvTblForm.get());
-        tool->show();
-        tool->raise();
-        tool->activateWindow();
-    } else if (active) {
-        // The Data menu's three entries show the one project data dialog on their own page.
-        static const QHash<QString, int> dataPages = {
-            {QStringLiteral("DataGeometry"), TDataForm::Geometry},
-            {QStringLiteral("DataLithology"), TDataForm::Lithology},
-            {QStringLiteral("DataCoalSeams"), TDataForm::CoalSeams}};
-        if (dataPages.contains(name)) Host->DataForm().SetPage(dataPages.value(name));
-        active->ExecuteCommand(name);
+    if (!def) {
+        ReportCommandFault(QStringLiteral("the main window executes the unknown command %1").arg(name));
+        return;
     }
+    if (def->Main) (this->*def->Main)(*def);
+    if (def->ProjectWindow)
+        if (TProjectWindow* active = ActiveProjectWindow()) active->ExecuteCommand(name);
+}
+
+void TMainForm::ShowProjectManager(const TActionDef&) {
+    ProjectManager_->Reload();
+    RunModalDialog(*ProjectManager_);
+}
+
+void TMainForm::Exit(const TActionDef&) {
+    close();
+}
+
+void TMainForm::ShowToolWindow(QWidget* tool) {
+    tool->show();
+    tool->raise();
+    tool->activateWindow();
+}
+
+void TMainForm::ShowGeologySets(const TActionDef&) {
+    ShowToolWindow(GeoTblForm.get());
+}
+
+void TMainForm::ShowConversionFormulas(const TActionDef&) {
+    ShowToolWindow(ConvTblForm.get());
+}
+
+void TMainForm::ChooseAnalysis(const TActionDef& command) {
+    CheckInGroup(ActionList1, AnalysisActions(), QLatin1String(command.Name));
+}
+
+void TMainForm::ChooseView(const TActionDef& command) {
+    // The active project window then shows the page.
+    CheckInGroup(ActionList1, ViewActions(), QLatin1String(command.Name));
+}
+
+void TMainForm::ChooseDrawingTool(const TActionDef& command) {
+    CheckInGroup(ActionList1, DrawingToolActions(), QLatin1String(command.Name));
+    // The drag tool has no tool number: the project window reads its checked state.
+    if (TProjectWindow* active = ActiveProjectWindow(); active && command.ToolNumber >= 0)
+        active->SetDrawingTool(command.ToolNumber);
+}
+
+void TMainForm::CascadeWindows(const TActionDef&) {
+    MdiArea_->cascadeSubWindows();
+}
+
+void TMainForm::TileHorizontally(const TActionDef&) {
+    TileWindows(false);
+}
+
+void TMainForm::TileVertically(const TActionDef&) {
+    TileWindows(true);
+}
+
+void TMainForm::CloseWindow(const TActionDef&) {
+    if (QMdiSubWindow* sub = MdiArea_->currentSubWindow()) sub->close();
+}
+
+void TMainForm::ShowHelpContents(const TActionDef&) {
+    HelpWindow()->ShowContents();
+}
+
+void TMainForm::OpenWebSite(const TActionDef&) {
+    OpenAddress(WebSiteAddress(), QString());
+}
+
+void TMainForm::WriteEMail(const TActionDef&) {
+    OpenAddress(EMailAddress(), QStringLiteral("mailto:"));
+}
+
+void TMainForm::ShowAbout(const TActionDef&) {
+    RunModalDialog(*AboutForm);
 }
 
 void TMainForm::TileWindows(bool sideBySide) {
@@ -275,7 +314,7 @@ void TMainForm::TileWindows(bool sideBySide) {
     }
 }
 
-void TMainForm::ArrangeIcons() {
+void TMainForm::ArrangeIcons(const TActionDef&) {
     const QRect area = MdiArea_->viewport()->rect();
     int x = 0;
     int y = area.height();

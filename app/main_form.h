@@ -7,6 +7,7 @@
 #include "app/command_states.h"
 #include "app/menus.h"
 #include "app/project_lock.h"
+#include "window/child_form_host.h"
 #include "window/project_window.h"
 
 #include <QHash>
@@ -28,7 +29,7 @@ class TConvTblForm;
 class THelpWindow;
 class TMainData;
 class TProjectManager;
-class TProjectWindowHost;
+struct TActionDef;
 
 class TMainForm : public QMainWindow, public TCommandStates {
 public:
@@ -40,12 +41,16 @@ public:
     bool OpenProject(const QString& name);
     // Whether a project window is captioned name, ignoring case.
     bool IsProjectOpen(const QString& name) const;
-    // Refreshes every command's enabled state; the active project window then refines them.
+    // Refreshes every command's enabled state; the active project window then brings its status up
+    // to date.
     void ScreenActiveFormChange();
 
     QAction* Action(const QString& name) const override { return ActionList1.value(name); }
     QStatusBar* StatusBar() const override;
     QLabel* StatusPanel(int index) const override;
+    // Evaluates every command's row of the command table from this window's state and the active
+    // project window's.
+    void UpdateEnabledStates() override;
     QMdiArea* MdiArea() const { return MdiArea_; }
     TProjectWindow* ActiveProjectWindow() const;
     int ProjectWindowCount() const;
@@ -60,6 +65,24 @@ public:
     TMenuMap Menus;
     QToolBar* ToolBar1 = nullptr;
 
+    // The main window's handlers of the command table's rows (TActionDef::Main).
+    void ShowProjectManager(const TActionDef&);
+    void Exit(const TActionDef&);
+    void ShowGeologySets(const TActionDef&);
+    void ShowConversionFormulas(const TActionDef&);
+    void ChooseAnalysis(const TActionDef& command);
+    void ChooseView(const TActionDef& command);
+    void ChooseDrawingTool(const TActionDef& command);
+    void ArrangeIcons(const TActionDef&);
+    void CascadeWindows(const TActionDef&);
+    void TileHorizontally(const TActionDef&);
+    void TileVertically(const TActionDef&);
+    void CloseWindow(const TActionDef&);
+    void ShowHelpContents(const TActionDef&);
+    void OpenWebSite(const TActionDef&);
+    void WriteEMail(const TActionDef&);
+    void ShowAbout(const TActionDef&);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -67,7 +90,7 @@ private:
     void FormCreate();
     void Execute(const QString& name);
     void TileWindows(bool sideBySide);
-    void ArrangeIcons();
+    void ShowToolWindow(QWidget* tool);
     void UpdateWindowList();
     void OpenAddress(const QString& address, const QString& scheme);
 
@@ -77,7 +100,7 @@ private:
     QList<QLabel*> Panels;
     QList<QAction*> WindowListActions;
     QHash<QMdiSubWindow*, TProjectWindow*> Windows;
-    std::unique_ptr<TProjectWindowHost> Host; // the shared navigation dialogs live as long as this
+    std::unique_ptr<TChildFormHost> Host; // the dialogs the project windows share live as long as this
     // The project locks of the open windows (see TProjectLock), released when a window goes.
     std::map<QMdiSubWindow*, std::unique_ptr<TProjectLock>> ProjectLocks;
     std::unique_ptr<TAboutForm> AboutForm;

@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <string_view>
+
 namespace ostrel {
 
 namespace {
@@ -33,16 +35,42 @@ void SetCaption(QAction* a, const TActionDef& d, const QString& caption) {
     a->setToolTip(Plain(caption));
 }
 
-void AddItems(QMenu* menu, const TActionMap& actions, std::initializer_list<const char*> names) {
-    for (const char* n : names) {
-        if (!*n)
-            menu->addSeparator();
-        else
-            menu->addAction(actions.value(QLatin1String(n)));
-    }
+} // namespace
+
+const std::vector<TMenuItems>& MenuItems() {
+    static const std::vector<TMenuItems> items = {
+        {"File1",
+         {"FileProjectManager", "FileExport", "FileExportCsv", "", "FileSavePicture", "FilePrint", "",
+          "FileExit"}},
+        {"Edit1", {"EditCopy", "", "EditDelete"}},
+        {"Data1",
+         {"DataGeological", "DataConversionFormulas", "", "DataGeometry", "DataLithology", "DataCoalSeams",
+          "DataImportLas", ""}},
+        {"Analysis1", {"DataRoofLarge", "DataRoofMedium", "DataFloor"}},
+        {"View1", {"ViewVertical", "ViewHorizontal", "", "ViewGoto", "ViewAnimate", "", "ViewZoom"}},
+        {"Draw1",
+         {"DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox", "DrawEllipse", "DrawTextBox",
+          "DrawHole", "DrawGasWell", "", "DrawForward", "DrawBack", "", "DrawGrid", "", "DrawProperties"}},
+        {"Tools1", {"ToolsOptions"}},
+        {"Window1",
+         {"WindowArrange", "WindowCascade", "WindowTileHorizontal", "WindowTileVertical", "WindowClose"}},
+        {"Help1", {"HelpContents", "", "HelpWebSite", "HelpEmail", "", "HelpAbout"}},
+    };
+    return items;
 }
 
-} // namespace
+const QStringList& ToolBarItems() {
+    static const QStringList items = [] {
+        QStringList names = {"FileProjectManager", "", "DataGeometry", "DataLithology", "DataCoalSeams", ""};
+        for (const QString& n : DrawingToolActions())
+            names << n;
+        names << ""
+              << "ViewGoto"
+              << "ViewZoom";
+        return names;
+    }();
+    return items;
+}
 
 TActionMap CreateActions(QWidget* parent) {
     TActionMap actions;
@@ -76,25 +104,17 @@ TMenuMap BuildMainMenu(QMenuBar* bar, const TActionMap& actions) {
         menu->setObjectName(QLatin1String(m.Name));
         menus.insert(QLatin1String(m.Name), menu);
     }
-    AddItems(menus["File1"], actions,
-             {"FileProjectManager", "FileExport", "FileExportCsv", "", "FileSavePicture", "FilePrint", "",
-              "FileExit"});
-    AddItems(menus["Edit1"], actions, {"EditCopy", "", "EditDelete"});
-    AddItems(menus["Data1"], actions,
-             {"DataGeological", "DataConversionFormulas", "", "DataGeometry", "DataLithology",
-              "DataCoalSeams", "DataImportLas", ""});
-    menus["Data1"]->addMenu(menus["Analysis1"]);
-    AddItems(menus["Analysis1"], actions, {"DataRoofLarge", "DataRoofMedium", "DataFloor"});
-    AddItems(menus["View1"], actions,
-             {"ViewVertical", "ViewHorizontal", "", "ViewGoto", "ViewAnimate", "", "ViewZoom"});
-    AddItems(menus["Draw1"], actions,
-             {"DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox", "DrawEllipse", "DrawTextBox",
-              "DrawHole", "DrawGasWell", "", "DrawForward", "DrawBack", "", "DrawGrid", "",
-              "DrawProperties"});
-    AddItems(menus["Tools1"], actions, {"ToolsOptions"});
-    AddItems(menus["Window1"], actions,
-             {"WindowArrange", "WindowCascade", "WindowTileHorizontal", "WindowTileVertical", "WindowClose"});
-    AddItems(menus["Help1"], actions, {"HelpContents", "", "HelpWebSite", "HelpEmail", "", "HelpAbout"});
+    for (const TMenuItems& m : MenuItems()) {
+        QMenu* menu = menus.value(QLatin1String(m.Menu));
+        for (const QString& n : m.Items) {
+            if (n.isEmpty())
+                menu->addSeparator();
+            else
+                menu->addAction(actions.value(n));
+        }
+        // The analysis choice is a submenu at the end of the Data menu.
+        if (m.Menu == std::string_view("Data1")) menu->addMenu(menus.value(QStringLiteral("Analysis1")));
+    }
     for (const char* top : {"File1", "Edit1", "Data1", "View1", "Draw1", "Tools1", "Window1", "Help1"})
         bar->addMenu(menus[QLatin1String(top)]);
     return menus;
@@ -104,18 +124,12 @@ void BuildToolBar(QToolBar* toolBar, const TActionMap& actions) {
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setMovable(false);
     toolBar->setIconSize(QSize(20, 20));
-    auto add = [&](std::initializer_list<const char*> names) {
-        for (const char* n : names)
-            toolBar->addAction(actions.value(QLatin1String(n)));
-    };
-    add({"FileProjectManager"});
-    toolBar->addSeparator();
-    add({"DataGeometry", "DataLithology", "DataCoalSeams"});
-    toolBar->addSeparator();
-    for (const QString& n : DrawingToolActions())
-        toolBar->addAction(actions.value(n));
-    toolBar->addSeparator();
-    add({"ViewGoto", "ViewZoom"});
+    for (const QString& n : ToolBarItems()) {
+        if (n.isEmpty())
+            toolBar->addSeparator();
+        else
+            toolBar->addAction(actions.value(n));
+    }
     for (QAction* a : toolBar->actions())
         if (auto* b = qobject_cast<QToolButton*>(toolBar->widgetForAction(a))) {
             b->setAutoRaise(true);

@@ -6,6 +6,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class QMenu;
 class QMenuBar;
@@ -15,6 +18,15 @@ class QWidget;
 namespace ostrel {
 
 using TMenuMap = QHash<QString, QMenu*>;
+
+// The items of a menu by action name, in order; an empty name is a separator.
+struct TMenuItems {
+    const char* Menu;
+    QStringList Items;
+};
+const std::vector<TMenuItems>& MenuItems();
+// The toolbar's buttons by action name, in order; an empty name is a separator.
+const QStringList& ToolBarItems();
 
 // Creates one action per command of the table (parent owns them), with default captions, shortcuts
 // and glyphs.

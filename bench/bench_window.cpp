@@ -46,7 +46,7 @@ public:
         else
             Checked.erase(name);
     }
-    void SetActionEnabled(const QString&, bool) override {}
+    void CommandStatesChanged(const TChildForm&) override {}
     TGotoForm& GotoForm() override { return Goto; }
     TZoomForm& ZoomForm() override { return Zoom; }
 

@@ -149,42 +149,21 @@ ui::TPaintBox* TChildForm::ActiveOutputArea() const {
 // ---- commands' state ----
 
 void TChildForm::UpdateActions() {
-    // A window in the background (animating, say) leaves the commands to the active one.
     if (!Host.IsActive(*this)) return;
-    const bool map = StaticDrawables && StaticDrawables->Map;
-    const bool sel = DrawableManager && DrawableManager->GetSelected();
-    for (const char* name : {"FileProjectManager",
-                             "FileExit",
-                             "EditCopy",
-                             "DataGeological",
-                             "DataConversionFormulas",
-                             "DataGeometry",
-                             "DataLithology",
-                             "DataCoalSeams",
-                             "DataFloor",
-                             "DataRoofMedium",
-                             "DataRoofLarge",
-                             "ViewVertical",
-                             "ViewHorizontal",
-                             "ViewGoto",
-                             "ViewAnimate",
-                             "ToolsOptions",
-                             "WindowArrange",
-                             "WindowCascade",
-                             "WindowTileHorizontal",
-                             "WindowTileVertical",
-                             "WindowClose",
-                             "HelpContents",
-                             "HelpWebSite",
-                             "HelpEmail"})
-        Host.SetActionEnabled(QString::fromLatin1(name), !Busy);
-    for (const char* name : {"FileExport", "FileExportCsv", "FileSavePicture", "FilePrint", "ViewZoom",
-                             "DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox", "DrawEllipse",
-                             "DrawTextBox", "DrawHole", "DrawGasWell", "DrawGrid", "DrawProperties"})
-        Host.SetActionEnabled(QString::fromLatin1(name), !Busy && map);
-    Host.SetActionEnabled(QStringLiteral("DataImportLas"), !Busy && !ViewOnly);
-    for (const char* name : {"EditDelete", "DrawForward", "DrawBack"})
-        Host.SetActionEnabled(QString::fromLatin1(name), !Busy && sel);
+    Host.CommandStatesChanged(*this);
+    RefreshStatus();
+}
+
+TProjectWindowState TChildForm::CommandState() const {
+    TProjectWindowState state;
+    state.Busy = Busy;
+    state.HasSection = StaticDrawables && StaticDrawables->Map;
+    state.HasSelection = DrawableManager && DrawableManager->GetSelected();
+    state.ViewOnly = ViewOnly;
+    return state;
+}
+
+void TChildForm::RefreshStatus() {
     if (AllData) SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     SetStatus(1, ResultsCurrent ? QString() : GetStringTableText(207));
     if (Host.PropertyFormVisible()) RefreshPropertyForm();
@@ -197,8 +176,8 @@ bool TChildForm::PageControl1Changing() {
 }
 
 void TChildForm::ApplyPage(bool vertical) {
-    Host.SetActionChecked(QStringLiteral("ViewVertical"), vertical);
-    Host.SetActionChecked(QStringLiteral("ViewHorizontal"), !vertical);
+    Host.SetActionChecked(QLatin1String(kViewVerticalCommand), vertical);
+    Host.SetActionChecked(QLatin1String(kViewHorizontalCommand), !vertical);
     if (!DrawableManager) return;
     ui::TPaintBox* area = vertical ? VOutputArea : HOutputArea;
     const int view = vertical ? vwVertical : vwHorizontal;
@@ -280,9 +259,9 @@ void TChildForm::ZoomSections() {
     StoreAnnotations();
 }
 
-void TChildForm::ShowDataForm() {
+void TChildForm::ShowDataForm(int page) {
     if (Busy || !AllData || ViewOnly) return;
-    const bool ok = Host.RunDataForm(*this);
+    const bool ok = Host.RunDataForm(*this, page);
     if (!ok) return;
     AllData->Load();
     if (StaticDrawables && StaticDrawables->Map) {

@@ -45,19 +45,25 @@ public:
     TChildForm(TChildFormHost& host, const QString& databaseFile, QWidget* parent = nullptr);
     ~TChildForm() override;
 
-    // The main window's view of it (child_form_commands.cpp).
+    // The main window's view of it (child_form.cpp: state and status; child_form_commands.cpp).
     QWidget* Widget() override { return this; }
-    void RefineCommandStates(TCommandStates& states) override;
+    TProjectWindowState CommandState() const override;
+    void RefreshStatus() override;
     void ExecuteCommand(const QString& actionName) override;
     void SetDrawingTool(int toolNumber) override { SelectTool(toolNumber); }
 
     // Operations of the main window's commands.
     bool LoadProject(int projectId) override;
+    // The window's state changed: the host evaluates the commands again, then the status bar follows.
     void UpdateActions();
     void GotoSection();
     void AnimateSections();
     void ZoomSections();
-    void ShowDataForm();
+    // The project data dialog on its page (TDataForm::TPage).
+    void ShowDataForm(int page);
+    void ShowGeometryData();
+    void ShowLithologyData();
+    void ShowCoalSeamsData();
     void ShowOptionsForm();
     void ShowExportForm();
     void CopyToClipboard();

@@ -2,41 +2,80 @@
 
 #include "window/child_form.h"
 
-#include <QHash>
+#include "dialogs/data_form/data_form.h"
+
+#include <QtGlobal>
+
+#include <utility>
+#include <vector>
 
 namespace ostrel {
 
-void TChildForm::RefineCommandStates(TCommandStates&) {
-    // The host writes the states through the same command table.
-    UpdateActions();
+namespace {
+
+using TCommand = void (TChildForm::*)();
+
+// One row per command of the main window's table that the project window carries out.
+const std::vector<std::pair<const char*, TCommand>>& CommandHandlers() {
+    static const std::vector<std::pair<const char*, TCommand>> handlers = {
+        {"ViewGoto", &TChildForm::GotoSection},
+        {"ViewAnimate", &TChildForm::AnimateSections},
+        {"ViewZoom", &TChildForm::ZoomSections},
+        {"ViewVertical", &TChildForm::ShowVerticalSection},
+        {"ViewHorizontal", &TChildForm::ShowHorizontalSection},
+        {"DataGeometry", &TChildForm::ShowGeometryData},
+        {"DataLithology", &TChildForm::ShowLithologyData},
+        {"DataCoalSeams", &TChildForm::ShowCoalSeamsData},
+        {"ToolsOptions", &TChildForm::ShowOptionsForm},
+        {"FileExport", &TChildForm::ShowExportForm},
+        {"FileExportCsv", &TChildForm::ExportCsv},
+        {"FileSavePicture", &TChildForm::SavePictureAs},
+        {"FilePrint", &TChildForm::PrintPicture},
+        {"DataImportLas", &TChildForm::ImportLasLog},
+        {"EditCopy", &TChildForm::CopyToClipboard},
+        {"EditDelete", &TChildForm::DeleteSelected},
+        {"DrawProperties", &TChildForm::ShowPropertyForm},
+        {"DrawForward", &TChildForm::BringForward},
+        {"DrawBack", &TChildForm::SendBack},
+        {"DrawGrid", &TChildForm::ToggleGrid},
+    };
+    return handlers;
+}
+
+} // namespace
+
+QStringList ProjectWindowCommandNames() {
+    QStringList names;
+    for (const auto& [name, handler] : CommandHandlers())
+        names << QLatin1String(name);
+    return names;
+}
+
+void ReportCommandFault(const QString& fault) {
+    qCritical("command table: %s", qUtf8Printable(fault));
+    Q_ASSERT_X(false, "ReportCommandFault", qUtf8Printable(fault));
 }
 
 void TChildForm::ExecuteCommand(const QString& actionName) {
-    using TCommand = void (TChildForm::*)();
-    static const QHash<QString, TCommand> commands = {
-        {QStringLiteral("ViewGoto"), &TChildForm::GotoSection},
-        {QStringLiteral("ViewAnimate"), &TChildForm::AnimateSections},
-        {QStringLiteral("ViewZoom"), &TChildForm::ZoomSections},
-        {QStringLiteral("ViewVertical"), &TChildForm::ShowVerticalSection},
-        {QStringLiteral("ViewHorizontal"), &TChildForm::ShowHorizontalSection},
-        {QStringLiteral("DataGeometry"), &TChildForm::ShowDataForm},
-        {QStringLiteral("DataLithology"), &TChildForm::ShowDataForm},
-        {QStringLiteral("DataCoalSeams"), &TChildForm::ShowDataForm},
-        {QStringLiteral("ToolsOptions"), &TChildForm::ShowOptionsForm},
-        {QStringLiteral("FileExport"), &TChildForm::ShowExportForm},
-        {QStringLiteral("FileExportCsv"), &TChildForm::ExportCsv},
-        {QStringLiteral("FileSavePicture"), &TChildForm::SavePictureAs},
-        {QStringLiteral("FilePrint"), &TChildForm::PrintPicture},
-        {QStringLiteral("DataImportLas"), &TChildForm::ImportLasLog},
-        {QStringLiteral("EditCopy"), &TChildForm::CopyToClipboard},
-        {QStringLiteral("EditDelete"), &TChildForm::DeleteSelected},
-        {QStringLiteral("DrawProperties"), &TChildForm::ShowPropertyForm},
-        {QStringLiteral("DrawForward"), &TChildForm::BringForward},
-        {QStringLiteral("DrawBack"), &TChildForm::SendBack},
-        {QStringLiteral("DrawGrid"), &TChildForm::ToggleGrid},
-    };
     if (Busy) return; // Escape aside, nothing runs while a section is being computed
-    if (const auto it = commands.constFind(actionName); it != commands.cend()) (this->*it.value())();
+    for (const auto& [name, handler] : CommandHandlers())
+        if (actionName == QLatin1String(name)) {
+            (this->*handler)();
+            return;
+        }
+    ReportCommandFault(QStringLiteral("the project window has no handler for %1").arg(actionName));
+}
+
+void TChildForm::ShowGeometryData() {
+    ShowDataForm(TDataForm::Geometry);
+}
+
+void TChildForm::ShowLithologyData() {
+    ShowDataForm(TDataForm::Lithology);
+}
+
+void TChildForm::ShowCoalSeamsData() {
+    ShowDataForm(TDataForm::CoalSeams);
 }
 
 } // namespace ostrel

@@ -6,9 +6,16 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMdiArea;
+class QWidget;
+
 namespace ostrel {
 
 class TChildForm;
+class TCommandStates;
+class TProjectWindow;
 class TDynamicDrawable;
 class TGotoForm;
 class TLasImportForm;
@@ -22,18 +29,19 @@ public:
     virtual bool IsActive(const TChildForm&) const { return true; }
     // Panel 0 pointer readouts and animation progress, 1 results out of date, 2 unit system.
     virtual void SetStatusText(int panel, const QString& text) = 0;
-    // Commands by name ("DataFloor", "DrawHand", "ViewVertical", ...); unknown names are ignored.
+    // Checked states of commands by name (kProjectWindowCheckedCommands); an unknown name is a fault.
     virtual bool ActionChecked(const QString& name) const = 0;
     virtual void SetActionChecked(const QString& name, bool checked) = 0;
-    virtual void SetActionEnabled(const QString& name, bool enabled) = 0;
+    // The window's CommandState() changed: the host evaluates the commands' enabled states from it.
+    virtual void CommandStatesChanged(const TChildForm&) = 0;
 
     // The shared navigation dialogs, bound to the calling window just before they are shown.
     virtual TGotoForm& GotoForm() = 0;
     virtual TZoomForm& ZoomForm() = 0;
 
     // The dialogs of later work; until they exist these do nothing and answer "cancelled".
-    // Project data (Geometry, Lithology or Coal Seams page chosen by the caller): true on OK.
-    virtual bool RunDataForm(TChildForm&) { return false; }
+    // Project data on its Geometry, Lithology or Coal Seams page (TDataForm::TPage): true on OK.
+    virtual bool RunDataForm(TChildForm&, int /*page*/) { return false; }
     // Options; unitsEnabled tells whether the unit choice may change: true on OK.
     virtual bool RunOptionsForm(TChildForm&, bool /*unitsEnabled*/) { return false; }
     virtual void RunExportForm(TChildForm&) {}
@@ -47,5 +55,13 @@ public:
     // The window is closing: nothing may refer to its manager any more.
     virtual void WindowClosing(TChildForm&) {}
 };
+
+// What the main window makes of window/. The host of its project windows, with the dialogs they all
+// share (created once here, parented to dialogParent); states are the main window's commands and
+// status bar, area its frame of document windows.
+std::unique_ptr<TChildFormHost> CreateProjectWindowHost(TCommandStates& states, const QMdiArea& area,
+                                                        QWidget* dialogParent);
+// A project window over the database file, opening its own connection; may throw.
+std::unique_ptr<TProjectWindow> CreateProjectWindow(TChildFormHost& host, const QString& databaseFile);
 
 } // namespace ostrel

@@ -16,7 +16,7 @@ namespace ostrel {
 
 void TChildForm::OutputAreaMouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y) {
     if (Busy || !DrawableManager) return;
-    if (Host.ActionChecked(QStringLiteral("DrawHand"))) {
+    if (Host.ActionChecked(QLatin1String(kDrawHandCommand))) {
         Panning = true;
         const QPoint screen = QCursor::pos();
         PanX = screen.x();

@@ -5,6 +5,7 @@
 // knowing the main window.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -16,8 +17,39 @@ class QWidget;
 
 namespace ostrel {
 
-// The main window's commands and status bar as a project window sees them when it refines their
-// enabled and checked states (the main window has set the defaults just before).
+// When a command of the main window may run. Every rule but Always also waits while the active
+// project window is busy; the window's conditions apply only when there is an active one.
+enum class TEnabledRule {
+    Always,         // whatever the state
+    NotBusy,        // with or without a project window
+    NeedsProject,   // a project window exists
+    NeedsSection,   // a project window exists and the active one shows a computed section
+    NeedsSelection, // a project window exists and the active one has a selected drawable
+};
+
+// The state of the active project window that the commands' enabled states follow.
+struct TProjectWindowState {
+    bool Busy = false;         // a model run or an animation is in progress
+    bool HasSection = false;   // a section has been computed and is shown
+    bool HasSelection = false; // a drawable is selected
+    bool ViewOnly = false;     // another program holds the project: nothing may be stored
+};
+
+// The commands whose checked state a project window reads (the analysis choice, the drag tool) or
+// writes (the page shown), by their names in the main window's command table.
+inline constexpr char kDataFloorCommand[] = "DataFloor";
+inline constexpr char kDataRoofMediumCommand[] = "DataRoofMedium";
+inline constexpr char kDrawHandCommand[] = "DrawHand";
+inline constexpr char kViewVerticalCommand[] = "ViewVertical";
+inline constexpr char kViewHorizontalCommand[] = "ViewHorizontal";
+inline constexpr const char* kProjectWindowCheckedCommands[] = {kDataFloorCommand, kDataRoofMediumCommand,
+                                                                kDrawHandCommand, kViewVerticalCommand,
+                                                                kViewHorizontalCommand};
+
+// The commands the project window carries out, by name: the names of its handler table.
+QStringList ProjectWindowCommandNames();
+
+// The main window's commands and status bar as a project window sees them.
 class TCommandStates {
 public:
     virtual ~TCommandStates() = default;
@@ -25,6 +57,8 @@ public:
     virtual QStatusBar* StatusBar() const = 0;
     // Panels 0 to 3 of the status bar (pointer readouts, status text, unit system, spare).
     virtual QLabel* StatusPanel(int index) const = 0;
+    // The active project window's state changed: every command's enabled state is evaluated again.
+    virtual void UpdateEnabledStates() = 0;
 };
 
 class TProjectWindow {
@@ -34,8 +68,11 @@ public:
     virtual QWidget* Widget() = 0;
     // Loads the project; false when it cannot (the caller then closes and frees the window).
     virtual bool LoadProject(int projectID) = 0;
-    // Refines the enabled and checked states of the commands from the window's own state.
-    virtual void RefineCommandStates(TCommandStates& states) = 0;
+    // What the commands' enabled states follow while this is the active project window.
+    virtual TProjectWindowState CommandState() const = 0;
+    // Brings the status bar panels it writes and the property dialog up to date (the main window has
+    // just evaluated the commands' states).
+    virtual void RefreshStatus() = 0;
     // A command of the table that the active project window carries out (copy, goto, zoom...).
     virtual void ExecuteCommand(const QString& actionName) = 0;
     // The drawing tool chosen in the Draw menu (the manager's tool number).
@@ -48,5 +85,9 @@ public:
 
 // Creates a project window for the database file; may throw.
 using TProjectWindowFactory = std::function<std::unique_ptr<TProjectWindow>(const QString& databaseFile)>;
+
+// A programming fault in the command names (a name missing from the command table, a command
+// without its handler): logged, and an assertion in a debug build.
+void ReportCommandFault(const QString& fault);
 
 } // namespace ostrel

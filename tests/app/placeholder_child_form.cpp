@@ -4,8 +4,6 @@
 #include "dialogs/data_form/data_form.h"
 #include "dialogs/options_form/options_form.h"
 
-#include <QAction>
-
 #include <QCloseEvent>
 
 namespace ostrel {
@@ -21,11 +19,6 @@ TPlaceholderChildForm::~TPlaceholderChildForm() {
     // The dialogs are bound to the data module only while shown; they go first all the same.
     DataForm.reset();
     OptionsForm.reset();
-}
-
-void TPlaceholderChildForm::RefineCommandStates(TCommandStates& states) {
-    for (const char* name : {"DataGeometry", "DataLithology", "DataCoalSeams", "ToolsOptions"})
-        if (QAction* a = states.Action(QLatin1String(name))) a->setEnabled(!Busy);
 }
 
 void TPlaceholderChildForm::ExecuteCommand(const QString& actionName) {

@@ -24,8 +24,10 @@ public:
 
     QWidget* Widget() override { return this; }
     bool LoadProject(int projectID) override;
+    // It stands for a window with a computed section and a selection, so that every command reaches it.
+    TProjectWindowState CommandState() const override { return {Busy, true, true, ViewOnly}; }
+    void RefreshStatus() override {}
     // The data and options dialogs work here already, on this window's data module.
-    void RefineCommandStates(TCommandStates& states) override;
     void ExecuteCommand(const QString& actionName) override;
     void SetDrawingTool(int toolNumber) override { DrawingTool = toolNumber; }
 

@@ -1,6 +1,7 @@
 // The real project window inside the main window: opened by the project manager, driven by the
 // main window's commands, refining their states.
 
+#include "app/actions.h"
 #include "app/project_manager.h"
 #include "data/all_data.h"
 #include "data/child_data.h"
@@ -142,6 +143,19 @@ TEST_F(ProjectWindowTest, SelectionEnablesDeleteAndTheCloseCommandStoresTheDrawi
     QApplication::processEvents();
     EXPECT_EQ(MainForm->ProjectWindowCount(), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM DRAW_OBJECT WHERE [Project ID] = ?1"), DemoID()), 1);
+}
+
+TEST_F(ProjectWindowTest, OnAReadOnlyFileTheWritingCommandsStayDisabledWhenTheWindowsStateChanges) {
+    Goto(100);
+    MainData->Access = schema::TFileAccess::ReadOnly;
+    MainForm->ScreenActiveFormChange();
+    // A new section changes the window's state from within the window, not through the main window.
+    Goto(120);
+    ASSERT_EQ(Window()->Snapshot()->CalculationSetData->Distance, 120);
+    for (const TActionDef& d : ActionTable())
+        if (d.Writes) EXPECT_FALSE(Action(d.Name)->isEnabled()) << d.Name;
+    for (const char* name : {"DrawSelect", "ViewZoom", "FileExportCsv", "ViewGoto"})
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
 }
 
 TEST_F(ProjectWindowTest, ThePropertyDialogEditsTheSelectedDrawableAndTheChangeIsStored) {

@@ -3,6 +3,7 @@
 // A real project window over a fresh copy of the demo database, with a main window stand-in that
 // records the status bar and the commands' states and answers the shared dialogs.
 
+#include "app/actions.h"
 #include "app/main_data.h"
 #include "data/all_data.h"
 #include "data/child_data.h"
@@ -46,7 +47,15 @@ public:
         else
             Checked.erase(name);
     }
-    void SetActionEnabled(const QString& name, bool enabled) override { Enabled[name] = enabled; }
+    // The main window's evaluation, with the window as the active one.
+    void CommandStatesChanged(const TChildForm& form) override {
+        const TProjectWindowState state = form.CommandState();
+        TCommandContext context;
+        context.HasProjectWindow = true;
+        context.Active = &state;
+        for (const TActionDef& d : ActionTable())
+            Enabled[QLatin1String(d.Name)] = CommandEnabled(d, context);
+    }
     TGotoForm& GotoForm() override { return Goto; }
     TZoomForm& ZoomForm() override { return Zoom; }
     bool PropertyFormVisible() const override { return PropertiesShown; }

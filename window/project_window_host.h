@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window as its project windows see it: the status bar panels, the commands by name (their
-// checked and enabled states, written only by the active project window) and the navigation dialogs
-// that all project windows share.
+// checked states, and the evaluation of their enabled states from the active project window) and the
+// dialogs that all project windows share. The main window makes it through CreateProjectWindowHost.
 
 #include "window/child_form_host.h"
 
@@ -33,10 +33,10 @@ public:
     void SetStatusText(int panel, const QString& text) override;
     bool ActionChecked(const QString& name) const override;
     void SetActionChecked(const QString& name, bool checked) override;
-    void SetActionEnabled(const QString& name, bool enabled) override;
+    void CommandStatesChanged(const TChildForm& form) override;
     TGotoForm& GotoForm() override { return *Goto; }
     TZoomForm& ZoomForm() override { return *Zoom; }
-    bool RunDataForm(TChildForm& form) override;
+    bool RunDataForm(TChildForm& form, int page) override;
     bool RunOptionsForm(TChildForm& form, bool unitsEnabled) override;
     void RunExportForm(TChildForm& form) override;
     TLasImportForm* LasImportForm() override { return LasImport.get(); }
@@ -46,11 +46,9 @@ public:
     void RefreshPropertyForm(TChildForm& form, TDynamicDrawable* drawable, int view) override;
     void WindowClosing(TChildForm& form) override;
 
-    TPropertyForm& PropertyForm() { return *Property; }
-    // The project data dialog, whose page the Data menu's commands choose before it is shown.
-    TDataForm& DataForm() { return *Data; }
-
 private:
+    QAction* CheckedCommand(const QString& name) const;
+
     TCommandStates& States;
     const QMdiArea& Area;
     std::unique_ptr<TGotoForm> Goto;

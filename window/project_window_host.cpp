@@ -1,4 +1,4 @@
-#include "app/project_window_host.h"
+#include "window/project_window_host.h"
 
 #include "dialogs/data_form/data_form.h"
 #include "dialogs/export_delay_form.h"
@@ -47,21 +47,31 @@ void TProjectWindowHost::SetStatusText(int panel, const QString& text) {
     if (QLabel* label = States.StatusPanel(panel)) label->setText(text);
 }
 
+QAction* TProjectWindowHost::CheckedCommand(const QString& name) const {
+    QAction* action = States.Action(name);
+    if (!action)
+        ReportCommandFault(QStringLiteral("the project window uses the unknown command %1").arg(name));
+    return action;
+}
+
 bool TProjectWindowHost::ActionChecked(const QString& name) const {
-    const QAction* action = States.Action(name);
+    const QAction* action = CheckedCommand(name);
     return action && action->isChecked();
 }
 
 void TProjectWindowHost::SetActionChecked(const QString& name, bool checked) {
-    if (QAction* action = States.Action(name)) action->setChecked(checked);
+    if (QAction* action = CheckedCommand(name)) action->setChecked(checked);
 }
 
-void TProjectWindowHost::SetActionEnabled(const QString& name, bool enabled) {
-    if (QAction* action = States.Action(name)) action->setEnabled(enabled);
+void TProjectWindowHost::CommandStatesChanged(const TChildForm& form) {
+    // A window in the background (animating, say) leaves the commands to the active one.
+    if (IsActive(form)) States.UpdateEnabledStates();
 }
 
-bool TProjectWindowHost::RunDataForm(TChildForm& form) {
-    return form.Data() && Data->ShowForProject(*form.Data());
+bool TProjectWindowHost::RunDataForm(TChildForm& form, int page) {
+    if (!form.Data()) return false;
+    Data->SetPage(page);
+    return Data->ShowForProject(*form.Data());
 }
 
 bool TProjectWindowHost::RunOptionsForm(TChildForm& form, bool unitsEnabled) {
@@ -99,6 +109,15 @@ void TProjectWindowHost::WindowClosing(TChildForm& form) {
     Property->UnbindManager(form.Manager());
     Property->hide();
     PropertyOwner = nullptr;
+}
+
+std::unique_ptr<TChildFormHost> CreateProjectWindowHost(TCommandStates& states, const QMdiArea& area,
+                                                        QWidget* dialogParent) {
+    return std::make_unique<TProjectWindowHost>(states, area, dialogParent);
+}
+
+std::unique_ptr<TProjectWindow> CreateProjectWindow(TChildFormHost& host, const QString& databaseFile) {
+    return std::make_unique<TChildForm>(host, databaseFile);
 }
 
 } // namespace ostrel
