@@ -17,7 +17,7 @@
 #include "model/longwall_roof_model.h"
 #include "render/section_picture.h"
 #include "render/static_drawables.h"
-#include "window/annotation_storage.h"
+#include "render/annotation_storage.h"
 
 #include <QFileInfo>
 

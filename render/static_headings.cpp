@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "render/map_painting.h"
+#include "render/section_frame.h"
 #include "render/view_geometry.h"
 
 namespace ostrel {
@@ -45,7 +46,7 @@ void TStaticHeadings::DrawContent(TCanvas& canvas) {
 }
 
 QString TStaticHeadings::Readout(int mx, int) const {
-    int X = TruncToInt(mx / ResultScale(Scale.x) - 55);
+    int X = TruncToInt(mx / ResultScale(Scale.x) - kFrameSideMargin);
     if (IsImperialUnits(AllData->OptionsData->Units)) X = TruncToInt(X * kFeetPerMetreDisplay);
     return FormatText(320, {static_cast<std::int64_t>(X)});
 }

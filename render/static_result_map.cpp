@@ -2,6 +2,7 @@
 
 #include "data/all_data.h"
 #include "platform/gfx/colour_conversion.h"
+#include "render/section_frame.h"
 #include "render/view_geometry.h"
 
 namespace ostrel {
@@ -27,7 +28,8 @@ void TStaticResultMap::GetChildOrigin(float& x, float& y) const {
     // In the map's own units, not those shown: the reference point must follow a change of
     // resolution, which is how the annotations are read and written in metres in imperial units.
     const bool imperial = Resolution.x == kImperialResolution;
-    x = static_cast<float>(Origin.x + (imperial ? 180.444 : 55.0) * Scale.x * 0.01);
+    // The side margin, in feet (180.444) or metres.
+    x = static_cast<float>(Origin.x + (imperial ? 180.444 : double(kFrameSideMargin)) * Scale.x * 0.01);
     y = Origin.y;
     if (CurrentView() != vwVertical) return;
     double depth = TopDepth();

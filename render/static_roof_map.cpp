@@ -4,6 +4,7 @@
 #include "data/all_data.h"
 #include "platform/gfx/colour_conversion.h"
 #include "render/map_painting.h"
+#include "render/section_frame.h"
 #include "render/result_colours.h"
 #include "render/view_geometry.h"
 
@@ -235,9 +236,9 @@ QString TStaticRoofMap::Readout(int mx, int my) const {
     const double b = ResultScale(Scale.y);
     if (CurrentView() != vwVertical) return PlanReadout(*AllData, mx, my, a, b);
     const float W = AllData->LongwallData->LWWidth;
-    int X = TruncToInt(mx / a - 55);
+    int X = TruncToInt(mx / a - kFrameSideMargin);
     const int row = TruncToInt(my / b);
-    const int half = RoundHalfAway(static_cast<float>(W * 0.5 + 55)) - 55;
+    const int half = RoofHalfColumns(W);
     const std::vector<TCalculatedFractureDataItem>& cells = AllData->CalculatedFractureData->Items;
     const long long index = X < half ? static_cast<long long>(row) * half + X
                                      : static_cast<long long>(row) * half + (2 * half - X - 1);

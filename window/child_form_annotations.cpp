@@ -12,7 +12,7 @@
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
-#include "window/annotation_storage.h"
+#include "render/annotation_storage.h"
 #include "window/child_form_host.h"
 
 namespace ostrel {

@@ -13,7 +13,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
 #include "tests/support/demo_database.h"
-#include "window/annotation_storage.h"
+#include "render/annotation_storage.h"
 #include "window/child_form.h"
 #include "window/child_form_host.h"
 #include "window/goto_form.h"
