@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace ostrel {
@@ -54,6 +55,10 @@ void Place(TDynamicDrawable& d, bool movable, bool resizable) {
 TStaticDrawables::TStaticDrawables(TDrawableManager& manager, TAllData& allData, TSectionViewports* viewports)
     : Manager(manager), AllData(allData), Viewports(viewports) {}
 
+bool TStaticDrawables::IsFloor() const {
+    return AllData.CalculationSetData->ModelOption == 1;
+}
+
 void TStaticDrawables::Prepare(TDynamicDrawable& d, int views, int zOrder, int propertyPages) {
     d.SetViews(views);
     d.SetZOrder(zOrder);
@@ -63,30 +68,34 @@ void TStaticDrawables::Prepare(TDynamicDrawable& d, int views, int zOrder, int p
     d.SetResolution(r, r);
 }
 
+template <class T>
+T* TStaticDrawables::AddStatic(std::unique_ptr<T> d, bool movable, bool resizable, int views, int zOrder,
+                               int propertyPages) {
+    Place(*d, movable, resizable);
+    Prepare(*d, views, zOrder, propertyPages);
+    return Manager.Add(std::move(d));
+}
+
 TDrawableTextBox* TStaticDrawables::CreateTextBox(int nameText, const QString& text, int fontSize, bool solid,
                                                   int views, float width, float height) {
-    auto* box = new TDrawableTextBox(&Manager, nullptr, GetStringTableText(nameText));
+    auto box = std::make_unique<TDrawableTextBox>(&Manager, nullptr, GetStringTableText(nameText));
     box->SetText(text);
     box->SetShowsPlaceholder(false);
     box->SetFontSize(fontSize);
     box->SetStyle(solid ? gfx::TPenStyle::Solid : gfx::TPenStyle::Clear);
     box->SetBackStyle(solid ? gfx::TBrushStyle::Solid : gfx::TBrushStyle::Clear);
     SetWorldSize(*box, width, height);
-    Place(*box, true, true);
-    Prepare(*box, views, 0, kTabText);
-    Manager.Add(box);
-    return box;
+    return AddStatic(std::move(box), true, true, views, 0, kTabText);
 }
 
 TDrawableGrid* TStaticDrawables::CreateGrid(int views, float labelOffsetY) {
-    auto* grid = new TDrawableGrid(&Manager, Map, GetStringTableText(323));
+    auto grid = std::make_unique<TDrawableGrid>(&Manager, Map, GetStringTableText(323));
     grid->SetSpacing(10);
     grid->SetOffset(5, labelOffsetY);
     grid->SetColour(kGridColour);
     grid->SetPlaced(true);
     Prepare(*grid, views, 1, kTabFormat);
-    Manager.Add(grid);
-    return grid;
+    return Manager.Add(std::move(grid));
 }
 
 QString TStaticDrawables::SectionDescription() const {
@@ -97,6 +106,11 @@ QString TStaticDrawables::SectionDescription() const {
 void TStaticDrawables::Repaint(TDynamicDrawable* d, bool erase) {
     // The rectangle, not the drawable alone, so that whatever lies over it is drawn again on top.
     if (d) Manager.PaintRect(d->GetClipRect(), erase);
+}
+
+void TStaticDrawables::Refresh(TDrawableUserDefined* d, bool repaint) {
+    d->Invalidate();
+    if (repaint) Repaint(d, false);
 }
 
 void TStaticDrawables::SyncGrids() {
@@ -110,136 +124,187 @@ void TStaticDrawables::SyncGrids() {
 }
 
 void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool fullLayout) {
-    const TSectionSizes sizes = SectionSizes(AllData);
-    const TProjectData& project = *AllData.ProjectData;
-    const bool floor = AllData.CalculationSetData->ModelOption == 1;
-    const QChar lineFeed(10);
+    const TCreated created = CreateStaticDrawables(repaint, keepPlots);
+    const std::vector<TDynamicDrawable*> positioned = LayOut(created, fullLayout);
+    SyncGrids();
+    if (repaint) {
+        for (TDynamicDrawable* d : positioned)
+            Repaint(d, false);
+        if (created.Map || fullLayout) Repaint(Map, true);
+    }
+    SizePaintAreas();
+    ApplyUnitResolution();
+}
 
-    // 1. Creation, in this order; existing result drawables are marked for redrawing.
-    bool titlesCreated = false;
+// ---- creation ----
+
+TStaticDrawables::TCreated TStaticDrawables::CreateStaticDrawables(bool repaint, bool keepPlots) {
+    // In this order, which gives the stacking of equal values; existing result drawables are marked
+    // for redrawing.
+    const TSectionSizes sizes = SectionSizes(AllData);
+    TCreated created;
+    CreateTexts(created, sizes, repaint);
+    CreateLegend(created, repaint, keepPlots);
+    CreateSonicVelocity(created, sizes, repaint, keepPlots);
+    CreateLoad(created, repaint);
+    CreateHeadings(created, repaint, keepPlots);
+    CreateMap(created, repaint);
+    return created;
+}
+
+void TStaticDrawables::CreateTexts(TCreated& created, const TSectionSizes& sizes, bool repaint) {
+    const TProjectData& project = *AllData.ProjectData;
+    const QChar lineFeed(10);
     if (!VerticalTitle) {
         VerticalTitle = CreateTextBox(300, GetStringTableText(301) + lineFeed + project.ProjectName, 14, true,
                                       vwVertical, sizes.TitleWidth, sizes.TitleHeight);
-        titlesCreated = true;
+        created.Titles = true;
     }
     if (!HorizontalTitle) {
         HorizontalTitle = CreateTextBox(300, GetStringTableText(302) + lineFeed + project.ProjectName, 14,
                                         true, vwHorizontal, sizes.TitleWidth, sizes.TitleHeight);
-        titlesCreated = true;
+        created.Titles = true;
     }
-    bool projectLabelCreated = false;
     if (!ProjectLabel) {
         ProjectLabel = CreateTextBox(
             303,
             project.MineName + QStringLiteral(", ") + AllData.LongwallData->PanelName +
                 QStringLiteral("\r\n") + GetStringTableText(304) + QLatin1Char(' ') + project.BoreName,
             12, false, vwVertical, sizes.ProjectLabelWidth, sizes.ProjectLabelHeight);
-        projectLabelCreated = true;
+        created.ProjectLabel = true;
     }
-    bool sectionLabelCreated = false;
     if (!SectionLabel) {
         SectionLabel = CreateTextBox(305, SectionDescription(), 12, false, vwVertical,
                                      sizes.SectionLabelWidth, sizes.SectionLabelHeight);
-        sectionLabelCreated = true;
+        created.SectionLabel = true;
     } else {
         SectionLabel->SetText(SectionDescription());
         if (repaint) Repaint(SectionLabel, true);
     }
+}
 
-    bool legendCreated = false;
+void TStaticDrawables::CreateLegend(TCreated& created, bool repaint, bool keepPlots) {
     if (!Legend) {
-        if (floor)
-            Legend = new TStaticFloorLegend(&AllData, &Manager, nullptr, GetStringTableText(310));
+        std::unique_ptr<TDrawableTextRect> legend;
+        if (IsFloor())
+            legend =
+                std::make_unique<TStaticFloorLegend>(&AllData, &Manager, nullptr, GetStringTableText(310));
         else
-            Legend = new TStaticRoofLegend(&AllData, &Manager, nullptr, GetStringTableText(311));
-        Legend->SetFontSize(10);
-        Place(*Legend, true, false);
-        Prepare(*Legend, vwVertical, 100, kTabText);
-        Manager.Add(Legend);
+            legend =
+                std::make_unique<TStaticRoofLegend>(&AllData, &Manager, nullptr, GetStringTableText(311));
+        legend->SetFontSize(10);
+        Legend = AddStatic(std::move(legend), true, false, vwVertical, 100, kTabText);
         FitLegend();
-        legendCreated = true;
+        created.Legend = true;
     } else if (!keepPlots) {
         Legend->Invalidate();
         FitLegend();
         if (repaint) Repaint(Legend, false);
     }
+}
 
-    bool plotCreated = false;
+void TStaticDrawables::CreateSonicVelocity(TCreated& created, const TSectionSizes& sizes, bool repaint,
+                                           bool keepPlots) {
     if (!SonicVelocityPlot) {
-        SonicVelocityPlot = new TStaticSonicVelocity(&AllData, &Manager, nullptr, GetStringTableText(312));
-        Place(*SonicVelocityPlot, true, false);
-        Prepare(*SonicVelocityPlot, vwVertical, 1, kTabFormat);
-        Manager.Add(SonicVelocityPlot);
-        plotCreated = true;
+        SonicVelocityPlot = AddStatic(
+            std::make_unique<TStaticSonicVelocity>(&AllData, &Manager, nullptr, GetStringTableText(312)),
+            true, false, vwVertical, 1, kTabFormat);
+        created.Plot = true;
     } else if (!keepPlots) {
-        SonicVelocityPlot->Invalidate();
-        if (repaint) Repaint(SonicVelocityPlot, false);
+        Refresh(SonicVelocityPlot, repaint);
     }
     if (!SonicVelocityCaption)
         SonicVelocityCaption = CreateTextBox(327, GetStringTableText(312), 8, false, vwVertical,
                                              sizes.CaptionWidth, sizes.CaptionHeight);
+}
 
-    bool loadCreated = false;
-    if (floor && !LoadPlot) {
-        LoadPlot = new TStaticLoad(&AllData, &Manager, nullptr, GetStringTableText(313));
-        LoadPlot->SetBackColour(clBtnFace);
-        Place(*LoadPlot, true, false);
-        Prepare(*LoadPlot, vwVertical, 1, kTabFormat);
-        Manager.Add(LoadPlot);
-        loadCreated = true;
+void TStaticDrawables::CreateLoad(TCreated& created, bool repaint) {
+    if (IsFloor() && !LoadPlot) {
+        auto load = std::make_unique<TStaticLoad>(&AllData, &Manager, nullptr, GetStringTableText(313));
+        load->SetBackColour(clBtnFace);
+        LoadPlot = AddStatic(std::move(load), true, false, vwVertical, 1, kTabFormat);
+        created.Load = true;
     } else if (LoadPlot) {
-        LoadPlot->Invalidate();
-        if (repaint) Repaint(LoadPlot, false);
+        Refresh(LoadPlot, repaint);
     }
+}
 
-    bool headingsCreated = false;
+void TStaticDrawables::CreateHeadings(TCreated& created, bool repaint, bool keepPlots) {
     if (!Headings) {
-        Headings = new TStaticHeadings(&AllData, &Manager, nullptr, GetStringTableText(321));
-        Place(*Headings, false, false);
-        Prepare(*Headings, vwVertical, 1, kTabFormat);
-        Manager.Add(Headings);
-        headingsCreated = true;
+        Headings =
+            AddStatic(std::make_unique<TStaticHeadings>(&AllData, &Manager, nullptr, GetStringTableText(321)),
+                      false, false, vwVertical, 1, kTabFormat);
+        created.Headings = true;
     } else if (!keepPlots) {
         // The headings follow the project and the scale alone, which an animation step leaves as
         // they are.
-        Headings->Invalidate();
-        if (repaint) Repaint(Headings, false);
+        Refresh(Headings, repaint);
     }
+}
 
-    bool mapCreated = false;
-    if (!Map) {
-        if (floor)
-            Map = new TStaticFloorMap(&AllData, &Manager, nullptr, GetStringTableText(314));
-        else
-            Map = new TStaticRoofMap(&AllData, &Manager, nullptr, GetStringTableText(315));
-        Place(*Map, false, false);
-        Prepare(*Map, vwHorizontal | vwVertical, -1, kTabMap);
-        Manager.Add(Map);
-        mapCreated = true;
-        const float labelOffset = floor ? AllData.WorkingSeamData->SeamThickness
+void TStaticDrawables::CreateMap(TCreated& created, bool repaint) {
+    if (Map) {
+        Refresh(Map, repaint);
+        return;
+    }
+    std::unique_ptr<TDrawableUserFrame> map;
+    if (IsFloor())
+        map = std::make_unique<TStaticFloorMap>(&AllData, &Manager, nullptr, GetStringTableText(314));
+    else
+        map = std::make_unique<TStaticRoofMap>(&AllData, &Manager, nullptr, GetStringTableText(315));
+    Map = AddStatic(std::move(map), false, false, vwHorizontal | vwVertical, -1, kTabMap);
+    created.Map = true;
+    const float labelOffset = IsFloor() ? AllData.WorkingSeamData->SeamThickness
                                         : -static_cast<float>(AllData.CalculationSetData->Resolution);
-        VerticalGrid = CreateGrid(vwVertical, labelOffset);
-        // The plan's rows read metres behind the face, every 50 m (the plan is drawn at a fifth).
-        HorizontalGrid = CreateGrid(vwHorizontal, -kPlanFaceY);
-        HorizontalGrid->SetSpacing(kPlanGridSpacing);
-    } else {
-        Map->Invalidate();
-        if (repaint) Repaint(Map, false);
-    }
+    VerticalGrid = CreateGrid(vwVertical, labelOffset);
+    // The plan's rows read metres behind the face, every 50 m (the plan is drawn at a fifth).
+    HorizontalGrid = CreateGrid(vwHorizontal, -kPlanFaceY);
+    HorizontalGrid->SetSpacing(kPlanGridSpacing);
+}
 
-    std::vector<TDynamicDrawable*> positioned;
-    auto O = [](const TDrawable* d) { return d->GetDeviceOrigin(); };
-    auto E = [](const TDrawable* d) { return d->GetDeviceExtent(); };
-    auto place = [&positioned](TDynamicDrawable* d, int x, int y) {
+// ---- layout ----
+
+namespace {
+
+TPoint O(const TDrawable* d) {
+    return d->GetDeviceOrigin();
+}
+TPoint E(const TDrawable* d) {
+    return d->GetDeviceExtent();
+}
+
+} // namespace
+
+// Positions the drawables due (those just created, or all of them) and keeps them in that order.
+struct TStaticDrawables::TPlacement {
+    const TCreated& Created;
+    bool Full;
+    std::vector<TDynamicDrawable*> Positioned;
+
+    bool Due(bool created) const { return created || Full; }
+    void At(TDynamicDrawable* d, int x, int y) {
         d->SetDeviceOrigin(x, y);
-        positioned.push_back(d);
-    };
-
-    // 2. Titles beside the sonic-velocity plot, at the top.
-    if (titlesCreated || fullLayout) {
-        place(VerticalTitle, E(SonicVelocityPlot).X, 0);
-        place(HorizontalTitle, E(SonicVelocityPlot).X, 0);
+        Positioned.push_back(d);
     }
+};
+
+std::vector<TDynamicDrawable*> TStaticDrawables::LayOut(const TCreated& created, bool fullLayout) {
+    TPlacement p{created, fullLayout, {}};
+    // Titles beside the sonic-velocity plot, at the top.
+    if (p.Due(created.Titles)) {
+        p.At(VerticalTitle, E(SonicVelocityPlot).X, 0);
+        p.At(HorizontalTitle, E(SonicVelocityPlot).X, 0);
+    }
+    const TLegendRow row = LegendRow();
+    LayOutMapColumn(p, row);
+    LayOutTitleRow(p);
+    // The legend in its row, centred over the map (at the map's left edge when it is the wider).
+    if (p.Due(created.Legend)) p.At(Legend, O(Map).X + std::max(0, (E(Map).X - E(Legend).X) / 2), row.Top);
+    LayOutSonicVelocity(p);
+    return std::move(p.Positioned);
+}
+
+TStaticDrawables::TLegendRow TStaticDrawables::LegendRow() const {
     // The legend has a row of its own between the title and the rest, so that it covers no result at
     // any zoom; the row is there whether or not the user has moved the legend away.
     // Taken from the world boxes, so that an arrangement on the horizontal page gives the same.
@@ -248,60 +313,64 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
     TWorldGeometry verticalTitle, legend;
     VerticalTitle->GetWorld(verticalTitle);
     Legend->GetWorld(legend);
-    const int legendTop = RoundHalfAway((verticalTitle.Z0 + verticalTitle.ZD) * ry) + kLegendMargin;
-    const int belowLegend = legendTop + std::abs(RoundHalfAway(legend.ZD * ry)) + kLegendMargin;
-    // 3. Floor: the load plot under the legend row, the seam with its headings under the load plot.
-    if (LoadPlot && (loadCreated || fullLayout)) place(LoadPlot, O(VerticalTitle).X, belowLegend);
-    if (LoadPlot && (headingsCreated || fullLayout))
-        place(Headings, O(LoadPlot).X, O(LoadPlot).Y + E(LoadPlot).Y);
-    // 4. The map below what lies above it on the vertical page and below the title in plan, on whole
-    // pixels, so that places measured from it are exact; what the user put on it moves with it.
-    if (mapCreated || fullLayout) {
-        TWorldGeometry title, headings, map;
-        HorizontalTitle->GetWorld(title);
-        Headings->GetWorld(headings);
-        Map->GetWorld(map);
-        auto onPixel = [](float v, float r) { return RoundHalfAway(v * r) / r; };
-        map.X0 = onPixel(verticalTitle.X0, rx);
-        map.Y0 = onPixel(title.Y0 + title.YD, ry);
-        map.Z0 = LoadPlot ? onPixel(headings.Z0 + headings.ZD, ry) : static_cast<float>(belowLegend) / ry;
-        MoveFrameWorld(*Map, map);
-    }
-    // 5. Roofs: the seam with its headings directly below the map.
-    if (!LoadPlot && (headingsCreated || fullLayout)) place(Headings, O(Map).X, O(Map).Y + E(Map).Y);
-    // 6, 7. Project identification right-aligned, section description left-aligned in the title row.
-    if (projectLabelCreated || fullLayout)
-        place(ProjectLabel, O(VerticalTitle).X + E(VerticalTitle).X - E(ProjectLabel).X,
-              O(VerticalTitle).Y + (E(VerticalTitle).Y - E(ProjectLabel).Y) / 2);
-    if (sectionLabelCreated || fullLayout)
-        place(SectionLabel, O(VerticalTitle).X,
-              O(VerticalTitle).Y + (E(VerticalTitle).Y - E(SectionLabel).Y) / 2);
-    // 8. The legend in its row, centred over the map (at the map's left edge when it is the wider).
-    if (legendCreated || fullLayout)
-        place(Legend, O(Map).X + std::max(0, (E(Map).X - E(Legend).X) / 2), legendTop);
-    // 9. The sonic-velocity plot down the left edge beside the map, its caption below it.
-    // Its scale stands above the map's top edge, in the legend row's margin beside the map.
-    if (plotCreated || fullLayout) {
-        float zx = 100, zy = 100;
-        SonicVelocityPlot->GetScale(zx, zy);
-        const int profile = RoundHalfAway(
-            static_cast<float>(AllData.CalculationSetData->Resolution * kMetricResolution * zy / 100));
-        SonicVelocityPlot->SetDeviceExtent(E(SonicVelocityPlot).X,
-                                           profile + TStaticSonicVelocity::kScaleHeight);
-        place(SonicVelocityPlot, 0, O(Map).Y - TStaticSonicVelocity::kScaleHeight);
-        place(SonicVelocityCaption, 0, O(SonicVelocityPlot).Y + E(SonicVelocityPlot).Y);
-    }
-    SyncGrids();
+    const int top = RoundHalfAway((verticalTitle.Z0 + verticalTitle.ZD) * ry) + kLegendMargin;
+    return {top, top + std::abs(RoundHalfAway(legend.ZD * ry)) + kLegendMargin};
+}
 
-    // 10. Repaint.
-    if (repaint) {
-        for (TDynamicDrawable* d : positioned)
-            Repaint(d, false);
-        if (mapCreated || fullLayout) Repaint(Map, true);
-    }
+void TStaticDrawables::LayOutMapColumn(TPlacement& p, const TLegendRow& row) {
+    // Floor: the load plot under the legend row, the seam with its headings under the load plot.
+    if (LoadPlot && p.Due(p.Created.Load)) p.At(LoadPlot, O(VerticalTitle).X, row.Below);
+    if (LoadPlot && p.Due(p.Created.Headings)) p.At(Headings, O(LoadPlot).X, O(LoadPlot).Y + E(LoadPlot).Y);
+    if (p.Due(p.Created.Map)) PlaceMap(row);
+    // Roofs: the seam with its headings directly below the map.
+    if (!LoadPlot && p.Due(p.Created.Headings)) p.At(Headings, O(Map).X, O(Map).Y + E(Map).Y);
+}
 
-    // 11. Paint areas; a drawing with nothing visible in this view leaves the viewports' sizes.
-    // Each page is sized to its own drawing, so the plan is as long as the panel it shows.
+void TStaticDrawables::PlaceMap(const TLegendRow& row) {
+    // Below what lies above it on the vertical page and below the title in plan, on whole pixels, so
+    // that places measured from it are exact; what the user put on it moves with it.
+    float rx = 1, ry = 1;
+    Map->GetResolution(rx, ry);
+    TWorldGeometry verticalTitle, title, headings, map;
+    VerticalTitle->GetWorld(verticalTitle);
+    HorizontalTitle->GetWorld(title);
+    Headings->GetWorld(headings);
+    Map->GetWorld(map);
+    auto onPixel = [](float v, float r) { return RoundHalfAway(v * r) / r; };
+    map.X0 = onPixel(verticalTitle.X0, rx);
+    map.Y0 = onPixel(title.Y0 + title.YD, ry);
+    map.Z0 = LoadPlot ? onPixel(headings.Z0 + headings.ZD, ry) : static_cast<float>(row.Below) / ry;
+    MoveFrameWorld(*Map, map);
+}
+
+void TStaticDrawables::LayOutTitleRow(TPlacement& p) {
+    // Project identification right-aligned, section description left-aligned in the title row.
+    if (p.Due(p.Created.ProjectLabel))
+        p.At(ProjectLabel, O(VerticalTitle).X + E(VerticalTitle).X - E(ProjectLabel).X,
+             O(VerticalTitle).Y + (E(VerticalTitle).Y - E(ProjectLabel).Y) / 2);
+    if (p.Due(p.Created.SectionLabel))
+        p.At(SectionLabel, O(VerticalTitle).X,
+             O(VerticalTitle).Y + (E(VerticalTitle).Y - E(SectionLabel).Y) / 2);
+}
+
+void TStaticDrawables::LayOutSonicVelocity(TPlacement& p) {
+    // Down the left edge beside the map, its caption below it; its scale stands above the map's top
+    // edge, in the legend row's margin beside the map.
+    if (!p.Due(p.Created.Plot)) return;
+    float zx = 100, zy = 100;
+    SonicVelocityPlot->GetScale(zx, zy);
+    const int profile = RoundHalfAway(
+        static_cast<float>(AllData.CalculationSetData->Resolution * kMetricResolution * zy / 100));
+    SonicVelocityPlot->SetDeviceExtent(E(SonicVelocityPlot).X, profile + TStaticSonicVelocity::kScaleHeight);
+    p.At(SonicVelocityPlot, 0, O(Map).Y - TStaticSonicVelocity::kScaleHeight);
+    p.At(SonicVelocityCaption, 0, O(SonicVelocityPlot).Y + E(SonicVelocityPlot).Y);
+}
+
+// ---- size ----
+
+void TStaticDrawables::SizePaintAreas() {
+    // A drawing with nothing visible in a view leaves the viewports' sizes. Each page is sized to its
+    // own drawing, so the plan is as long as the panel it shows.
     const int view = Manager.GetView();
     auto boundsIn = [this](int v) {
         Manager.SetView(v);
@@ -319,9 +388,6 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         Viewports->SetVerticalArea(Areas.Vertical);
         Viewports->SetHorizontalArea(Areas.Horizontal);
     }
-
-    // 12.
-    ApplyUnitResolution();
 }
 
 void TStaticDrawables::ForgetStaticDrawables() {
