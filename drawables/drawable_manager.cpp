@@ -458,7 +458,8 @@ TDynamicDrawable* TDrawableManager::CreateDrawable(TDrawable* parent, int x, int
     case dmBitmap:
         // An exception must not cross the event loop; an unreadable picture creates nothing.
         try {
-            created = std::make_unique<TDrawableBitmap>(this, parent, QStringLiteral("TDrawableBitmap"), ModeParameter);
+            created = std::make_unique<TDrawableBitmap>(this, parent, QStringLiteral("TDrawableBitmap"),
+                                                        ModeParameter);
         } catch (const std::runtime_error&) {
             return nullptr;
         }

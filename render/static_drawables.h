@@ -2,7 +2,8 @@
 
 // The eleven static drawables of a project's sections (titles, labels, legend, plots, headings, map and
 // grids): their creation with names, contents and settings, their arrangement on the two pages, the
-// zoom and the unit resolution. The project window owns one; the headless picture uses the same.
+// zoom and the unit resolution. The section scene holds them, for the project window and the headless
+// picture alike; creation and layout are in static_drawables_creation.cpp and _layout.cpp.
 
 #include "platform/gfx/rect.h"
 #include "render/view_geometry.h"

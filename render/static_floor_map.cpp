@@ -4,8 +4,8 @@
 #include "data/all_data.h"
 #include "platform/gfx/colour_conversion.h"
 #include "render/map_painting.h"
-#include "render/section_frame.h"
 #include "render/result_colours.h"
+#include "render/section_frame.h"
 #include "render/view_geometry.h"
 
 #include <algorithm>
@@ -149,10 +149,7 @@ void TStaticFloorMap::FillCentreGap(QImage& image, int w, double a, double b, in
     }
 }
 
-QString TStaticFloorMap::Readout(int mx, int my) const {
-    const double a = ResultScale(Scale.x);
-    const double b = ResultScale(Scale.y);
-    if (CurrentView() != vwVertical) return PlanReadout(*AllData, mx, my, a, b);
+QString TStaticFloorMap::SectionReadout(int mx, int my, double a, double b) const {
     mx = std::max(mx, 0);
     my = std::max(my, 0);
     int X = TruncToInt(mx / a);

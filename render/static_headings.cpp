@@ -53,8 +53,7 @@ QString TStaticHeadings::Readout(int mx, int) const {
 
 bool TStaticHeadings::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
     const bool taken = TDrawableUserDefined::OnMouseMove(shift, x, y, info);
-    const TPoint o = GetDeviceOrigin();
-    info.SetStatusText(Readout(x - o.X, y - o.Y));
+    ShowReadout(*this, x, y, info);
     return taken;
 }
 

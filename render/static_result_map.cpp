@@ -37,6 +37,13 @@ void TStaticResultMap::GetChildOrigin(float& x, float& y) const {
     y = static_cast<float>(Origin.y - depth * Scale.y * 0.01);
 }
 
+QString TStaticResultMap::Readout(int mx, int my) const {
+    const double a = ResultScale(Scale.x);
+    const double b = ResultScale(Scale.y);
+    if (CurrentView() != vwVertical) return PlanReadout(*AllData, mx, my, a, b);
+    return SectionReadout(mx, my, a, b);
+}
+
 void TStaticResultMap::DrawContent(TCanvas& canvas) {
     DrawPage(canvas, false);
 }
@@ -80,8 +87,7 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
 
 bool TStaticResultMap::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
     const bool taken = TDrawableUserFrame::OnMouseMove(shift, x, y, info);
-    const TPoint o = GetDeviceOrigin();
-    info.SetStatusText(Readout(x - o.X, y - o.Y));
+    ShowReadout(*this, x, y, info);
     return taken;
 }
 
