@@ -16,8 +16,7 @@
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
 #include "render/section_picture.h"
-#include "render/static_drawables.h"
-#include "window/annotation_storage.h"
+#include "render/section_scene.h"
 
 #include <QFileInfo>
 
@@ -83,13 +82,14 @@ int CmdRender(const QStringList& args) {
         return status;
 
     // The vertical page is active while the section is arranged, as after Goto.
-    TDrawableManager manager(nullptr, nullptr, nullptr);
-    manager.SetView(vwVertical);
     TFixedViewports viewports;
-    TStaticDrawables statics(manager, data, &viewports);
-    statics.ArrangeStaticDrawables(true, false, false);
+    TSectionScene scene(data, &viewports, &session->ChildData->Connection);
+    TDrawableManager& manager = scene.Manager();
+    TStaticDrawables& statics = scene.Statics();
+    manager.SetView(vwVertical);
+    scene.Arrange(true, false, false);
     // The user's annotations, from the rows the project window writes.
-    TAnnotationStorage(session->ChildData->Connection, manager, statics, data).LoadDrawables();
+    scene.LoadAnnotations();
     if (horizontal) manager.SetView(vwHorizontal);
     if (zoom) statics.ZoomSections(percent, false, horizontal);
     const TPaintAreaSizes areas = statics.PaintAreas();

@@ -10,7 +10,7 @@
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
-#include "render/static_drawables.h"
+#include "render/section_scene.h"
 #include "tests/support/large_project.h"
 
 #include "bench/bench_ratios.h"
@@ -28,9 +28,10 @@ namespace {
 struct TBenchSection {
     TAllData Data{nullptr};
     TSVUCSConversion Conversion{nullptr, nullptr};
-    TDrawableManager Manager{nullptr, nullptr, nullptr};
     TFixedViewports Viewports;
-    std::unique_ptr<TStaticDrawables> Statics;
+    TSectionScene Scene{Data, &Viewports, nullptr};
+    TStaticDrawables& Statics = Scene.Statics();
+    TDrawableManager& Manager = Scene.Manager();
     QImage Page;
     gfx::TCanvas Canvas;
 
@@ -65,9 +66,8 @@ struct TBenchSection {
         model->Calculate();
 
         Manager.SetView(vwVertical);
-        Statics = std::make_unique<TStaticDrawables>(Manager, Data, &Viewports);
-        Statics->ArrangeStaticDrawables(false, false, false);
-        const gfx::TSize size = Statics->PaintAreas().Vertical;
+        Scene.Arrange(false, false, false);
+        const gfx::TSize size = Statics.PaintAreas().Vertical;
         Page = QImage(size.cx, size.cy, QImage::Format_RGB32);
         Canvas.SetTarget(&Page);
         Manager.SetCanvas(&Canvas);
@@ -78,19 +78,19 @@ struct TBenchSection {
 void RepaintMap(benchmark::State& state, int modelOption) {
     TBenchSection s(modelOption);
     for (auto _ : state) {
-        s.Statics->Map->Invalidate();
-        s.Manager.PaintOne(s.Statics->Map);
+        s.Statics.Map->Invalidate();
+        s.Manager.PaintOne(s.Statics.Map);
         s.Canvas.Flush();
         benchmark::DoNotOptimize(s.Page.constBits());
     }
-    const TPoint e = s.Statics->Map->GetDeviceExtent();
+    const TPoint e = s.Statics.Map->GetDeviceExtent();
     state.counters["pixels"] = static_cast<double>(e.X) * e.Y;
 }
 
 void RepaintPage(benchmark::State& state, int modelOption) {
     TBenchSection s(modelOption);
     for (auto _ : state) {
-        s.Statics->RefreshAfterOptions(); // every result drawable redrawn, the page erased and painted
+        s.Statics.RefreshAfterOptions(); // every result drawable redrawn, the page erased and painted
         s.Canvas.Flush();
         benchmark::DoNotOptimize(s.Page.constBits());
     }
@@ -100,7 +100,7 @@ void RepaintPage(benchmark::State& state, int modelOption) {
 // A fill of an image of the map's (or the page's) size.
 void Fill(benchmark::State& state, int modelOption, bool page) {
     TBenchSection s(modelOption);
-    const TPoint e = s.Statics->Map->GetDeviceExtent();
+    const TPoint e = s.Statics.Map->GetDeviceExtent();
     QImage image =
         page ? QImage(s.Page.size(), QImage::Format_RGB32) : QImage(e.X, e.Y, QImage::Format_RGB32);
     QRgb colour = 0xff102030;

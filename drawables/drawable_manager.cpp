@@ -272,10 +272,11 @@ void TDrawableManager::Unlist(TDynamicDrawable* drawable) {
     if (Captured == drawable) Captured = nullptr;
 }
 
-void TDrawableManager::Add(TDynamicDrawable* drawable) {
+void TDrawableManager::Adopt(std::unique_ptr<TDynamicDrawable> drawable) {
     if (!drawable) return;
     if (drawable->GetZOrder() == 0) drawable->SetZOrder(ZOrderCounter++);
-    Insert(drawable);
+    Insert(drawable.get());
+    drawable.release(); // owned through the list from here on
 }
 
 bool TDrawableManager::Remove(TDynamicDrawable* drawable) {
@@ -438,41 +439,42 @@ void TDrawableManager::EndResizeSelection(TDynamicDrawable* source, TSelectHandl
 
 TDynamicDrawable* TDrawableManager::CreateDrawable(TDrawable* parent, int x, int y) {
     SetAllSelected(true, false, nullptr);
-    TDynamicDrawable* d = nullptr;
+    std::unique_ptr<TDynamicDrawable> created;
     switch (Mode) {
     case dmLine:
     case dmHole:
-        d = new TDrawableLine(this, parent, QStringLiteral("TDrawableLine"));
+        created = std::make_unique<TDrawableLine>(this, parent, QStringLiteral("TDrawableLine"));
         break;
     case dmRectangle:
     case dmBox:
-        d = new TDrawableRectangle(this, parent, QStringLiteral("TDrawableRectangle"));
+        created = std::make_unique<TDrawableRectangle>(this, parent, QStringLiteral("TDrawableRectangle"));
         break;
     case dmGasWell:
-        d = new TDrawableCylinder(this, parent, QStringLiteral("TDrawableCylinder"));
+        created = std::make_unique<TDrawableCylinder>(this, parent, QStringLiteral("TDrawableCylinder"));
         break;
     case dmEllipse:
-        d = new TDrawableEllipse(this, parent, QStringLiteral("TDrawableEllipse"));
+        created = std::make_unique<TDrawableEllipse>(this, parent, QStringLiteral("TDrawableEllipse"));
         break;
     case dmBitmap:
         // An exception must not cross the event loop; an unreadable picture creates nothing.
         try {
-            d = new TDrawableBitmap(this, parent, QStringLiteral("TDrawableBitmap"), ModeParameter);
+            created = std::make_unique<TDrawableBitmap>(this, parent, QStringLiteral("TDrawableBitmap"),
+                                                        ModeParameter);
         } catch (const std::runtime_error&) {
             return nullptr;
         }
         break;
     case dmTextBox:
-        d = new TDrawableTextBox(this, parent, QStringLiteral("TDrawableTextBox"));
+        created = std::make_unique<TDrawableTextBox>(this, parent, QStringLiteral("TDrawableTextBox"));
         break;
     case dmFrame:
-        d = new TDrawableFrame(this, parent, QStringLiteral("TDrawableFrame"));
+        created = std::make_unique<TDrawableFrame>(this, parent, QStringLiteral("TDrawableFrame"));
         break;
     default:
         return nullptr;
     }
-    if (Mode == dmGasWell || Mode == dmHole || Mode == dmBox) d->SetViews(vwAll);
-    Add(d);
+    if (Mode == dmGasWell || Mode == dmHole || Mode == dmBox) created->SetViews(vwAll);
+    TDynamicDrawable* d = Add(std::move(created));
     d->SetSelected(true);
     d->SetDeviceOrigin(x, y);
     Captured = d;

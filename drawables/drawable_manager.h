@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 class QScrollBar;
@@ -63,8 +65,14 @@ public:
     TDynamicDrawable* FirstCurrent();
     TDynamicDrawable* NextCurrent();
 
-    // Takes ownership; a ZOrder of 0 (none yet) draws the next value of the process-wide counter.
-    void Add(TDynamicDrawable* drawable);
+    // Takes ownership and hands back the drawable as typed; a ZOrder of 0 (none yet) draws the next
+    // value of the process-wide counter.
+    template <class T> T* Add(std::unique_ptr<T> drawable) {
+        static_assert(std::is_base_of_v<TDynamicDrawable, T>);
+        T* added = drawable.get();
+        Adopt(std::unique_ptr<TDynamicDrawable>(std::move(drawable)));
+        return added;
+    }
     // Give up ownership without destroying.
     bool Remove(TDynamicDrawable* drawable);
     void Clear();
@@ -110,6 +118,7 @@ private:
     bool DispatchPointer(int x, int y, TCustomEventInfo& info, const TCall& call, bool nameOnMiss = false);
     bool DispatchKey(TCustomEventInfo& info, const TCall& call);
     bool DispatchCaptured(TCustomEventInfo& info, const TCall& call, bool& answered);
+    void Adopt(std::unique_ptr<TDynamicDrawable> drawable);
     void Insert(TDynamicDrawable* drawable);
     void Unlist(TDynamicDrawable* drawable);
     void Repaint(TDynamicDrawable* drawable) { PaintRect(drawable->GetClipRect(), true); }

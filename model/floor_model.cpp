@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "data/sv_ucs_conversion.h"
+#include "model/section_frame.h"
 #include "model/worker_threads.h"
 
 #include <algorithm>
@@ -214,7 +215,7 @@ void TFloorModel::CalculateLoad() {
     if (!Ready) return;
     const bool single = AllData->LongwallData->PillarWidth == 0;
     const float W = AllData->LongwallData->LWWidth;
-    const double lastStored = (W + 5) * 0.5 + 50;
+    const double lastStored = FloorLastColumn(W);
 
     std::vector<TCalculatedLoadDataItem> rows;
     for (int n = -50; n <= 350; ++n) {
@@ -405,7 +406,7 @@ bool FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, double* tabl
         const double limit = tanPhi * (sx + sz) / 2 + cohesion;
         cell.Shear = std::fabs(sz - sx) >= limit;
         cell.Gas = cell.Stress < g.gasPressure;
-        cell.x = static_cast<float>(i - 55);
+        cell.x = static_cast<float>(i - kFrameSideMargin);
         cell.z = z;
     }
     return finite;
@@ -432,7 +433,7 @@ void TFloorModel::Calculate() {
     g.lastPosition = -51;
     while (g.lastPosition + 1 <= W)
         ++g.lastPosition;
-    const double lastColumn = (W + 5) * 0.5 + 50;
+    const double lastColumn = FloorLastColumn(W);
     g.columns = 0;
     while (g.columns <= lastColumn)
         ++g.columns;

@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "data/string_table.h"
+#include "render/section_frame.h"
 #include "render/view_geometry.h"
 
 #include <algorithm>
@@ -184,7 +185,7 @@ QString FormatText(int identifier, const std::vector<FormatArg>& args) {
 }
 
 QString PlanReadout(const TAllData& data, int mx, int my, double a, double b) {
-    double X = mx / a - 55;
+    double X = mx / a - kFrameSideMargin;
     // Metres behind the face, as the plan's grid reads.
     double Y = my / b - kPlanFaceY;
     if (IsImperialUnits(data.OptionsData->Units)) {

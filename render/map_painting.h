@@ -127,6 +127,13 @@ void DrawPlanFaceAndSection(gfx::TCanvas& canvas, const TAllData& data, int w, d
 // Text 322 for a pointer offset (mx, my) from the map's origin on the horizontal page.
 QString PlanReadout(const TAllData& data, int mx, int my, double a, double b);
 
+// Puts on the status line what drawable d reads at the pointer's page pixel (x, y), measured from its
+// origin; a status text set before (or an empty readout) leaves the line as it is.
+template <class TReading> void ShowReadout(const TReading& d, int x, int y, TCustomEventInfo& info) {
+    const auto o = d.GetDeviceOrigin();
+    info.SetStatusText(d.Readout(x - o.X, y - o.Y));
+}
+
 // Formats a text of the text table with printf-style arguments (real or integer).
 QString FormatText(int identifier, const std::vector<FormatArg>& args);
 

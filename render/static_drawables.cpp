@@ -1,92 +1,27 @@
 #include "render/static_drawables.h"
 
-#include "common/rounding.h"
 #include "data/all_data.h"
 #include "data/string_table.h"
 #include "drawables/drawable_grid.h"
 #include "drawables/drawable_manager.h"
 #include "drawables/drawable_text_box.h"
-#include "drawables/frame_support.h"
+#include "drawables/drawable_user_frame.h"
 #include "render/static_floor_legend.h"
-#include "render/static_floor_map.h"
 #include "render/static_headings.h"
 #include "render/static_load.h"
 #include "render/static_roof_legend.h"
-#include "render/static_roof_map.h"
 #include "render/static_sonic_velocity.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace ostrel {
 
-namespace {
-
-constexpr TColor kGridColour = 0x00A4A0A0;
-// Metres between the plan's grid marks.
-constexpr float kPlanGridSpacing = 50;
-// Pixels above and below the legend in its row.
-constexpr int kLegendMargin = 4;
-// Property-dialog page masks.
-constexpr int kTabText = 10;
-constexpr int kTabFormat = 2;
-constexpr int kTabMap = 8;
-
-void SetWorldSize(TDynamicDrawable& d, float width, float height) {
-    TWorldGeometry g;
-    d.GetWorld(g);
-    g.XD = width;
-    g.YD = height;
-    g.ZD = height;
-    d.SetWorld(g);
-}
-
-// Computed drawables are placed at once; the fixed ones can neither be moved nor resized.
-void Place(TDynamicDrawable& d, bool movable, bool resizable) {
-    d.SetPlaced(true);
-    d.SetMovable(movable);
-    d.SetResizable(resizable);
-}
-
-} // namespace
-
 TStaticDrawables::TStaticDrawables(TDrawableManager& manager, TAllData& allData, TSectionViewports* viewports)
     : Manager(manager), AllData(allData), Viewports(viewports) {}
 
-void TStaticDrawables::Prepare(TDynamicDrawable& d, int views, int zOrder, int propertyPages) {
-    d.SetViews(views);
-    d.SetZOrder(zOrder);
-    d.SetPropertyPages(propertyPages);
-    d.SetDeletable(false);
-    const float r = UnitResolution(AllData.OptionsData->Units);
-    d.SetResolution(r, r);
-}
-
-TDrawableTextBox* TStaticDrawables::CreateTextBox(int nameText, const QString& text, int fontSize, bool solid,
-                                                  int views, float width, float height) {
-    auto* box = new TDrawableTextBox(&Manager, nullptr, GetStringTableText(nameText));
-    box->SetText(text);
-    box->SetShowsPlaceholder(false);
-    box->SetFontSize(fontSize);
-    box->SetStyle(solid ? gfx::TPenStyle::Solid : gfx::TPenStyle::Clear);
-    box->SetBackStyle(solid ? gfx::TBrushStyle::Solid : gfx::TBrushStyle::Clear);
-    SetWorldSize(*box, width, height);
-    Place(*box, true, true);
-    Prepare(*box, views, 0, kTabText);
-    Manager.Add(box);
-    return box;
-}
-
-TDrawableGrid* TStaticDrawables::CreateGrid(int views, float labelOffsetY) {
-    auto* grid = new TDrawableGrid(&Manager, Map, GetStringTableText(323));
-    grid->SetSpacing(10);
-    grid->SetOffset(5, labelOffsetY);
-    grid->SetColour(kGridColour);
-    grid->SetPlaced(true);
-    Prepare(*grid, views, 1, kTabFormat);
-    Manager.Add(grid);
-    return grid;
+bool TStaticDrawables::IsFloor() const {
+    return AllData.CalculationSetData->ModelOption == 1;
 }
 
 QString TStaticDrawables::SectionDescription() const {
@@ -97,6 +32,11 @@ QString TStaticDrawables::SectionDescription() const {
 void TStaticDrawables::Repaint(TDynamicDrawable* d, bool erase) {
     // The rectangle, not the drawable alone, so that whatever lies over it is drawn again on top.
     if (d) Manager.PaintRect(d->GetClipRect(), erase);
+}
+
+void TStaticDrawables::Refresh(TDrawableUserDefined* d, bool repaint) {
+    d->Invalidate();
+    if (repaint) Repaint(d, false);
 }
 
 void TStaticDrawables::SyncGrids() {
@@ -110,198 +50,21 @@ void TStaticDrawables::SyncGrids() {
 }
 
 void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool fullLayout) {
-    const TSectionSizes sizes = SectionSizes(AllData);
-    const TProjectData& project = *AllData.ProjectData;
-    const bool floor = AllData.CalculationSetData->ModelOption == 1;
-    const QChar lineFeed(10);
-
-    // 1. Creation, in this order; existing result drawables are marked for redrawing.
-    bool titlesCreated = false;
-    if (!VerticalTitle) {
-        VerticalTitle = CreateTextBox(300, GetStringTableText(301) + lineFeed + project.ProjectName, 14, true,
-                                      vwVertical, sizes.TitleWidth, sizes.TitleHeight);
-        titlesCreated = true;
-    }
-    if (!HorizontalTitle) {
-        HorizontalTitle = CreateTextBox(300, GetStringTableText(302) + lineFeed + project.ProjectName, 14,
-                                        true, vwHorizontal, sizes.TitleWidth, sizes.TitleHeight);
-        titlesCreated = true;
-    }
-    bool projectLabelCreated = false;
-    if (!ProjectLabel) {
-        ProjectLabel = CreateTextBox(
-            303,
-            project.MineName + QStringLiteral(", ") + AllData.LongwallData->PanelName +
-                QStringLiteral("\r\n") + GetStringTableText(304) + QLatin1Char(' ') + project.BoreName,
-            12, false, vwVertical, sizes.ProjectLabelWidth, sizes.ProjectLabelHeight);
-        projectLabelCreated = true;
-    }
-    bool sectionLabelCreated = false;
-    if (!SectionLabel) {
-        SectionLabel = CreateTextBox(305, SectionDescription(), 12, false, vwVertical,
-                                     sizes.SectionLabelWidth, sizes.SectionLabelHeight);
-        sectionLabelCreated = true;
-    } else {
-        SectionLabel->SetText(SectionDescription());
-        if (repaint) Repaint(SectionLabel, true);
-    }
-
-    bool legendCreated = false;
-    if (!Legend) {
-        if (floor)
-            Legend = new TStaticFloorLegend(&AllData, &Manager, nullptr, GetStringTableText(310));
-        else
-            Legend = new TStaticRoofLegend(&AllData, &Manager, nullptr, GetStringTableText(311));
-        Legend->SetFontSize(10);
-        Place(*Legend, true, false);
-        Prepare(*Legend, vwVertical, 100, kTabText);
-        Manager.Add(Legend);
-        FitLegend();
-        legendCreated = true;
-    } else if (!keepPlots) {
-        Legend->Invalidate();
-        FitLegend();
-        if (repaint) Repaint(Legend, false);
-    }
-
-    bool plotCreated = false;
-    if (!SonicVelocityPlot) {
-        SonicVelocityPlot = new TStaticSonicVelocity(&AllData, &Manager, nullptr, GetStringTableText(312));
-        Place(*SonicVelocityPlot, true, false);
-        Prepare(*SonicVelocityPlot, vwVertical, 1, kTabFormat);
-        Manager.Add(SonicVelocityPlot);
-        plotCreated = true;
-    } else if (!keepPlots) {
-        SonicVelocityPlot->Invalidate();
-        if (repaint) Repaint(SonicVelocityPlot, false);
-    }
-    if (!SonicVelocityCaption)
-        SonicVelocityCaption = CreateTextBox(327, GetStringTableText(312), 8, false, vwVertical,
-                                             sizes.CaptionWidth, sizes.CaptionHeight);
-
-    bool loadCreated = false;
-    if (floor && !LoadPlot) {
-        LoadPlot = new TStaticLoad(&AllData, &Manager, nullptr, GetStringTableText(313));
-        LoadPlot->SetBackColour(clBtnFace);
-        Place(*LoadPlot, true, false);
-        Prepare(*LoadPlot, vwVertical, 1, kTabFormat);
-        Manager.Add(LoadPlot);
-        loadCreated = true;
-    } else if (LoadPlot) {
-        LoadPlot->Invalidate();
-        if (repaint) Repaint(LoadPlot, false);
-    }
-
-    bool headingsCreated = false;
-    if (!Headings) {
-        Headings = new TStaticHeadings(&AllData, &Manager, nullptr, GetStringTableText(321));
-        Place(*Headings, false, false);
-        Prepare(*Headings, vwVertical, 1, kTabFormat);
-        Manager.Add(Headings);
-        headingsCreated = true;
-    } else if (!keepPlots) {
-        // The headings follow the project and the scale alone, which an animation step leaves as
-        // they are.
-        Headings->Invalidate();
-        if (repaint) Repaint(Headings, false);
-    }
-
-    bool mapCreated = false;
-    if (!Map) {
-        if (floor)
-            Map = new TStaticFloorMap(&AllData, &Manager, nullptr, GetStringTableText(314));
-        else
-            Map = new TStaticRoofMap(&AllData, &Manager, nullptr, GetStringTableText(315));
-        Place(*Map, false, false);
-        Prepare(*Map, vwHorizontal | vwVertical, -1, kTabMap);
-        Manager.Add(Map);
-        mapCreated = true;
-        const float labelOffset = floor ? AllData.WorkingSeamData->SeamThickness
-                                        : -static_cast<float>(AllData.CalculationSetData->Resolution);
-        VerticalGrid = CreateGrid(vwVertical, labelOffset);
-        // The plan's rows read metres behind the face, every 50 m (the plan is drawn at a fifth).
-        HorizontalGrid = CreateGrid(vwHorizontal, -kPlanFaceY);
-        HorizontalGrid->SetSpacing(kPlanGridSpacing);
-    } else {
-        Map->Invalidate();
-        if (repaint) Repaint(Map, false);
-    }
-
-    std::vector<TDynamicDrawable*> positioned;
-    auto O = [](const TDrawable* d) { return d->GetDeviceOrigin(); };
-    auto E = [](const TDrawable* d) { return d->GetDeviceExtent(); };
-    auto place = [&positioned](TDynamicDrawable* d, int x, int y) {
-        d->SetDeviceOrigin(x, y);
-        positioned.push_back(d);
-    };
-
-    // 2. Titles beside the sonic-velocity plot, at the top.
-    if (titlesCreated || fullLayout) {
-        place(VerticalTitle, E(SonicVelocityPlot).X, 0);
-        place(HorizontalTitle, E(SonicVelocityPlot).X, 0);
-    }
-    // The legend has a row of its own between the title and the rest, so that it covers no result at
-    // any zoom; the row is there whether or not the user has moved the legend away.
-    // Taken from the world boxes, so that an arrangement on the horizontal page gives the same.
-    float rx = 1, ry = 1;
-    Map->GetResolution(rx, ry);
-    TWorldGeometry verticalTitle, legend;
-    VerticalTitle->GetWorld(verticalTitle);
-    Legend->GetWorld(legend);
-    const int legendTop = RoundHalfAway((verticalTitle.Z0 + verticalTitle.ZD) * ry) + kLegendMargin;
-    const int belowLegend = legendTop + std::abs(RoundHalfAway(legend.ZD * ry)) + kLegendMargin;
-    // 3. Floor: the load plot under the legend row, the seam with its headings under the load plot.
-    if (LoadPlot && (loadCreated || fullLayout)) place(LoadPlot, O(VerticalTitle).X, belowLegend);
-    if (LoadPlot && (headingsCreated || fullLayout))
-        place(Headings, O(LoadPlot).X, O(LoadPlot).Y + E(LoadPlot).Y);
-    // 4. The map below what lies above it on the vertical page and below the title in plan, on whole
-    // pixels, so that places measured from it are exact; what the user put on it moves with it.
-    if (mapCreated || fullLayout) {
-        TWorldGeometry title, headings, map;
-        HorizontalTitle->GetWorld(title);
-        Headings->GetWorld(headings);
-        Map->GetWorld(map);
-        auto onPixel = [](float v, float r) { return RoundHalfAway(v * r) / r; };
-        map.X0 = onPixel(verticalTitle.X0, rx);
-        map.Y0 = onPixel(title.Y0 + title.YD, ry);
-        map.Z0 = LoadPlot ? onPixel(headings.Z0 + headings.ZD, ry) : static_cast<float>(belowLegend) / ry;
-        MoveFrameWorld(*Map, map);
-    }
-    // 5. Roofs: the seam with its headings directly below the map.
-    if (!LoadPlot && (headingsCreated || fullLayout)) place(Headings, O(Map).X, O(Map).Y + E(Map).Y);
-    // 6, 7. Project identification right-aligned, section description left-aligned in the title row.
-    if (projectLabelCreated || fullLayout)
-        place(ProjectLabel, O(VerticalTitle).X + E(VerticalTitle).X - E(ProjectLabel).X,
-              O(VerticalTitle).Y + (E(VerticalTitle).Y - E(ProjectLabel).Y) / 2);
-    if (sectionLabelCreated || fullLayout)
-        place(SectionLabel, O(VerticalTitle).X,
-              O(VerticalTitle).Y + (E(VerticalTitle).Y - E(SectionLabel).Y) / 2);
-    // 8. The legend in its row, centred over the map (at the map's left edge when it is the wider).
-    if (legendCreated || fullLayout)
-        place(Legend, O(Map).X + std::max(0, (E(Map).X - E(Legend).X) / 2), legendTop);
-    // 9. The sonic-velocity plot down the left edge beside the map, its caption below it.
-    // Its scale stands above the map's top edge, in the legend row's margin beside the map.
-    if (plotCreated || fullLayout) {
-        float zx = 100, zy = 100;
-        SonicVelocityPlot->GetScale(zx, zy);
-        const int profile = RoundHalfAway(
-            static_cast<float>(AllData.CalculationSetData->Resolution * kMetricResolution * zy / 100));
-        SonicVelocityPlot->SetDeviceExtent(E(SonicVelocityPlot).X,
-                                           profile + TStaticSonicVelocity::kScaleHeight);
-        place(SonicVelocityPlot, 0, O(Map).Y - TStaticSonicVelocity::kScaleHeight);
-        place(SonicVelocityCaption, 0, O(SonicVelocityPlot).Y + E(SonicVelocityPlot).Y);
-    }
+    const TCreated created = CreateStaticDrawables(repaint, keepPlots);
+    const std::vector<TDynamicDrawable*> positioned = LayOut(created, fullLayout);
     SyncGrids();
-
-    // 10. Repaint.
     if (repaint) {
         for (TDynamicDrawable* d : positioned)
             Repaint(d, false);
-        if (mapCreated || fullLayout) Repaint(Map, true);
+        if (created.Map || fullLayout) Repaint(Map, true);
     }
+    SizePaintAreas();
+    ApplyUnitResolution();
+}
 
-    // 11. Paint areas; a drawing with nothing visible in this view leaves the viewports' sizes.
-    // Each page is sized to its own drawing, so the plan is as long as the panel it shows.
+void TStaticDrawables::SizePaintAreas() {
+    // A drawing with nothing visible in a view leaves the viewports' sizes. Each page is sized to its
+    // own drawing, so the plan is as long as the panel it shows.
     const int view = Manager.GetView();
     auto boundsIn = [this](int v) {
         Manager.SetView(v);
@@ -319,9 +82,6 @@ void TStaticDrawables::ArrangeStaticDrawables(bool repaint, bool keepPlots, bool
         Viewports->SetVerticalArea(Areas.Vertical);
         Viewports->SetHorizontalArea(Areas.Horizontal);
     }
-
-    // 12.
-    ApplyUnitResolution();
 }
 
 void TStaticDrawables::ForgetStaticDrawables() {

@@ -2,12 +2,16 @@
 
 // The eleven static drawables of a project's sections (titles, labels, legend, plots, headings, map and
 // grids): their creation with names, contents and settings, their arrangement on the two pages, the
-// zoom and the unit resolution. The project window owns one; the headless picture uses the same.
+// zoom and the unit resolution. The section scene holds them, for the project window and the headless
+// picture alike; creation and layout are in static_drawables_creation.cpp and _layout.cpp.
 
 #include "platform/gfx/rect.h"
 #include "render/view_geometry.h"
 
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 namespace ostrel {
 
@@ -19,6 +23,7 @@ class TDrawableTextRect;
 class TDrawableUserFrame;
 class TDrawableGrid;
 class TDynamicDrawable;
+class TDrawableUserDefined;
 class TStaticSonicVelocity;
 class TStaticLoad;
 class TStaticHeadings;
@@ -89,7 +94,39 @@ public:
     TDrawableGrid* HorizontalGrid = nullptr;
 
 private:
+    // What one arrangement created: those are positioned even without a full layout.
+    struct TCreated {
+        bool Titles = false, ProjectLabel = false, SectionLabel = false, Legend = false, Plot = false,
+             Load = false, Headings = false, Map = false;
+    };
+    // The legend's row under the title: its top and the first pixel row below it.
+    struct TLegendRow {
+        int Top = 0, Below = 0;
+    };
+    struct TPlacement;
+
+    // The three steps of an arrangement: create (or mark for redrawing), lay out, size the pages.
+    TCreated CreateStaticDrawables(bool repaint, bool keepPlots);
+    std::vector<TDynamicDrawable*> LayOut(const TCreated& created, bool fullLayout);
+    void SizePaintAreas();
+
+    void CreateTexts(TCreated& created, const TSectionSizes& sizes, bool repaint);
+    void CreateLegend(TCreated& created, bool repaint, bool keepPlots);
+    void CreateSonicVelocity(TCreated& created, const TSectionSizes& sizes, bool repaint, bool keepPlots);
+    void CreateLoad(TCreated& created, bool repaint);
+    void CreateHeadings(TCreated& created, bool repaint, bool keepPlots);
+    void CreateMap(TCreated& created, bool repaint);
+    TLegendRow LegendRow() const;
+    void LayOutMapColumn(TPlacement& p, const TLegendRow& row);
+    void PlaceMap(const TLegendRow& row);
+    void LayOutTitleRow(TPlacement& p);
+    void LayOutSonicVelocity(TPlacement& p);
+
+    bool IsFloor() const;
     void ForgetStaticDrawables();
+    template <class T>
+    T* AddStatic(std::unique_ptr<T> d, bool movable, bool resizable, int views, int zOrder,
+                 int propertyPages);
     TDrawableTextBox* CreateTextBox(int nameText, const QString& text, int fontSize, bool solid, int views,
                                     float width, float height);
     TDrawableGrid* CreateGrid(int views, float labelOffsetY);
@@ -97,6 +134,7 @@ private:
     void SyncGrids();
     void FitLegend();
     void Repaint(TDynamicDrawable* d, bool erase);
+    void Refresh(TDrawableUserDefined* d, bool repaint);
 
     TDrawableManager& Manager;
     TAllData& AllData;

@@ -5,6 +5,7 @@
 #include "platform/gfx/colour_conversion.h"
 #include "render/map_painting.h"
 #include "render/result_colours.h"
+#include "render/section_frame.h"
 #include "render/view_geometry.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void TStaticFloorMap::DrawCells(TCanvas&, int w, int, double a, double b) {
     // Rows of cells normally share their columns: those of the first row are kept.
     int lastColumn = -1;
     for (std::size_t k = 0; k < (bands.empty() ? 0 : bands.front().End); ++k)
-        lastColumn = std::max(lastColumn, std::min(TruncToInt(cells[k].x + 55), 65535));
+        lastColumn = std::max(lastColumn, std::min(TruncToInt(cells[k].x + kFrameSideMargin), 65535));
     std::vector<TColumn> columns(static_cast<std::size_t>(lastColumn + 1));
     for (int c = 0; c <= lastColumn; ++c)
         columns[static_cast<std::size_t>(c)] = edges(c);
@@ -101,7 +102,7 @@ void TStaticFloorMap::DrawCells(TCanvas&, int w, int, double a, double b) {
         QRgb colour = 0;
         for (std::size_t i = bd.Begin; i < bd.End; ++i) {
             const TCalculatedStressDataItem& cell = cells[i];
-            const int c = TruncToInt(cell.x + 55);
+            const int c = TruncToInt(cell.x + kFrameSideMargin);
             const TColumn e = c >= 0 && c <= lastColumn ? columns[static_cast<std::size_t>(c)] : edges(c);
             if (i == bd.Begin || cell.Stress != lastStress) {
                 colour = gfx::ToQRgb(StressColour(o, cell.Stress));
@@ -132,9 +133,9 @@ void TStaticFloorMap::FillCentreGap(QImage& image, int w, double a, double b, in
     // The model's columns end 2 to 3 m short of the panel centre, about which the picture mirrors them;
     // the strip between a row's last column and its mirror image takes that column's stress colour.
     const std::vector<TCalculatedStressDataItem>& cells = AllData->CalculatedStressData->Items;
-    const int last = TruncToInt((AllData->LongwallData->LWWidth + 5) * 0.5 + 50);
+    const int last = TruncToInt(FloorLastColumn(AllData->LongwallData->LWWidth));
     for (const TCalculatedStressDataItem& cell : cells) {
-        const int c = TruncToInt(cell.x + 55);
+        const int c = TruncToInt(cell.x + kFrameSideMargin);
         if (c != last) continue;
         const int x0 = TruncToInt((c + 1) * a), x1 = TruncToInt(w - (c + 1) * a);
         const int r = TruncToInt(cell.z) - top;
@@ -148,18 +149,15 @@ void TStaticFloorMap::FillCentreGap(QImage& image, int w, double a, double b, in
     }
 }
 
-QString TStaticFloorMap::Readout(int mx, int my) const {
-    const double a = ResultScale(Scale.x);
-    const double b = ResultScale(Scale.y);
-    if (CurrentView() != vwVertical) return PlanReadout(*AllData, mx, my, a, b);
+QString TStaticFloorMap::SectionReadout(int mx, int my, double a, double b) const {
     mx = std::max(mx, 0);
     my = std::max(my, 0);
     int X = TruncToInt(mx / a);
     const int row = TruncToInt(my / b);
-    const int n = TruncToInt((AllData->LongwallData->LWWidth + 5) * 0.5) + 51;
+    const int n = FloorRowColumns(AllData->LongwallData->LWWidth);
     // The right half mirrors the left about the panel centre; the strip at the centre shows the last
     // column.
-    const int mirrored = TruncToInt(AllData->LongwallData->LWWidth + 110) - 1 - X;
+    const int mirrored = TruncToInt(FrameWidth(AllData->LongwallData->LWWidth)) - 1 - X;
     const int column = X < n ? X : std::clamp(mirrored, -1, n - 1);
     const long long index = column < 0 ? -1 : static_cast<long long>(row) * n + column;
     const std::vector<TCalculatedStressDataItem>& cells = AllData->CalculatedStressData->Items;
@@ -169,7 +167,7 @@ QString TStaticFloorMap::Readout(int mx, int my) const {
         const TCalculatedStressDataItem& cell = cells[static_cast<std::size_t>(index)];
         value = cell.Stress;
         depth = TruncToInt(cell.z);
-        X -= 55;
+        X -= kFrameSideMargin;
         if (IsImperialUnits(AllData->OptionsData->Units)) {
             X = TruncToInt(X * kFeetPerMetreDisplay);
             depth = TruncToInt(depth * kFeetPerMetreDisplay);

@@ -14,9 +14,8 @@ class TStaticFloorMap : public TStaticResultMap {
 public:
     TStaticFloorMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent, const QString& name);
 
-    QString Readout(int mx, int my) const override;
-
 protected:
+    QString SectionReadout(int mx, int my, double a, double b) const override;
     EMapKind Kind() const override { return EMapKind::Floor; }
     TColor Background() const override;
     double TopDepth() const override;

@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "render/map_painting.h"
+#include "render/section_frame.h"
 #include "render/view_geometry.h"
 
 namespace ostrel {
@@ -45,15 +46,14 @@ void TStaticHeadings::DrawContent(TCanvas& canvas) {
 }
 
 QString TStaticHeadings::Readout(int mx, int) const {
-    int X = TruncToInt(mx / ResultScale(Scale.x) - 55);
+    int X = TruncToInt(mx / ResultScale(Scale.x) - kFrameSideMargin);
     if (IsImperialUnits(AllData->OptionsData->Units)) X = TruncToInt(X * kFeetPerMetreDisplay);
     return FormatText(320, {static_cast<std::int64_t>(X)});
 }
 
 bool TStaticHeadings::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
     const bool taken = TDrawableUserDefined::OnMouseMove(shift, x, y, info);
-    const TPoint o = GetDeviceOrigin();
-    info.SetStatusText(Readout(x - o.X, y - o.Y));
+    ShowReadout(*this, x, y, info);
     return taken;
 }
 

@@ -4,6 +4,7 @@
 #include "data/all_data.h"
 #include "data/string_table.h"
 #include "render/map_painting.h"
+#include "render/section_frame.h"
 #include "render/view_geometry.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ QString TStaticLoad::Readout(int mx, int) const {
     const float W = AllData->LongwallData->LWWidth;
     int X = TruncToInt(mx / a);
     // The rows cover the left half; the right half mirrors them about the panel centre.
-    if (X > (W + 5) * 0.5 + 50) X = TruncToInt(W + 110) - X;
+    if (X > FloorLastColumn(W)) X = TruncToInt(FrameWidth(W)) - X;
     for (const TCalculatedLoadDataItem& row : AllData->CalculatedLoadData->Items) {
         if (TruncToInt(row.x) != X) continue;
         double position = row.x;
@@ -77,9 +78,7 @@ QString TStaticLoad::Readout(int mx, int) const {
 
 bool TStaticLoad::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
     const bool taken = TDrawableUserDefined::OnMouseMove(shift, x, y, info);
-    const TPoint o = GetDeviceOrigin();
-    const QString readout = Readout(x - o.X, y - o.Y);
-    if (!readout.isEmpty()) info.SetStatusText(readout);
+    ShowReadout(*this, x, y, info);
     return taken;
 }
 

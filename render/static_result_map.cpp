@@ -2,6 +2,7 @@
 
 #include "data/all_data.h"
 #include "platform/gfx/colour_conversion.h"
+#include "render/section_frame.h"
 #include "render/view_geometry.h"
 
 namespace ostrel {
@@ -27,12 +28,20 @@ void TStaticResultMap::GetChildOrigin(float& x, float& y) const {
     // In the map's own units, not those shown: the reference point must follow a change of
     // resolution, which is how the annotations are read and written in metres in imperial units.
     const bool imperial = Resolution.x == kImperialResolution;
-    x = static_cast<float>(Origin.x + (imperial ? 180.444 : 55.0) * Scale.x * 0.01);
+    // The side margin, in feet (180.444) or metres.
+    x = static_cast<float>(Origin.x + (imperial ? 180.444 : double(kFrameSideMargin)) * Scale.x * 0.01);
     y = Origin.y;
     if (CurrentView() != vwVertical) return;
     double depth = TopDepth();
     if (imperial) depth *= kFeetPerMetreDisplay;
     y = static_cast<float>(Origin.y - depth * Scale.y * 0.01);
+}
+
+QString TStaticResultMap::Readout(int mx, int my) const {
+    const double a = ResultScale(Scale.x);
+    const double b = ResultScale(Scale.y);
+    if (CurrentView() != vwVertical) return PlanReadout(*AllData, mx, my, a, b);
+    return SectionReadout(mx, my, a, b);
 }
 
 void TStaticResultMap::DrawContent(TCanvas& canvas) {
@@ -78,8 +87,7 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
 
 bool TStaticResultMap::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
     const bool taken = TDrawableUserFrame::OnMouseMove(shift, x, y, info);
-    const TPoint o = GetDeviceOrigin();
-    info.SetStatusText(Readout(x - o.X, y - o.Y));
+    ShowReadout(*this, x, y, info);
     return taken;
 }
 

@@ -25,7 +25,7 @@ public:
     void DrawDirect(TCanvas& canvas) override;
 
     // The readout for a pointer offset from the map's device origin, in the current view.
-    virtual QString Readout(int mx, int my) const = 0;
+    QString Readout(int mx, int my) const;
 
     TAllData* AllData; // not owned
 
@@ -39,6 +39,8 @@ protected:
     virtual TColor Background() const = 0;
     // The depth of the map's top edge in metres, the annotations' reference.
     virtual double TopDepth() const = 0;
+    // The readout of the vertical page, at a and b pixels per metre across and down.
+    virtual QString SectionReadout(int mx, int my, double a, double b) const = 0;
     // The cells of the vertical page into the picture, whose canvas is given.
     virtual void DrawCells(TCanvas& picture, int w, int h, double a, double b) = 0;
 

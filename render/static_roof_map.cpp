@@ -5,6 +5,7 @@
 #include "platform/gfx/colour_conversion.h"
 #include "render/map_painting.h"
 #include "render/result_colours.h"
+#include "render/section_frame.h"
 #include "render/view_geometry.h"
 
 #include <algorithm>
@@ -50,8 +51,9 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int, double a, double b) 
     const std::vector<TCalculatedFractureDataItem>& cells = AllData->CalculatedFractureData->Items;
     auto round = [](double v) { return RoundHalfAway(static_cast<float>(v)); };
     auto edges = [&](float x) {
-        return TColumn{round((x + 55) * a), round((x + 56) * a), round(w - (x + 56) * a),
-                       round(w - (x + 55) * a)};
+        constexpr int next = kFrameSideMargin + 1;
+        return TColumn{round((x + kFrameSideMargin) * a), round((x + next) * a), round(w - (x + next) * a),
+                       round(w - (x + kFrameSideMargin) * a)};
     };
 
     // Runs of cells with the same pixel rows form one band. The edges of the columns at whole metres
@@ -94,7 +96,7 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int, double a, double b) 
 
     std::vector<TSegment> segments;
     if (medium) {
-        int xL = round(55 * a);
+        int xL = round(kFrameSideMargin * a);
         int xR = xL;
         bool havePrevious = false;
         int previousTop = 0;
@@ -107,7 +109,7 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int, double a, double b) 
                 // p's row top is the previous cell's top, computed the same way.
                 const int y0 = havePrevious ? previousTop : TruncToInt(R * b);
                 if (!havePrevious || cell.Smooth != lastSmooth) {
-                    smoothX = round((cell.Smooth + 55) * a);
+                    smoothX = round((cell.Smooth + kFrameSideMargin) * a);
                     lastSmooth = cell.Smooth;
                 }
                 const TPoint left{xL, y0};
@@ -230,14 +232,11 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int, double a, double b) 
     }
 }
 
-QString TStaticRoofMap::Readout(int mx, int my) const {
-    const double a = ResultScale(Scale.x);
-    const double b = ResultScale(Scale.y);
-    if (CurrentView() != vwVertical) return PlanReadout(*AllData, mx, my, a, b);
+QString TStaticRoofMap::SectionReadout(int mx, int my, double a, double b) const {
     const float W = AllData->LongwallData->LWWidth;
-    int X = TruncToInt(mx / a - 55);
+    int X = TruncToInt(mx / a - kFrameSideMargin);
     const int row = TruncToInt(my / b);
-    const int half = RoundHalfAway(static_cast<float>(W * 0.5 + 55)) - 55;
+    const int half = RoofHalfColumns(W);
     const std::vector<TCalculatedFractureDataItem>& cells = AllData->CalculatedFractureData->Items;
     const long long index = X < half ? static_cast<long long>(row) * half + X
                                      : static_cast<long long>(row) * half + (2 * half - X - 1);

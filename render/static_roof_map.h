@@ -13,9 +13,8 @@ class TStaticRoofMap : public TStaticResultMap {
 public:
     TStaticRoofMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent, const QString& name);
 
-    QString Readout(int mx, int my) const override;
-
 protected:
+    QString SectionReadout(int mx, int my, double a, double b) const override;
     EMapKind Kind() const override { return EMapKind::Roof; }
     TColor Background() const override;
     double TopDepth() const override;

@@ -107,9 +107,7 @@ QString TStaticSonicVelocity::Readout(int, int my) const {
 
 bool TStaticSonicVelocity::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {
     const bool taken = TDrawableUserDefined::OnMouseMove(shift, x, y, info);
-    const TPoint o = GetDeviceOrigin();
-    const QString readout = Readout(x - o.X, y - o.Y);
-    if (!readout.isEmpty()) info.SetStatusText(readout);
+    ShowReadout(*this, x, y, info);
     return taken;
 }
 

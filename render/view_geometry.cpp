@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "data/string_table.h"
+#include "render/section_frame.h"
 
 #include <algorithm>
 
@@ -20,12 +21,12 @@ TSectionSizes SectionSizes(const TAllData& data) {
     const float R = static_cast<float>(data.CalculationSetData->Resolution);
     // Both pages draw one panel: 55 m beside it on either side (the 5 m heading and 50 m beyond), so
     // that the ribs and the centre line lie at the same places on the roof and the floor pages.
-    s.TitleWidth = W + 110;
+    s.TitleWidth = FrameWidth(W);
     s.SonicVelocityHeight = R;
-    s.LoadWidth = W + 110;
-    s.HeadingsWidth = W + 110;
+    s.LoadWidth = FrameWidth(W);
+    s.HeadingsWidth = FrameWidth(W);
     s.HeadingsHeight = data.WorkingSeamData->SeamThickness;
-    s.MapWidth = W + 110;
+    s.MapWidth = FrameWidth(W);
     s.MapHeight = floor ? 100.0f : R;
     s.MapLength = static_cast<float>((L + 205) * 0.2);
     return s;

@@ -110,7 +110,8 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
 TChildForm::~TChildForm() {
     if (!Closed) Host.WindowClosing(*this);
     // The drawables go before the snapshot they paint from.
-    StaticDrawables.reset();
+    StaticDrawables = nullptr;
+    Scene.reset();
     DrawableManager.reset();
     AllData.reset();
     Conversion.reset();
@@ -123,7 +124,8 @@ bool TChildForm::LoadProject(int projectId) {
     TLoadedProject loaded = ostrel::LoadProject(*ChildData);
     AllData = std::move(loaded.AllData);
     Conversion = std::move(loaded.Conversion);
-    StaticDrawables = std::make_unique<TStaticDrawables>(*DrawableManager, *AllData, this);
+    Scene = std::make_unique<TSectionScene>(*DrawableManager, *AllData, this, &ChildData->Connection);
+    StaticDrawables = &Scene->Statics();
     SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     return true;
 }

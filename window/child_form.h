@@ -8,7 +8,7 @@
 // child_form_annotations.cpp, child_form_output.cpp.
 
 #include "platform/ui/input.h"
-#include "render/static_drawables.h"
+#include "render/section_scene.h"
 #include "window/project_window.h"
 
 #include <QWidget>
@@ -98,7 +98,8 @@ public:
     TChildData* Data() const { return ChildData.get(); }
     TAllData* Snapshot() const { return AllData.get(); }
     TDrawableManager* Manager() const { return DrawableManager.get(); }
-    TStaticDrawables* Statics() const { return StaticDrawables.get(); }
+    TStaticDrawables* Statics() const { return StaticDrawables; }
+    TSectionScene* SectionScene() const { return Scene.get(); }
     TAnimateForm* AnimationPrompt() const { return AnimateForm; }
     ui::TPaintBox* ActiveOutputArea() const;
 
@@ -181,7 +182,9 @@ private:
     std::unique_ptr<TAllData> AllData;
     std::unique_ptr<TSVUCSConversion> Conversion;
     std::unique_ptr<TDrawableManager> DrawableManager;
-    std::unique_ptr<TStaticDrawables> StaticDrawables;
+    // The page over the manager, from the project's loading on; StaticDrawables are the scene's.
+    std::unique_ptr<TSectionScene> Scene;
+    TStaticDrawables* StaticDrawables = nullptr;
     TAnimateForm* AnimateForm = nullptr;
     QEventLoop* Waiting = nullptr; // the wait of the animation in progress, ended when Busy clears
     std::uint8_t LastButton = 2;

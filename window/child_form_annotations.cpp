@@ -12,7 +12,7 @@
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
-#include "window/annotation_storage.h"
+#include "render/section_scene.h"
 #include "window/child_form_host.h"
 
 namespace ostrel {
@@ -45,13 +45,13 @@ void TChildForm::InitNewDrawable(TDynamicDrawable* drawable) {
 
 void TChildForm::SaveDrawables() {
     // A window on a project that another program holds open must not overwrite its drawing.
-    if (!StaticDrawables || !ChildData || ViewOnly) return;
-    TAnnotationStorage(ChildData->Connection, *DrawableManager, *StaticDrawables, *AllData).SaveDrawables();
+    if (!Scene || ViewOnly) return;
+    Scene->SaveAnnotations();
 }
 
 void TChildForm::LoadDrawables() {
-    if (!StaticDrawables || !ChildData) return;
-    TAnnotationStorage(ChildData->Connection, *DrawableManager, *StaticDrawables, *AllData).LoadDrawables();
+    if (!Scene) return;
+    Scene->LoadAnnotations();
     DrawablesLoaded = true;
     DrawableManager->PaintAll(true);
 }
@@ -76,10 +76,7 @@ void TChildForm::AnnotationsChanged(TDynamicDrawable*) {
 }
 
 bool TChildForm::HasAnnotations() const {
-    if (!DrawableManager || !StaticDrawables) return false;
-    for (const TDynamicDrawable* d : DrawableManager->GetDrawables())
-        if (IsAnnotation(*d, *StaticDrawables)) return true;
-    return false;
+    return Scene && Scene->HasAnnotations();
 }
 
 void TChildForm::DeleteSelected() {

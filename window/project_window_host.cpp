@@ -5,7 +5,7 @@
 #include "dialogs/las_import_form.h"
 #include "dialogs/options_form/options_form.h"
 #include "dialogs/property_form/property_form.h"
-#include "window/annotation_storage.h"
+#include "render/annotation_storage.h"
 #include "window/child_form.h"
 #include "window/goto_form.h"
 #include "window/project_window.h"

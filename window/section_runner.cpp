@@ -137,7 +137,7 @@ std::unique_ptr<TModel> TChildForm::StartModel() {
 
 bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
     auto* floor = dynamic_cast<TFloorModel*>(&model);
-    TStaticDrawables& statics = *StaticDrawables;
+    TStaticDrawables& statics = Scene->Statics();
     bool modelChanged = false;
     if (first) {
         modelChanged = (dynamic_cast<TStaticRoofMap*>(statics.Map) && floor) ||
@@ -159,7 +159,7 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
         statics.DiscardStaticDrawables(); // the user's annotations went with them
         DrawablesLoaded = false;
     }
-    statics.ArrangeStaticDrawables(true, !first, false);
+    Scene->Arrange(true, !first, false);
     if (!DrawablesLoaded) LoadDrawables();
     if (first) {
         ResultsCurrent = true;
@@ -172,7 +172,7 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
 }
 
 void TChildForm::GotoSection() {
-    if (Busy || !AllData || !StaticDrawables) return;
+    if (Busy || !AllData || !Scene) return;
     if (!PrepareGoto(false)) return;
     const int distance = Host.GotoForm().GetDistance();
     std::unique_ptr<TModel> model = StartModel();
@@ -186,7 +186,7 @@ void TChildForm::GotoSection() {
 }
 
 void TChildForm::AnimateSections() {
-    if (Busy || !AllData || !StaticDrawables) return;
+    if (Busy || !AllData || !Scene) return;
     if (!PrepareGoto(true)) return;
     std::unique_ptr<TModel> model = StartModel();
     if (!model) return;

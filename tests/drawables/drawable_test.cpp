@@ -25,12 +25,11 @@ protected:
         Manager.SetView(vwVertical);
     }
     template <class T> T* Make(TDrawable* parent, int x, int y, int w, int h) {
-        auto* d = new T(&Manager, parent, QStringLiteral("d"));
+        auto d = std::make_unique<T>(&Manager, parent, QStringLiteral("d"));
         d->SetPlaced(true);
         d->SetDeviceOrigin(x, y);
         d->SetDeviceExtent(w, h);
-        Manager.Add(d);
-        return d;
+        return Manager.Add(std::move(d));
     }
     TColor Pixel(int x, int y) { return Bitmap.Canvas().GetPixel(x, y); }
     TColor Background() { return gfx::ColorToRGB(clBtnFace); }
@@ -267,10 +266,10 @@ TEST_F(DrawableTest, CylinderIsACircleInPlanAndARectangleInSection) {
 TEST_F(DrawableTest, GridDrawsMarksLabelsAndCentreLine) {
     auto* map = Make<TDrawableFrame>(nullptr, 20, 20, 200, 160);
     map->SetZOrder(-1);
-    auto* grid = new TDrawableGrid(&Manager, map, "grid");
-    grid->SetSpacing(10); // 40 pixels at 4 pixels per unit
-    grid->SetColour(clBlue);
-    Manager.Add(grid);
+    auto owned = std::make_unique<TDrawableGrid>(&Manager, map, "grid");
+    owned->SetSpacing(10); // 40 pixels at 4 pixels per unit
+    owned->SetColour(clBlue);
+    TDrawableGrid* grid = Manager.Add(std::move(owned));
     Manager.PaintAll(true);
     EXPECT_EQ(Pixel(60, 60), clBlue); // a node cross
     EXPECT_EQ(Pixel(62, 60), clBlue);

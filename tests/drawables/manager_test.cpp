@@ -299,10 +299,10 @@ TEST(ManagerZOrder, StepsSwapNeighboursAndKeepTheOrderSorted) {
     TDrawableManager m(nullptr, nullptr, &bitmap.Canvas());
     std::vector<TDrawableRectangle*> r;
     for (int i = 0; i < 4; ++i) {
-        r.push_back(new TDrawableRectangle(&m, nullptr, QString::number(i)));
-        r.back()->SetPlaced(true);
-        r.back()->SetZOrder(i + 1);
-        m.Add(r.back());
+        auto d = std::make_unique<TDrawableRectangle>(&m, nullptr, QString::number(i));
+        d->SetPlaced(true);
+        d->SetZOrder(i + 1);
+        r.push_back(m.Add(std::move(d)));
     }
     auto order = [&] {
         std::vector<TDynamicDrawable*> o = m.GetDrawables();
@@ -328,12 +328,11 @@ TEST(ManagerZOrder, StepsSwapNeighboursAndKeepTheOrderSorted) {
     EXPECT_EQ(order(), (V{r[0], r[1], r[2], r[3]}));
 
     // A newcomer without a value goes on top; one with an equal value above the existing one.
-    auto* fresh = new TDrawableRectangle(&m, nullptr, QStringLiteral("fresh"));
-    m.Add(fresh);
+    auto* fresh = m.Add(std::make_unique<TDrawableRectangle>(&m, nullptr, QStringLiteral("fresh")));
     EXPECT_EQ(order().back(), fresh);
-    auto* twin = new TDrawableRectangle(&m, nullptr, QStringLiteral("twin"));
-    twin->SetZOrder(2);
-    m.Add(twin);
+    auto twinned = std::make_unique<TDrawableRectangle>(&m, nullptr, QStringLiteral("twin"));
+    twinned->SetZOrder(2);
+    auto* twin = m.Add(std::move(twinned));
     EXPECT_EQ(order()[2], twin);
 }
 

@@ -53,23 +53,23 @@ public:
         Manager.SetOnCreated([this](TDynamicDrawable* d) { Created.push_back(d); });
         Box.show();
 
-        Map = new TDrawableFrame(&Manager, nullptr, QStringLiteral("Map"));
-        Map->SetPlaced(true);
-        Map->SetDeviceOrigin(10, 10);
-        Map->SetDeviceExtent(380, 280);
-        Map->SetMovable(false);
-        Map->SetResizable(false);
-        Map->SetZOrder(-1);
-        Manager.Add(Map);
+        auto map = std::make_unique<TDrawableFrame>(&Manager, nullptr, QStringLiteral("Map"));
+        map->SetPlaced(true);
+        map->SetDeviceOrigin(10, 10);
+        map->SetDeviceExtent(380, 280);
+        map->SetMovable(false);
+        map->SetResizable(false);
+        map->SetZOrder(-1);
+        Map = Manager.Add(std::move(map));
         Manager.PaintAll(true);
     }
 
     template <class T = TDrawableRectangle> T* Add(int x, int y, int w, int h, TDrawable* parent = nullptr) {
-        auto* d = new T(&Manager, parent ? parent : Map, QStringLiteral("R"));
-        d->SetPlaced(true);
-        d->SetDeviceOrigin(x, y);
-        d->SetDeviceExtent(w, h);
-        Manager.Add(d);
+        auto owned = std::make_unique<T>(&Manager, parent ? parent : Map, QStringLiteral("R"));
+        owned->SetPlaced(true);
+        owned->SetDeviceOrigin(x, y);
+        owned->SetDeviceExtent(w, h);
+        T* d = Manager.Add(std::move(owned));
         Manager.PaintRect(d->GetClipRect(), true);
         return d;
     }

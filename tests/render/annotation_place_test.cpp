@@ -17,14 +17,13 @@ using namespace test;
 namespace {
 
 template <class T> T* AddOnMap(TSection& s, const char* name) {
-    auto* d = new T(&s.Manager, s.Statics->Map, QString::fromLatin1(name));
+    auto d = std::make_unique<T>(&s.Manager, s.Statics->Map, QString::fromLatin1(name));
     d->SetPlaced(true);
     d->SetViews(vwAll);
     d->SetDeletable(true);
     const float r = UnitResolution(s.Options().Units);
     d->SetResolution(r, r);
-    s.Manager.Add(d);
-    return d;
+    return s.Manager.Add(std::move(d));
 }
 
 // Relative place of a drawable in one view: the two axes that the view shows.

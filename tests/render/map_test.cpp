@@ -7,6 +7,7 @@
 #include "model/worker_threads.h"
 #include "render/map_painting.h"
 #include "render/result_colours.h"
+#include "render/section_frame.h"
 #include "render/static_headings.h"
 
 namespace ostrel {
@@ -320,6 +321,32 @@ TEST_F(FloorMap, ReadoutAndReferencePoint) {
     S.Statics->Map->GetOrigin(ox, oy);
     EXPECT_FLOAT_EQ(x, ox + 55);
     EXPECT_FLOAT_EQ(y, oy - 353);
+}
+
+// The floor map reads its rows with the stride of its own figure and fills the centre strip from the
+// model's last column: both must match what the model writes, whatever the panel width.
+TEST(FloorFrame, ReadoutRowsHoldTheColumnsTheModelComputes) {
+    for (const float width : {100.0f, 150.5f, 199.9f, 250.0f, 301.25f}) {
+        SCOPED_TRACE(width);
+        const std::unique_ptr<TProjectSession> session =
+            OpenProjectSession(DemoDatabase(), DemoProjectName());
+        TAllData& data = *session->AllData;
+        data.LongwallData->LWWidth = width;
+        TFloorModel model(&data, session->Conversion.get());
+        ASSERT_EQ(model.CheckData(), 0);
+        model.Initialise(100);
+        model.CalculateSonicVelocity();
+        model.CalculateLoad();
+        model.Calculate();
+        const std::vector<TCalculatedStressDataItem>& cells = data.CalculatedStressData->Items;
+        std::size_t row = 0;
+        while (row < cells.size() && cells[row].z == cells.front().z)
+            ++row;
+        ASSERT_GT(row, 0u);
+        EXPECT_EQ(row, static_cast<std::size_t>(FloorRowColumns(width)));
+        EXPECT_EQ(cells.size() % row, 0u);
+        EXPECT_EQ(TruncToInt(cells[row - 1].x + kFrameSideMargin), TruncToInt(FloorLastColumn(width)));
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "model/longwall_roof_model.h"
 #include "platform/gfx/colour_conversion.h"
 #include "render/section_picture.h"
-#include "render/static_drawables.h"
+#include "render/section_scene.h"
 
 #include <QTemporaryDir>
 
@@ -43,7 +43,8 @@ inline const QString& DemoDatabase() {
 class TSection {
 public:
     explicit TSection(EModel model, int distance = 100, TFixedViewports viewports = {})
-        : Session(OpenProjectSession(DemoDatabase(), DemoProjectName())), Viewports(viewports) {
+        : Session(OpenProjectSession(DemoDatabase(), DemoProjectName())), Viewports(viewports),
+          Scene(*Session->AllData, &Viewports, &Session->ChildData->Connection) {
         TAllData* data = Session->AllData.get();
         std::unique_ptr<TModel> m;
         if (model == EModel::Floor)
@@ -58,8 +59,7 @@ public:
         if (auto* floor = dynamic_cast<TFloorModel*>(m.get())) floor->CalculateLoad();
         m->Calculate();
         Manager.SetView(vwVertical);
-        Statics = std::make_unique<TStaticDrawables>(Manager, *data, &Viewports);
-        Statics->ArrangeStaticDrawables(true, false, false);
+        Scene.Arrange(true, false, false);
     }
 
     TAllData& Data() { return *Session->AllData; }
@@ -96,9 +96,10 @@ public:
     }
 
     std::unique_ptr<TProjectSession> Session;
-    TDrawableManager Manager{nullptr, nullptr, nullptr};
     TFixedViewports Viewports;
-    std::unique_ptr<TStaticDrawables> Statics;
+    TSectionScene Scene;
+    TDrawableManager& Manager = Scene.Manager();
+    TStaticDrawables* Statics = &Scene.Statics();
     QImage Picture;
 };
 

@@ -1,4 +1,4 @@
-#include "window/annotation_storage.h"
+#include "render/annotation_storage.h"
 
 #include "common/rounding.h"
 #include "data/all_data.h"
@@ -258,7 +258,7 @@ void TAnnotationStorage::LoadDrawables() {
             box->SetPropertyPages(ppGeneral | ppFormat | ppExtended | ppText);
         }
         loaded.push_back({d.get(), g});
-        Manager.Add(d.release());
+        Manager.Add(std::move(d));
     }
     // The plan's axes measure from the map's reference point in the plan.
     view.Show(vwHorizontal);

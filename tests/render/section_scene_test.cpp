@@ -1,0 +1,81 @@
+// The section scene: the page that the project window and `ostrel render` assemble, with the user's
+// annotations stored through it.
+
+#include "section_fixture.h"
+
+#include "drawables/drawable_rectangle.h"
+#include "drawables/drawable_user_frame.h"
+#include "render/section_scene.h"
+
+#include <QTemporaryDir>
+
+namespace ostrel {
+
+namespace {
+
+// The rectangles of the scene's annotations with their places relative to the map, vertical view.
+std::vector<TWorldGeometry> Annotations(TSectionScene& scene) {
+    std::vector<TWorldGeometry> out;
+    for (const TDynamicDrawable* d : scene.Manager().GetDrawables()) {
+        if (!IsAnnotation(*d, scene.Statics())) continue;
+        TWorldGeometry g;
+        d->GetRelativeWorld(g);
+        out.push_back(g);
+    }
+    return out;
+}
+
+TEST(SectionScene, AnnotationsSavedFromOneSceneComeBackInTheNext) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
+    TCreateOptions options;
+    options.Demo = true;
+    CreateDatabase(file, options);
+    const std::unique_ptr<TProjectSession> session =
+        OpenProjectSession(file, DemoProjectName(), schema::TOpenIntent::ReadWrite);
+    TAllData& data = *session->AllData;
+    TFixedViewports viewports;
+    auto open = [&](TSectionScene& scene) {
+        scene.Manager().SetView(vwVertical);
+        scene.Arrange(false, false, false);
+        scene.LoadAnnotations();
+    };
+
+    TWorldGeometry saved;
+    {
+        TSectionScene scene(data, &viewports, &session->ChildData->Connection);
+        open(scene);
+        const std::size_t before = Annotations(scene).size();
+        auto box =
+            std::make_unique<TDrawableRectangle>(&scene.Manager(), scene.Statics().Map, QStringLiteral("R"));
+        box->SetPlaced(true);
+        const float r = UnitResolution(data.OptionsData->Units);
+        box->SetResolution(r, r);
+        const TPoint map = scene.Statics().Map->GetDeviceOrigin();
+        box->SetDeviceOrigin(map.X + 40, map.Y + 80);
+        box->SetDeviceExtent(24, 12);
+        scene.Manager().Add(std::move(box))->GetRelativeWorld(saved);
+        ASSERT_EQ(Annotations(scene).size(), before + 1);
+        scene.SaveAnnotations();
+    }
+    TSectionScene next(data, &viewports, &session->ChildData->Connection);
+    open(next);
+    const std::vector<TWorldGeometry> loaded = Annotations(next);
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_TRUE(next.HasAnnotations());
+    // Stored in stacking order: the new one is on top.
+    EXPECT_FLOAT_EQ(loaded.back().X0, saved.X0);
+    EXPECT_FLOAT_EQ(loaded.back().Z0, saved.Z0);
+    EXPECT_FLOAT_EQ(loaded.back().XD, saved.XD);
+    EXPECT_FLOAT_EQ(loaded.back().ZD, saved.ZD);
+
+    // A scene without a connection arranges the same page and stores nothing.
+    TSectionScene headless(data, &viewports, nullptr);
+    open(headless);
+    EXPECT_FALSE(headless.HasAnnotations());
+    EXPECT_EQ(headless.Statics().Map->GetDeviceOrigin(), next.Statics().Map->GetDeviceOrigin());
+}
+
+} // namespace
+
+} // namespace ostrel
