@@ -16,9 +16,17 @@ QString Spelled(const QString& name) {
 }
 
 // The parser's own messages name the argument in quotes; ours are worded like the other errors.
-QString ParseError(const QCommandLineParser& parser) {
-    if (!parser.unknownOptionNames().isEmpty())
-        return QStringLiteral("unknown option %1").arg(Spelled(parser.unknownOptionNames().front()));
+QString ParseError(const QCommandLineParser& parser, const QStringList& args) {
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().front();
+        // A letter of a single-dash word ("-distance") is named by the word, as it was typed.
+        if (name.size() == 1)
+            for (const QString& a : args)
+                if (a.size() > 2 && a.startsWith(QLatin1Char('-')) && a.at(1) != QLatin1Char('-') &&
+                    a.mid(1).contains(name))
+                    return QStringLiteral("unknown option %1").arg(a);
+        return QStringLiteral("unknown option %1").arg(Spelled(name));
+    }
     const QString text = parser.errorText();
     const qsizetype from = text.indexOf(QLatin1Char('\''));
     const qsizetype to = text.lastIndexOf(QLatin1Char('\''));
@@ -55,7 +63,7 @@ TCommandLine::TCommandLine(const QString& command, const QStringList& args,
     }
     Parser.addOptions(all);
     // The parser skips the first argument as the program's name.
-    if (!Parser.parse(QStringList{command} + args)) throw ECommandError(ParseError(Parser));
+    if (!Parser.parse(QStringList{command} + args)) throw ECommandError(ParseError(Parser, args));
     const QStringList found = Parser.optionNames();
     for (const QCommandLineOption& o : all) {
         const auto given = std::count_if(found.begin(), found.end(),

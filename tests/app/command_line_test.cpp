@@ -178,7 +178,7 @@ TEST(CommandLine, UsageErrorsAreOneLineWithStatus2) {
          "ostrel compute: option --distance given twice"},
         {"init-db new.mdb --demo --demo", "ostrel init-db: option --demo given twice"},
         {"compute --project #1 --bogus 1", "ostrel compute: unknown option --bogus"},
-        {"compute --project #1 -distance 100", "ostrel compute: unknown option -d"},
+        {"compute --project #1 -distance 100", "ostrel compute: unknown option -distance"},
         {"compute --project #1 --distance", "ostrel compute: option --distance needs a value"},
         {"init-db new.mdb --demo=yes", "ostrel init-db: option --demo takes no value"},
         {"projects extra", "ostrel projects: unexpected argument extra"},
