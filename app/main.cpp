@@ -1,4 +1,4 @@
-#include "app/commands.h"
+#include "app/ostrel_main.h"
 
 int main(int argc, char** argv) {
     return ostrel::OstrelMain(argc, argv);

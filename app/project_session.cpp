@@ -1,6 +1,6 @@
 #include "app/project_session.h"
 
-#include "app/commands.h"
+#include "app/cli/command_line.h"
 #include "data/string_table.h"
 #include "platform/db/errors.h"
 #include "section/project_loading.h"

@@ -1,7 +1,7 @@
 // ostrel check and ostrel compute on the demo database: the CSV must carry exactly the numbers the
 // models hold in memory, and every input error must be one line with exit status 2.
 
-#include "app/commands.h"
+#include "app/cli/command_line.h"
 #include "app/project_session.h"
 #include "data/string_table.h"
 #include "model/floor_model.h"

@@ -1,4 +1,4 @@
-#include "app/model_commands.h"
+#include "app/cli/model_commands.h"
 #include "app/project_session.h"
 #include "data/results_csv.h"
 #include "model/floor_model.h"

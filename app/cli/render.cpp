@@ -1,12 +1,52 @@
 // ostrel render: computes a section as the Goto command does and writes the picture of one page, the
 // one the copy command puts on the clipboard.
 
-#include "app/command_output.h"
-#include "app/commands.h"
+#include "app/cli/command_output.h"
+#include "app/cli/model_commands.h"
+#include "app/cli/subcommands.h"
+
+namespace ostrel {
+
+namespace {
+
+const char* const kRenderUsage =
+    "usage: ostrel render [--db FILE] --project NAME --model MODEL --distance D\n"
+    "                     [--view vertical|horizontal] [--zoom PERCENT] --out FILE.png|.svg|.pdf\n"
+    "Computes the section D metres behind the face (negative: ahead of it) and writes the picture of\n"
+    "the vertical (default) or horizontal page, as large as the page's drawing area: PNG, or SVG or PDF\n"
+    "(by the extension) with texts as text and lines as lines, the cell maps as pictures. --zoom sets\n"
+    "the sections' zoom to PERCENT (50 to 150) as the Zoom command does.\n"
+    "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
+    "roof-large; D is a whole number of metres within the range the Goto dialog offers: -50 (floor)\n"
+    "or 5 (roofs) to the panel length.";
+
+} // namespace
+
+int CmdRender(const TCommandLine& a);
+
+const TSubcommand& RenderSubcommand() {
+    static const TSubcommand command{
+        "render",
+        "  render --db FILE --project NAME --model MODEL --distance D [--view vertical|horizontal]\n"
+        "         [--zoom PERCENT] --out FILE.png|.svg|.pdf\n"
+        "                                    compute a section and write its picture\n",
+        kRenderUsage,
+        "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.",
+        {kDbOption,
+         kProjectOption,
+         kModelOption,
+         kDistanceOption,
+         {"view", "VIEW", "vertical (default) or horizontal"},
+         {"zoom", "PERCENT", "the sections' zoom, 50 to 150 (default 100)"},
+         {"out", "FILE", "the picture: .png, .svg or .pdf (-: PNG on standard output)"}},
+        CmdRender};
+    return command;
+}
+
+} // namespace ostrel
 
 #ifdef OSTREL_WITH_GUI
 
-#include "app/model_commands.h"
 #include "app/project_session.h"
 #include "common/number_format.h"
 #include "common/rounding.h"
@@ -26,18 +66,6 @@ namespace ostrel {
 
 namespace {
 
-const char* const kRenderUsage =
-    "usage: ostrel render [--db FILE] --project NAME --model MODEL --distance D\n"
-    "                     [--view vertical|horizontal] [--zoom PERCENT] --out FILE.png|.svg|.pdf\n"
-    "Computes the section D metres behind the face (negative: ahead of it) and writes the picture of\n"
-    "the vertical (default) or horizontal page, as large as the page's drawing area: PNG, or SVG or PDF\n"
-    "(by the extension) with texts as text and lines as lines, the cell maps as pictures. --zoom sets\n"
-    "the sections' zoom to PERCENT (50 to 150) as the Zoom command does.\n"
-    "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
-    "roof-large; D is a whole number of metres within the range the Goto dialog offers: -50 (floor)\n"
-    "or 5 (roofs) to the panel length.\n"
-    "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.";
-
 // The picture format named by the file's ending; a name without one (a pipe, a device) gets PNG.
 std::optional<TPictureFormat> OutputFormat(const QString& file) {
     if (QFileInfo(file).suffix().isEmpty()) return TPictureFormat::Png;
@@ -46,21 +74,11 @@ std::optional<TPictureFormat> OutputFormat(const QString& file) {
 
 } // namespace
 
-int CmdRender(const QStringList& args) {
+int CmdRender(const TCommandLine& a) {
     using namespace ostrel;
-    const TCommandArgs a(args,
-                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--model"),
-                          QStringLiteral("--distance"), QStringLiteral("--view"), QStringLiteral("--zoom"),
-                          QStringLiteral("--out")},
-                         {QStringLiteral("--help")});
-    if (a.Has(QStringLiteral("--help"))) {
-        PrintLine(stdout, QString::fromLatin1(kRenderUsage));
-        return 0;
-    }
-    RejectPositional(a);
-    const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
-    const int distance = RequiredDistance(a);
+    const TProjectArgs args = ReadProjectArgs(a, true, true);
+    const TModelKind kind = args.Kind;
+    const int distance = args.Distance;
     const QString view = a.Value(QStringLiteral("--view"), QStringLiteral("vertical"));
     if (view != QLatin1String("vertical") && view != QLatin1String("horizontal"))
         throw ECommandError(QStringLiteral("unknown --view '%1' (vertical or horizontal)").arg(view));
@@ -75,8 +93,7 @@ int CmdRender(const QStringList& args) {
     if (!OutputFormat(out))
         throw ECommandError(QStringLiteral("--out must name a .png, .svg or .pdf file, not '%1'").arg(out));
 
-    const std::unique_ptr<TProjectSession> session =
-        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+    const std::unique_ptr<TProjectSession> session = OpenProject(args);
     TAllData& data = *session->AllData;
     if (const int status = ComputeSection(kind, *session, distance, QStringLiteral("render")); status != 0)
         return status;
@@ -114,7 +131,7 @@ int CmdRender(const QStringList& args) {
 
 namespace ostrel {
 
-int CmdRender(const QStringList&) {
+int CmdRender(const TCommandLine&) {
     throw ECommandError(QStringLiteral("this build of ostrel has no drawing support"));
 }
 

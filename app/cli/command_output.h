@@ -1,9 +1,9 @@
 #pragma once
 
-// Where a subcommand's output goes: standard output, or the file named by --out. A regular file is
-// written aside and renamed into place on Commit, so a failure never leaves half a file; anything
-// else that exists (a pipe, a device) is written through and never replaced. Every write, flush and
-// close is checked: a failure throws ECommandError ("cannot write FILE: disk full").
+// Where a subcommand's output goes: standard output, or the file named by --out ("-" is standard
+// output too). A regular file is written aside and renamed into place on Commit, so a failure never
+// leaves half a file; anything else that exists (a pipe, a device) is written through and never replaced.
+// Every write, flush and close is checked: a failure throws ECommandError ("cannot write FILE: disk full").
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace ostrel {
 
 class TCommandOutput {
 public:
-    // An empty file name is standard output.
+    // An empty file name or "-" is standard output.
     explicit TCommandOutput(const QString& file);
     // Without Commit, a file written aside is removed and the target stays as it was.
     ~TCommandOutput();

@@ -1,13 +1,13 @@
 // ostrel sweep: one section for each of a series of design values, each on a copy of the project's data
 // in memory, with the zone's extent and the gas in place per seam as CSV.
 
-#include "app/command_output.h"
-#include "app/commands.h"
-#include "app/model_commands.h"
+#include "section/sweep.h"
+#include "app/cli/command_output.h"
+#include "app/cli/model_commands.h"
+#include "app/cli/subcommands.h"
 #include "app/project_session.h"
 #include "model/model.h"
 #include "section/seam_gas_csv.h"
-#include "section/sweep.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,23 +31,11 @@ const char* const kSweepUsage =
     "of the deepest gas cell's base below the seam base, m), ReachesLogEnd (1 when that cell is the\n"
     "first or last row of the log, so the zone may reach further), the gas in place per seam in m3 per\n"
     "metre of retreat (empty for mined seams and seams without gas content) and their total.\n"
-    "Progress goes to standard error when the sweep takes more than a second.\n"
-    "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.";
+    "Progress goes to standard error when the sweep takes more than a second.";
 
-} // namespace
-
-int CmdSweep(const QStringList& args) {
-    const TCommandArgs a(args,
-                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--model"),
-                          QStringLiteral("--distance"), QStringLiteral("--vary"), QStringLiteral("--out")},
-                         {QStringLiteral("--help")});
-    if (a.Has(QStringLiteral("--help"))) {
-        PrintLine(stdout, QString::fromLatin1(kSweepUsage));
-        return 0;
-    }
-    RejectPositional(a);
-    const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+int CmdSweep(const TCommandLine& a) {
+    TProjectArgs args = ReadProjectArgs(a, true, false);
+    const TModelKind kind = args.Kind;
     TSweepRange range;
     try {
         range = ParseSweepRange(RequiredOption(a, QStringLiteral("--vary")));
@@ -55,13 +43,13 @@ int CmdSweep(const QStringList& args) {
         throw ECommandError(QString::fromStdString(e.what()));
     }
     const bool distanceSweep = range.Parameter == TSweepParameter::Distance;
-    const int distance = distanceSweep && !a.Has(QStringLiteral("--distance"))
-                             ? 0
-                             : WholeNumber(QStringLiteral("--distance"),
-                                           RequiredOption(a, QStringLiteral("--distance")), "metres");
+    // A sweep over the distance needs no --distance.
+    if (!distanceSweep || a.Has(QStringLiteral("--distance")))
+        args.Distance = WholeNumber(QStringLiteral("--distance"),
+                                    RequiredOption(a, QStringLiteral("--distance")), "metres");
+    const int distance = args.Distance;
 
-    const std::unique_ptr<TProjectSession> session =
-        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+    const std::unique_ptr<TProjectSession> session = OpenProject(args);
     if (!InputAccepted(kind, *session, QStringLiteral("sweep"), stderr)) return 3;
     if (!distanceSweep) CheckDistance(kind, *session->AllData, distance);
 
@@ -92,6 +80,25 @@ int CmdSweep(const QStringList& args) {
     output.Write(SweepCsv(rows, range.Parameter, kind == TModelKind::Floor));
     output.Commit();
     return 0;
+}
+
+} // namespace
+
+const TSubcommand& SweepSubcommand() {
+    static const TSubcommand command{
+        "sweep",
+        "  sweep --db FILE --project NAME --model MODEL --distance D --vary NAME=FROM:TO:STEP [--out FILE]\n"
+        "                                    compute the section for a series of design values (in memory)\n",
+        kSweepUsage,
+        "Exit status: 0 done, 2 usage or input error, 3 the model cannot compute the project's data.",
+        {kDbOption,
+         kProjectOption,
+         kModelOption,
+         kDistanceOption,
+         {"vary", "NAME=FROM:TO:STEP", "the design value and its values (NAME=VALUE: one value)"},
+         {"out", "FILE", "the CSV file (default or -: standard output)"}},
+        CmdSweep};
+    return command;
 }
 
 } // namespace ostrel

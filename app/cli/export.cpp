@@ -1,9 +1,9 @@
 // ostrel export: runs a model on a project's section and exports its results into the database's
 // result tables the way the desktop program's export does, optionally also as CSV.
 
-#include "app/command_output.h"
-#include "app/commands.h"
-#include "app/model_commands.h"
+#include "app/cli/command_output.h"
+#include "app/cli/model_commands.h"
+#include "app/cli/subcommands.h"
 #include "app/project_session.h"
 #include "data/results_csv.h"
 
@@ -20,27 +20,13 @@ const char* const kExportUsage =
     "calculation set is replaced by a new one and the cells are appended under it. Prints how many\n"
     "cells were written and the new set's ID. With --csv, the same cells are also written as CSV.\n"
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
-    "roof-large. Exit status: 0 done, 1 the database refused the export (the rows written before\n"
-    "the failure stay), 2 usage or input error, 3 the model cannot compute the project's data.";
+    "roof-large.";
 
-} // namespace
-
-int CmdExport(const QStringList& args) {
-    const TCommandArgs a(args,
-                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--model"),
-                          QStringLiteral("--distance"), QStringLiteral("--csv")},
-                         {QStringLiteral("--help")});
-    if (a.Has(QStringLiteral("--help"))) {
-        PrintLine(stdout, QString::fromLatin1(kExportUsage));
-        return 0;
-    }
-    RejectPositional(a);
-    const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
-    const int distance = RequiredDistance(a);
-    const std::unique_ptr<TProjectSession> session =
-        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project,
-                           schema::TOpenIntent::ReadWrite);
+int CmdExport(const TCommandLine& a) {
+    const TProjectArgs args = ReadProjectArgs(a, true, true);
+    const TModelKind kind = args.Kind;
+    const int distance = args.Distance;
+    const std::unique_ptr<TProjectSession> session = OpenProject(args, schema::TOpenIntent::ReadWrite);
     TAllData& data = *session->AllData;
     if (const int status = ComputeSection(kind, *session, distance, QStringLiteral("export")); status != 0)
         return status;
@@ -59,6 +45,25 @@ int CmdExport(const QStringList& args) {
                           .arg(cells)
                           .arg(data.CalculationSetData->CalculationSetID));
     return 0;
+}
+
+} // namespace
+
+const TSubcommand& ExportSubcommand() {
+    static const TSubcommand command{
+        "export",
+        "  export --db FILE --project NAME --model MODEL --distance D [--csv FILE]\n"
+        "                                    compute a section and export its results into the database\n",
+        kExportUsage,
+        "Exit status: 0 done, 1 the database refused the export (the rows written before the failure\n"
+        "stay), 2 usage or input error, 3 the model cannot compute the project's data.",
+        {kDbOption,
+         kProjectOption,
+         kModelOption,
+         kDistanceOption,
+         {"csv", "FILE", "also write the cells as CSV (-: standard output)"}},
+        CmdExport};
+    return command;
 }
 
 } // namespace ostrel

@@ -1,6 +1,6 @@
-#include "app/command_output.h"
+#include "app/cli/command_output.h"
 
-#include "app/commands.h"
+#include "app/cli/command_line.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +45,7 @@ void FlushStandardOutput() {
     }
 }
 
-TCommandOutput::TCommandOutput(const QString& file) : File(file) {
+TCommandOutput::TCommandOutput(const QString& file) : File(file == QLatin1String("-") ? QString() : file) {
     if (File.isEmpty()) {
         // Text printed before goes out first, in order.
         FlushStandardOutput();

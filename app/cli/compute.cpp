@@ -1,9 +1,9 @@
-// ostrel check / ostrel compute: the data check and the model runs of a project window, headless, with
-// the results written as CSV so that scripts can use and verify the numbers.
+// ostrel compute: the model runs of a project window, headless, with the results written as CSV so
+// that scripts can use and verify the numbers.
 
-#include "app/command_output.h"
-#include "app/commands.h"
-#include "app/model_commands.h"
+#include "app/cli/command_output.h"
+#include "app/cli/model_commands.h"
+#include "app/cli/subcommands.h"
 #include "app/project_session.h"
 #include "common/number_format.h"
 #include "common/rounding.h"
@@ -22,15 +22,6 @@ namespace ostrel {
 
 namespace {
 
-const char* const kCheckUsage =
-    "usage: ostrel check [--db FILE] --project NAME --model MODEL\n"
-    "Runs the model's data check on the project's lithology log. Prints 0 and exits 0 when the model\n"
-    "can run; otherwise prints the check's message and exits 3.\n"
-    "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
-    "roof-large.\n"
-    "Exit status: 0 done (the check passed), 1 internal fault, 2 bad input or file, 3 the data check\n"
-    "failed.";
-
 const char* const kComputeUsage =
     "usage: ostrel compute [--db FILE] --project NAME --model MODEL --distance D [--to D2 [--step S]]\n"
     "                      [--what cells|profile|load|seams] [--out FILE]\n"
@@ -41,8 +32,7 @@ const char* const kComputeUsage =
     "--what: cells (default; roofs x,z,Fracture,RawFracture,Block,Smooth, floor x,z,Stress,Shear,Gas),\n"
     "profile (z,SonicVelocity,UCS), load (floor only; x,Load) or seams (one row per coal seam: its\n"
     "place, its relaxation or gas and shear zone widths across the whole section, and the gas in place\n"
-    "in its relaxed part in m3 per metre of retreat; see the help).\n"
-    "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.";
+    "in its relaxed part in m3 per metre of retreat; see the help).";
 
 enum class TWhat { Cells, Profile, Load, Seams };
 
@@ -82,47 +72,10 @@ std::string Header(TModelKind kind, TWhat what) {
     return CellsCsvHeader(kind == TModelKind::Floor);
 }
 
-} // namespace
-
-int CmdCheck(const QStringList& args) {
-    const TCommandArgs a(args,
-                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--model")},
-                         {QStringLiteral("--help")});
-    if (a.Has(QStringLiteral("--help"))) {
-        PrintLine(stdout, QString::fromLatin1(kCheckUsage));
-        return 0;
-    }
-    RejectPositional(a);
-    const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
-    const std::unique_ptr<TProjectSession> session =
-        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
-    if (!InputAccepted(kind, *session, QStringLiteral("check"), stdout)) return 3;
-    const std::unique_ptr<TModel> model =
-        CreateModel(kind, session->AllData.get(), session->Conversion.get());
-    const float code = model->CheckData();
-    if (code == 0) {
-        PrintLine(stdout, QStringLiteral("0"));
-        return 0;
-    }
-    PrintLine(stdout, DataCheckMessage(code, model->GapDepth));
-    return 3;
-}
-
-int CmdCompute(const QStringList& args) {
-    const TCommandArgs a(args,
-                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--model"),
-                          QStringLiteral("--distance"), QStringLiteral("--to"), QStringLiteral("--step"),
-                          QStringLiteral("--what"), QStringLiteral("--out")},
-                         {QStringLiteral("--help")});
-    if (a.Has(QStringLiteral("--help"))) {
-        PrintLine(stdout, QString::fromLatin1(kComputeUsage));
-        return 0;
-    }
-    RejectPositional(a);
-    const QString project = RequiredOption(a, QStringLiteral("--project"));
-    const TModelKind kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
-    const int start = RequiredDistance(a);
+int CmdCompute(const TCommandLine& a) {
+    const TProjectArgs args = ReadProjectArgs(a, true, true);
+    const TModelKind kind = args.Kind;
+    const int start = args.Distance;
     const bool animate = a.Has(QStringLiteral("--to"));
     if (a.Has(QStringLiteral("--step")) && !animate) throw ECommandError(QStringLiteral("--step needs --to"));
     const int end =
@@ -147,8 +100,7 @@ int CmdCompute(const QStringList& args) {
     if (what == TWhat::Load && kind != TModelKind::Floor)
         throw ECommandError(QStringLiteral("--what load needs the floor model"));
 
-    const std::unique_ptr<TProjectSession> session =
-        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project);
+    const std::unique_ptr<TProjectSession> session = OpenProject(args);
     TAllData& data = *session->AllData;
     if (!InputAccepted(kind, *session, QStringLiteral("compute"), stderr)) return 3;
 
@@ -188,6 +140,28 @@ int CmdCompute(const QStringList& args) {
     }
     output.Commit();
     return 0;
+}
+
+} // namespace
+
+const TSubcommand& ComputeSubcommand() {
+    static const TSubcommand command{
+        "compute",
+        "  compute --db FILE --project NAME --model MODEL --distance D [--to D2 --step S]\n"
+        "          [--what cells|profile|load|seams] [--out FILE]\n"
+        "                                    compute a section and write CSV\n",
+        kComputeUsage,
+        "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.",
+        {kDbOption,
+         kProjectOption,
+         kModelOption,
+         kDistanceOption,
+         {"to", "D2", "compute every section from D to D2 (metres)"},
+         {"step", "S", "metres between the sections from D to D2 (default 1)"},
+         {"what", "WHAT", "cells (default), profile, load or seams"},
+         {"out", "FILE", "the CSV file (default or -: standard output)"}},
+        CmdCompute};
+    return command;
 }
 
 } // namespace ostrel

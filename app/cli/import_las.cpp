@@ -1,8 +1,8 @@
 // ostrel import-las: turns the sonic curve of a LAS 2.0 log into the project's lithology intervals and
 // stores them in place of the old ones.
 
-#include "app/commands.h"
-#include "app/model_commands.h"
+#include "app/cli/model_commands.h"
+#include "app/cli/subcommands.h"
 #include "app/project_session.h"
 #include "common/number_format.h"
 #include "data/las_intervals.h"
@@ -27,8 +27,7 @@ const char* const kImportUsage =
     "seam's roof and floor are always boundaries, the seam one interval. --from and --to limit the depth\n"
     "range (metres). The UCS of each interval comes from the project's conversion formula.\n"
     "The intervals are printed as CSV; without --dry-run they replace the project's lithology in one\n"
-    "transaction. A malformed file is named with its line and nothing is stored.\n"
-    "Exit status: 0 done, 2 usage or input error.";
+    "transaction. A malformed file is named with its line and nothing is stored.";
 
 double Number(const QString& option, const QString& text, bool positive) {
     bool ok = false;
@@ -40,21 +39,8 @@ double Number(const QString& option, const QString& text, bool positive) {
     return v;
 }
 
-} // namespace
-
-int CmdImportLas(const QStringList& args) {
-    const TCommandArgs a(args,
-                         {QStringLiteral("--db"), QStringLiteral("--project"), QStringLiteral("--file"),
-                          QStringLiteral("--curve"), QStringLiteral("--tolerance"),
-                          QStringLiteral("--min-thickness"), QStringLiteral("--from"),
-                          QStringLiteral("--to")},
-                         {QStringLiteral("--help"), QStringLiteral("--dry-run")});
-    if (a.Has(QStringLiteral("--help"))) {
-        PrintLine(stdout, QString::fromLatin1(kImportUsage));
-        return 0;
-    }
-    RejectPositional(a);
-    const QString project = RequiredOption(a, QStringLiteral("--project"));
+int CmdImportLas(const TCommandLine& a) {
+    const TProjectArgs args = ReadProjectArgs(a, false, false);
     const QString file = RequiredOption(a, QStringLiteral("--file"));
     TLasIntervalSettings settings;
     if (a.Has(QStringLiteral("--tolerance")))
@@ -76,9 +62,7 @@ int CmdImportLas(const QStringList& args) {
         throw ECommandError(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
     const QByteArray bytes = in.readAll();
 
-    const std::unique_ptr<TProjectSession> session =
-        OpenProjectSession(a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")), project,
-                           schema::TOpenIntent::ReadWrite);
+    const std::unique_ptr<TProjectSession> session = OpenProject(args, schema::TOpenIntent::ReadWrite);
     const TAllData& data = *session->AllData;
     settings.SeamDepth = data.WorkingSeamData->SeamDepth;
     settings.SeamThickness = data.WorkingSeamData->SeamThickness;
@@ -111,6 +95,29 @@ int CmdImportLas(const QStringList& args) {
         throw ECommandError(e.Message);
     }
     return 0;
+}
+
+} // namespace
+
+const TSubcommand& ImportLasSubcommand() {
+    static const TSubcommand command{
+        "import-las",
+        "  import-las --db FILE --project NAME --file LOG.las [--curve NAME] [--tolerance V]\n"
+        "             [--min-thickness M] [--from D] [--to D] [--dry-run]\n"
+        "                                    replace the lithology by the sonic curve of a LAS log\n",
+        kImportUsage,
+        "Exit status: 0 done, 2 usage or input error.",
+        {kDbOption,
+         kProjectOption,
+         {"file", "LOG.las", "the LAS 2.0 log"},
+         {"curve", "NAME", "the sonic curve (default: the first one)"},
+         {"tolerance", "V", "m/s between the velocities of one interval (default 150)"},
+         {"min-thickness", "M", "metres of the thinnest interval (default 1)"},
+         {"from", "D", "the top of the depth range (metres)"},
+         {"to", "D", "the bottom of the depth range (metres)"},
+         {"dry-run", nullptr, "print the intervals, store nothing"}},
+        CmdImportLas};
+    return command;
 }
 
 } // namespace ostrel

@@ -1,4 +1,4 @@
-#include "app/model_commands.h"
+#include "app/cli/model_commands.h"
 
 #include "section/model_input.h"
 
@@ -18,15 +18,31 @@ TModelKind ParseModel(const QString& name) {
     throw ECommandError(QStringLiteral("unknown model '%1' (floor, roof-medium or roof-large)").arg(name));
 }
 
-QString RequiredOption(const TCommandArgs& a, const QString& option) {
+TProjectArgs ReadProjectArgs(const TCommandLine& a, bool model, bool distance) {
+    RejectPositional(a);
+    TProjectArgs args;
+    args.Db = a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb"));
+    args.Project = RequiredOption(a, QStringLiteral("--project"));
+    if (model) args.Kind = ParseModel(RequiredOption(a, QStringLiteral("--model")));
+    if (distance)
+        args.Distance = WholeNumber(QStringLiteral("--distance"),
+                                    RequiredOption(a, QStringLiteral("--distance")), "metres");
+    return args;
+}
+
+std::unique_ptr<TProjectSession> OpenProject(const TProjectArgs& args, schema::TOpenIntent intent) {
+    return OpenProjectSession(args.Db, args.Project, intent);
+}
+
+QString RequiredOption(const TCommandLine& a, const QString& option) {
     const QString value = a.Value(option);
     if (value.isEmpty()) throw ECommandError(QStringLiteral("missing %1").arg(option));
     return value;
 }
 
-void RejectPositional(const TCommandArgs& a) {
-    if (!a.Positional.isEmpty())
-        throw ECommandError(QStringLiteral("unexpected argument %1").arg(a.Positional.front()));
+void RejectPositional(const TCommandLine& a) {
+    if (!a.Positional().isEmpty())
+        throw ECommandError(QStringLiteral("unexpected argument %1").arg(a.Positional().front()));
 }
 
 int WholeNumber(const QString& option, const QString& text, const char* what) {
@@ -75,11 +91,6 @@ int ComputeSection(TModelKind kind, TProjectSession& session, int distance, cons
         return 3;
     }
     return 0;
-}
-
-int RequiredDistance(const TCommandArgs& a) {
-    return WholeNumber(QStringLiteral("--distance"), RequiredOption(a, QStringLiteral("--distance")),
-                       "metres");
 }
 
 } // namespace ostrel
