@@ -110,7 +110,6 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
 TChildForm::~TChildForm() {
     if (!Closed) Host.WindowClosing(*this);
     // The drawables go before the snapshot they paint from.
-    StaticDrawables = nullptr;
     Scene.reset();
     DrawableManager.reset();
     AllData.reset();
@@ -125,7 +124,6 @@ bool TChildForm::LoadProject(int projectId) {
     AllData = std::move(loaded.AllData);
     Conversion = std::move(loaded.Conversion);
     Scene = std::make_unique<TSectionScene>(*DrawableManager, *AllData, this, &ChildData->Connection);
-    StaticDrawables = &Scene->Statics();
     SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     return true;
 }
@@ -159,7 +157,7 @@ void TChildForm::UpdateActions() {
 TProjectWindowState TChildForm::CommandState() const {
     TProjectWindowState state;
     state.Busy = Busy;
-    state.HasSection = StaticDrawables && StaticDrawables->Map;
+    state.HasSection = Statics() && Statics()->Map;
     state.HasSelection = DrawableManager && DrawableManager->GetSelected();
     state.ViewOnly = ViewOnly;
     return state;
@@ -251,12 +249,11 @@ void TChildForm::SetHorizontalArea(gfx::TSize size) {
 // ---- other commands ----
 
 void TChildForm::ZoomSections() {
-    if (Busy || !StaticDrawables || !StaticDrawables->Map) return;
+    if (Busy || !Statics() || !Statics()->Map) return;
     TZoomForm& form = Host.ZoomForm();
     form.Prepare();
     if (ui::RunModalDialog(form) != ui::mrOk) return;
-    StaticDrawables->ZoomSections(form.GetZoom(), form.GetFit(),
-                                  PageControl1->currentWidget() == HorizontalTab);
+    Statics()->ZoomSections(form.GetZoom(), form.GetFit(), PageControl1->currentWidget() == HorizontalTab);
     ActiveOutputArea()->update();
     StoreAnnotations();
 }
@@ -266,7 +263,7 @@ void TChildForm::ShowDataForm(int page) {
     const bool ok = Host.RunDataForm(*this, page);
     if (!ok) return;
     AllData->Load();
-    if (StaticDrawables && StaticDrawables->Map) {
+    if (Statics() && Statics()->Map) {
         ResultsCurrent = false;
         SetStatus(1, GetStringTableText(207));
     }
@@ -282,8 +279,8 @@ void TChildForm::ShowOptionsForm() {
     ChildData->LocateConversionFormula(options.ConversionFormulaID);
     Conversion->Load();
     SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
-    if (StaticDrawables && StaticDrawables->Map) {
-        StaticDrawables->RefreshAfterOptions();
+    if (Statics() && Statics()->Map) {
+        Statics()->RefreshAfterOptions();
         // The seam gas table is renewed from the cells shown, with the new threshold, density and
         // units, as long as those cells still belong to the project's seams (no data edit since).
         if (ResultsCurrent) SeamGasPanel->ShowTable(ComputeSeamGas(*AllData), GetUnits() == 2);
@@ -297,7 +294,7 @@ void TChildForm::ShowOptionsForm() {
 }
 
 void TChildForm::ShowExportForm() {
-    if (Busy || !StaticDrawables || !StaticDrawables->Map) return;
+    if (Busy || !Statics() || !Statics()->Map) return;
     Host.RunExportForm(*this);
 }
 
@@ -322,8 +319,8 @@ void TChildForm::SendBack() {
 }
 
 void TChildForm::ToggleGrid() {
-    if (Busy || !StaticDrawables) return;
-    StaticDrawables->ToggleGrid();
+    if (Busy || !Statics()) return;
+    Statics()->ToggleGrid();
     ActiveOutputArea()->update();
 }
 

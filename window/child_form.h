@@ -98,7 +98,8 @@ public:
     TChildData* Data() const { return ChildData.get(); }
     TAllData* Snapshot() const { return AllData.get(); }
     TDrawableManager* Manager() const { return DrawableManager.get(); }
-    TStaticDrawables* Statics() const { return StaticDrawables; }
+    // The page's static drawables, the scene's; null until a project is loaded.
+    TStaticDrawables* Statics() const { return Scene ? &Scene->Statics() : nullptr; }
     TSectionScene* SectionScene() const { return Scene.get(); }
     TAnimateForm* AnimationPrompt() const { return AnimateForm; }
     ui::TPaintBox* ActiveOutputArea() const;
@@ -182,9 +183,8 @@ private:
     std::unique_ptr<TAllData> AllData;
     std::unique_ptr<TSVUCSConversion> Conversion;
     std::unique_ptr<TDrawableManager> DrawableManager;
-    // The page over the manager, from the project's loading on; StaticDrawables are the scene's.
+    // The page over the manager, from the project's loading on.
     std::unique_ptr<TSectionScene> Scene;
-    TStaticDrawables* StaticDrawables = nullptr;
     TAnimateForm* AnimateForm = nullptr;
     QEventLoop* Waiting = nullptr; // the wait of the animation in progress, ended when Busy clears
     std::uint8_t LastButton = 2;

@@ -50,11 +50,11 @@ gfx::TSize TChildForm::PageSize() const {
 }
 
 QString TChildForm::PictureTitle() const {
-    return PictureCaption(AllData->ProjectData->ProjectName, StaticDrawables->SectionDescription());
+    return PictureCaption(AllData->ProjectData->ProjectName, Statics()->SectionDescription());
 }
 
 bool TChildForm::HasSection() const {
-    return !Busy && DrawableManager && AllData && StaticDrawables && StaticDrawables->Map;
+    return !Busy && DrawableManager && AllData && Statics() && Statics()->Map;
 }
 
 void TChildForm::CopyToClipboard() {
@@ -115,7 +115,7 @@ void TChildForm::ImportLasLog() {
     }
     ChildData->LITHOLOGYTbl->Refresh();
     AllData->Load();
-    if (StaticDrawables && StaticDrawables->Map) {
+    if (Statics() && Statics()->Map) {
         ResultsCurrent = false;
         SetStatus(1, GetStringTableText(207));
     }

@@ -98,8 +98,8 @@ void TChildForm::SetBusy(bool busy) {
 }
 
 TModelKind TChildForm::ChosenModel() const {
-    if (Host.ActionChecked(QStringLiteral("DataFloor"))) return TModelKind::Floor;
-    if (Host.ActionChecked(QStringLiteral("DataRoofMedium"))) return TModelKind::RoofMedium;
+    if (Host.ActionChecked(QLatin1String(kDataFloorCommand))) return TModelKind::Floor;
+    if (Host.ActionChecked(QLatin1String(kDataRoofMediumCommand))) return TModelKind::RoofMedium;
     return TModelKind::RoofLarge;
 }
 
