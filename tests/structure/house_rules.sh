@@ -34,7 +34,12 @@ while IFS= read -r hit; do
   esac
 done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "window/' app || true)
 
-for file in $(git ls-files '*.h' '*.cpp' 2>/dev/null || find . -name '*.h' -o -name '*.cpp'); do
+# The tracked sources; outside a checkout, those of the source folders (build folders hold generated ones).
+sources() {
+  git ls-files '*.h' '*.cpp' 2>/dev/null ||
+    find "${layers[@]}" tests bench \( -name '*.h' -o -name '*.cpp' \) -not -path '*_autogen/*'
+}
+for file in $(sources); do
   case "$file" in cmake/* | packaging/*) continue ;; esac
   awk -v file="$file" '
     function code(l) {
