@@ -26,7 +26,7 @@ struct TMainDataTable {
     const char* MasterColumn;
 };
 
-constexpr TMainDataTable MainDataTables[] = {
+constexpr TMainDataTable kMainDataTables[] = {
     {&TMainData::GEOLOGY_SETTbl, "GEOLOGY_SET", nullptr, nullptr},
     {&TMainData::GEOLOGYTbl, "GEOLOGY", &TMainData::GEOLOGY_SETTbl, "Geology Set ID"},
     {&TMainData::CONVERSION_FORMULATbl, "CONVERSION_FORMULA", nullptr, nullptr},
@@ -43,19 +43,19 @@ constexpr TMainDataTable MainDataTables[] = {
 
 TMainData::TMainData(const QString& fileName, schema::TOpenIntent intent) {
     Access = schema::OpenDatabase(ADOConnection1, fileName, intent);
-    for (const TMainDataTable& t : MainDataTables)
+    for (const TMainDataTable& t : kMainDataTables)
         this->*t.Member = Table(ADOConnection1, t.Name);
     STRINGTABLETbl = std::make_unique<TQuery>(&ADOConnection1,
                                               QStringLiteral("select * from STRINGTABLE order by Identifier"),
                                               schema::AllTables());
-    for (const TMainDataTable& t : MainDataTables)
+    for (const TMainDataTable& t : kMainDataTables)
         if (t.Master) Link(*(this->*t.Member), *(this->*t.Master), t.MasterColumn);
     Link(*STRINGTABLETbl, *CUSTOM_LANGUAGETbl, "Custom Language ID");
-    for (const TMainDataTable& t : MainDataTables)
+    for (const TMainDataTable& t : kMainDataTables)
         (this->*t.Member)->Open();
     STRINGTABLETbl->Open();
     if (schema::IsReadOnly(Access))
-        for (const TMainDataTable& t : MainDataTables)
+        for (const TMainDataTable& t : kMainDataTables)
             (this->*t.Member)->SetReadOnly(true);
     SetStringTableLookup([this](int id, bool lf) { return GetStringTableText(id, lf); });
     InstallMainDataRules(*this);
@@ -64,7 +64,7 @@ TMainData::TMainData(const QString& fileName, schema::TOpenIntent intent) {
 TMainData::~TMainData() {
     SetStringTableLookup({});
     STRINGTABLETbl.reset();
-    for (auto t = std::rbegin(MainDataTables); t != std::rend(MainDataTables); ++t)
+    for (auto t = std::rbegin(kMainDataTables); t != std::rend(kMainDataTables); ++t)
         (this->*t->Member).reset();
 }
 

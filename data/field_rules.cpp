@@ -167,11 +167,10 @@ void CompleteLithologyRow(TDataSet& lithology, const TSVUCSConversion& conversio
 } // namespace
 
 QString TFieldRefusal::Message() const {
-    std::vector<ostrel::FormatArg> args;
+    std::vector<FormatArg> args;
     for (double a : Args)
         args.emplace_back(a);
-    return QString::fromStdString(
-        ostrel::FormatMessage(GetStringTableText(MessageID, false).toStdString(), args));
+    return QString::fromStdString(FormatMessage(GetStringTableText(MessageID, false).toStdString(), args));
 }
 
 std::optional<TFieldLimits> FieldLimits(const QString& table, const QString& field) {
@@ -216,8 +215,8 @@ double ReadTypedNumber(const QString& text) {
     try {
         return ParseUserNumber(text);
     } catch (const EConvertError&) {
-        throw EWideException(QString::fromStdString(ostrel::FormatMessage(
-            GetStringTableText(234, false).toStdString(), {text.trimmed().toStdString()})));
+        throw EWideException(QString::fromStdString(
+            FormatMessage(GetStringTableText(234, false).toStdString(), {text.trimmed().toStdString()})));
     }
 }
 

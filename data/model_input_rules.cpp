@@ -25,8 +25,8 @@ struct TCheck {
     bool NullIsDefault = false; // a null stands for the program's default, not for a missing entry
 };
 
-QString Format(int id, const std::vector<ostrel::FormatArg>& args) {
-    return QString::fromStdString(ostrel::FormatMessage(GetStringTableText(id).toStdString(), args));
+QString Format(int id, const std::vector<FormatArg>& args) {
+    return QString::fromStdString(FormatMessage(GetStringTableText(id).toStdString(), args));
 }
 
 // The limit message that refuses v, or nothing. Limits and value are metric, as stored.

@@ -48,7 +48,7 @@ QString FormatDisplay(TQuantityKind kind, double v, const QString& displayFormat
     const char sep = point.size() == 1 && point.at(0).toLatin1() ? point.at(0).toLatin1() : '.';
     const std::string pattern =
         displayFormat.isEmpty() ? std::string("0.##########") : displayFormat.toStdString();
-    return QString::fromStdString(ostrel::FormatFloat(pattern, ToDisplayValue(kind, v, imperial), sep));
+    return QString::fromStdString(FormatFloat(pattern, ToDisplayValue(kind, v, imperial), sep));
 }
 
 } // namespace ostrel

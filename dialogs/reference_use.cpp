@@ -33,8 +33,8 @@ void RefuseDeletingUsedRows(TDataSet& dataSet, const QString& idColumn, int mess
             ProjectsUsing(*d.Connection(), idColumn, d.FieldByName(idColumn)->AsInteger());
         if (names.isEmpty()) return;
         const QString message =
-            QString::fromStdString(ostrel::FormatMessage(GetStringTableText(messageText, false).toStdString(),
-                                                         {names.join(QStringLiteral(", ")).toStdString()}));
+            QString::fromStdString(FormatMessage(GetStringTableText(messageText, false).toStdString(),
+                                                 {names.join(QStringLiteral(", ")).toStdString()}));
         ui::ShowMessageBox(nullptr, message, GetStringTableText(219, false), ui::TMessageButtons::Ok,
                            ui::TMessageIcon::Warning);
         Abort();

@@ -35,7 +35,7 @@ void TFloorModel::SetThreadCount(int threads) {
 
 int TFloorModel::ThreadCount() const {
     if (Threads > 0) return Threads;
-    return ostrel::DefaultThreads();
+    return DefaultThreads();
 }
 
 float TFloorModel::GetTopDepth() {
@@ -68,7 +68,7 @@ void TFloorModel::Initialise(int distance) {
     TCalculationSetData& set = *AllData->CalculationSetData;
     set.Clear();
     AllData->CalculatedStressData->Clear();
-    set.Resolution = ostrel::TruncToInt(GetBottomDepth() - GetTopDepth());
+    set.Resolution = TruncToInt(GetBottomDepth() - GetTopDepth());
     set.Distance = distance;
     set.ModelOption = 1;
     if (AllData->FloorData->RoofData == 3) CalculateRoofUCS();
@@ -77,7 +77,7 @@ void TFloorModel::Initialise(int distance) {
 
 void TFloorModel::CalculateRoofUCS() {
     const std::vector<TLithologyDataItem>& log = AllData->LithologyData->Items;
-    const int metres = ostrel::TruncToInt(GetRoofBottomDepth() - GetRoofTopDepth());
+    const int metres = TruncToInt(GetRoofBottomDepth() - GetRoofTopDepth());
     // Without one whole metre of roof log there is nothing to average: use the strong-roof value, as
     // for a formula that gives no UCS.
     if (metres < 1 || log.empty()) {
@@ -91,7 +91,7 @@ void TFloorModel::CalculateRoofUCS() {
         float sv = 0;
         float ucs = 0;
         SliceSums(it, top + i, sv, ucs);
-        acc = ostrel::TruncToInt(acc + sv);
+        acc = TruncToInt(acc + sv);
     }
     const int average = acc / metres;
     RoofUCS = static_cast<float>(Conversion != nullptr ? Conversion->SVToUCS(average) : 0);
@@ -128,7 +128,7 @@ int TFloorModel::RoofStrength() const {
     case 2:
         return AllData->FloorData->UCS;
     case 3:
-        return ostrel::TruncToInt(RoofUCS);
+        return TruncToInt(RoofUCS);
     default:
         throw EModelError("floor model: unknown roof strength choice " +
                           std::to_string(AllData->FloorData->RoofData) + " (Roof Data must be 0 to 3)");
@@ -475,22 +475,21 @@ void TFloorModel::Calculate() {
     std::atomic<int> firstBadRow{R};
     if (columns > 0) {
         const std::size_t padded = (columns + kBlock - 1) / kBlock * kBlock;
-        ostrel::ParallelRanges(
-            static_cast<std::size_t>(R), ThreadCount(), [&](std::size_t from, std::size_t to) {
-                static thread_local TFloorScratch scratch;
-                scratch.tables.resize(g.sharedLoads.size() * kOffsets);
-                scratch.sumX.resize(padded);
-                scratch.sumZ.resize(padded);
-                for (std::size_t j = from; j < to; ++j) {
-                    if (FloorRow(g, static_cast<int>(j), scratch.sumX.data(), scratch.sumZ.data(),
-                                 scratch.tables.data(), &out[base + j * columns]))
-                        continue;
-                    int seen = firstBadRow.load();
-                    while (static_cast<int>(j) < seen &&
-                           !firstBadRow.compare_exchange_weak(seen, static_cast<int>(j))) {
-                    }
+        ParallelRanges(static_cast<std::size_t>(R), ThreadCount(), [&](std::size_t from, std::size_t to) {
+            static thread_local TFloorScratch scratch;
+            scratch.tables.resize(g.sharedLoads.size() * kOffsets);
+            scratch.sumX.resize(padded);
+            scratch.sumZ.resize(padded);
+            for (std::size_t j = from; j < to; ++j) {
+                if (FloorRow(g, static_cast<int>(j), scratch.sumX.data(), scratch.sumZ.data(),
+                             scratch.tables.data(), &out[base + j * columns]))
+                    continue;
+                int seen = firstBadRow.load();
+                while (static_cast<int>(j) < seen &&
+                       !firstBadRow.compare_exchange_weak(seen, static_cast<int>(j))) {
                 }
-            });
+            }
+        });
     }
 
     if (firstBadRow < R) {

@@ -84,8 +84,8 @@ float TModel::BuildProfile(std::size_t first, float top) {
         total += sv;
         TCalculatedSVDataItem row;
         row.CalculationSetID = AllData->CalculationSetData->CalculationSetID;
-        row.SonicVelocity = ostrel::TruncToInt(sv);
-        row.UCS = ostrel::TruncToInt(ucs);
+        row.SonicVelocity = TruncToInt(sv);
+        row.UCS = TruncToInt(ucs);
         row.z = sliceTop;
         rows.push_back(row);
     }
@@ -110,13 +110,13 @@ void TModel::AdjustForMinedSeams() {
         if (!DepthLess(F, z + 1) && RoundToDigits(F - z, 3) <= 75) {
             // Above the mined seam: the strata relaxed into the old workings.
             const float d = F - (z + 1);
-            row.SonicVelocity = ostrel::TruncToInt(row.SonicVelocity * 0.01 * d);
-            row.UCS = ostrel::TruncToInt(row.UCS * 0.01 * d);
+            row.SonicVelocity = TruncToInt(row.SonicVelocity * 0.01 * d);
+            row.UCS = TruncToInt(row.UCS * 0.01 * d);
             if (row.SonicVelocity < 500) row.SonicVelocity = (4 * (T - F) < d) ? 1000 : 500;
         } else if (!DepthLess(z, T) && RoundToDigits(z + 1 - T, 3) <= 30) {
             const float d = z - T;
-            row.SonicVelocity = ostrel::TruncToInt(2.5 * d * 0.01 * row.SonicVelocity);
-            row.UCS = ostrel::TruncToInt(2.5 * d * 0.01 * row.UCS);
+            row.SonicVelocity = TruncToInt(2.5 * d * 0.01 * row.SonicVelocity);
+            row.UCS = TruncToInt(2.5 * d * 0.01 * row.UCS);
         }
     }
 }

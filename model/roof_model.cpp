@@ -12,7 +12,7 @@ void TRoofModel::Initialise(int distance) {
     TCalculationSetData& set = *AllData->CalculationSetData;
     set.Clear();
     AllData->CalculatedFractureData->Clear();
-    set.Resolution = ostrel::TruncToInt(GetBottomDepth() - GetTopDepth());
+    set.Resolution = TruncToInt(GetBottomDepth() - GetTopDepth());
     set.Distance = distance;
 }
 

@@ -23,7 +23,7 @@ std::unique_ptr<TModel> CreateModel(TModelKind kind, TAllData* allData, TSVUCSCo
 }
 
 TDistanceRange DistanceRange(TModelKind kind, const TAllData& allData) {
-    return {kind == TModelKind::Floor ? -50 : 5, ostrel::TruncToInt(allData.LongwallData->LWLength)};
+    return {kind == TModelKind::Floor ? -50 : 5, TruncToInt(allData.LongwallData->LWLength)};
 }
 
 QString DataCheckMessage(float code, float gapDepth) {
@@ -32,7 +32,7 @@ QString DataCheckMessage(float code, float gapDepth) {
     if (code == -3) return GetStringTableText(252);
     const double depth = code == TModel::kCheckGapAbove ? gapDepth : code;
     const std::string format = GetStringTableText(253).toStdString();
-    return QString::fromStdString(ostrel::FormatMessage(format, {depth}));
+    return QString::fromStdString(FormatMessage(format, {depth}));
 }
 
 } // namespace ostrel

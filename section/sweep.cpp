@@ -204,7 +204,7 @@ std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversi
     std::vector<TSweepRow> rows(copies.size());
     std::mutex progressLock;
     std::size_t done = 0;
-    ostrel::ParallelRanges(copies.size(), 0, [&](std::size_t from, std::size_t to) {
+    ParallelRanges(copies.size(), 0, [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             TAllData& copy = *copies[k];
             const double v = range.Values[k];

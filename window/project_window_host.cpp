@@ -28,8 +28,8 @@ TProjectWindowHost::TProjectWindowHost(TCommandStates& states, const QMdiArea& a
       Property(std::make_unique<TPropertyForm>(dialogParent)),
       LasImport(std::make_unique<TLasImportForm>(dialogParent)) {
     // What the stored columns hold, so that storing an edited name or text never fails on its length.
-    Property->NameEdit->setMaxLength(ostrel::AnnotationLimits().Name);
-    Property->TextEdit->setMaxLength(ostrel::AnnotationLimits().Text);
+    Property->NameEdit->setMaxLength(AnnotationLimits().Name);
+    Property->TextEdit->setMaxLength(AnnotationLimits().Text);
     // After the dialog's own handler has applied the change: the drawing is stored at once.
     QObject::connect(Property->ApplyButton, &QPushButton::clicked, Property.get(), [this] {
         if (PropertyOwner) PropertyOwner->PropertiesApplied();

@@ -82,8 +82,8 @@ int CmdImportLas(const TCommandLine& a) {
     PrintLine(stdout, QStringLiteral("Depth From,Depth To,Sonic Velocity,UCS"));
     for (const TLasInterval& i : intervals)
         PrintLine(stdout, QStringLiteral("%1,%2,%3,%4")
-                              .arg(QString::fromStdString(ostrel::FormatFloat("0.00#", i.DepthFrom)),
-                                   QString::fromStdString(ostrel::FormatFloat("0.00#", i.DepthTo)))
+                              .arg(QString::fromStdString(FormatFloat("0.00#", i.DepthFrom)),
+                                   QString::fromStdString(FormatFloat("0.00#", i.DepthTo)))
                               .arg(i.SonicVelocity)
                               .arg(i.UCS));
     if (dryRun) return 0;

@@ -69,13 +69,12 @@ namespace {
 // The picture format named by the file's ending; a name without one (a pipe, a device) gets PNG.
 std::optional<TPictureFormat> OutputFormat(const QString& file) {
     if (QFileInfo(file).suffix().isEmpty()) return TPictureFormat::Png;
-    return ostrel::PictureFormatOf(file);
+    return PictureFormatOf(file);
 }
 
 } // namespace
 
 int CmdRender(const TCommandLine& a) {
-    using namespace ostrel;
     const TProjectArgs args = ReadProjectArgs(a, true, true);
     const TModelKind kind = args.Kind;
     const int distance = args.Distance;

@@ -343,7 +343,7 @@ bool TDataForm::PostAll() {
             return false;
         }
         const QString message =
-            QString::fromStdString(ostrel::FormatMessage(Text(1354).toStdString(), {reason.toStdString()}));
+            QString::fromStdString(FormatMessage(Text(1354).toStdString(), {reason.toStdString()}));
         ShowMessageBox(this, message, Text(219), TMessageButtons::Ok, TMessageIcon::Warning);
         return false;
     }

@@ -244,9 +244,9 @@ QString TField::DefaultText(bool displayText) const {
     const QChar sep = QLocale().decimalPoint().at(0);
     const char sepChar = sep.toLatin1() ? sep.toLatin1() : '.';
     if (displayText && !DisplayFormat.isEmpty())
-        return QString::fromStdString(ostrel::FormatFloat(DisplayFormat.toStdString(), AsFloat(), sepChar));
+        return QString::fromStdString(FormatFloat(DisplayFormat.toStdString(), AsFloat(), sepChar));
     if (Def.Type == TFieldType::Float)
-        return QString::fromStdString(ostrel::FormatFloat("0.#######", AsFloat(), sepChar));
+        return QString::fromStdString(FormatFloat("0.#######", AsFloat(), sepChar));
     return QString::number(Value().toLongLong());
 }
 

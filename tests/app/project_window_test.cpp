@@ -152,8 +152,11 @@ TEST_F(ProjectWindowTest, OnAReadOnlyFileTheWritingCommandsStayDisabledWhenTheWi
     // A new section changes the window's state from within the window, not through the main window.
     Goto(120);
     ASSERT_EQ(Window()->Snapshot()->CalculationSetData->Distance, 120);
-    for (const TActionDef& d : ActionTable())
-        if (d.Writes) EXPECT_FALSE(Action(d.Name)->isEnabled()) << d.Name;
+    for (const TActionDef& d : ActionTable()) {
+        if (d.Writes) {
+            EXPECT_FALSE(Action(d.Name)->isEnabled()) << d.Name;
+        }
+    }
     for (const char* name : {"DrawSelect", "ViewZoom", "FileExportCsv", "ViewGoto"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
 }
