@@ -53,6 +53,11 @@ bool ReadNumber(const QString& token, double& value) {
     return ok && std::isfinite(value);
 }
 
+// Whether a 32-bit float holds the value without turning it into infinity.
+bool FitsFloat(double value) {
+    return std::fabs(value) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+}
+
 } // namespace
 
 ELasError::ELasError(int line, const QString& message)
@@ -161,6 +166,11 @@ TLasLog ReadLas(const QByteArray& bytes) {
             for (const QString& token : tokens) {
                 double value = 0;
                 if (!ReadNumber(token, value)) Fail(line, QStringLiteral("'%1' is not a number").arg(token));
+                // The program keeps depths and values as 32-bit floats; the null value may lie beyond.
+                if (!FitsFloat(value) && !log.IsNull(value))
+                    Fail(line, QStringLiteral("'%1' lies beyond the range of a 32-bit floating point number "
+                                              "(-3.4e38 to 3.4e38)")
+                                   .arg(token));
                 step.push_back(value);
             }
             if (static_cast<qsizetype>(step.size()) > curves())

@@ -57,7 +57,8 @@ struct TLasLog {
 
 // Reads a whole file's bytes (UTF-8 or Latin-1). Throws ELasError naming the line of the first fault:
 // a missing ~V, ~W, ~C or ~A section, a version other than 2.x, a header line without its period or
-// colon, text where a number belongs, a wrong number of values in a step.
+// colon, text where a number belongs, a number beyond the range of a 32-bit float (other than the null
+// value), a wrong number of values in a step.
 TLasLog ReadLas(const QByteArray& bytes);
 
 // Depth units: the factor from the unit to metres, or 0 for a unit that is not a length.

@@ -48,6 +48,14 @@ int CompareForOrder(const QVariant& a, const QVariant& b) {
     return x < y ? -1 : (y < x ? 1 : 0);
 }
 
+// Whether an edited value is still the one read: then its column is not written.
+bool UnchangedValue(const QVariant& edited, const QVariant& read) {
+    const bool en = !edited.isValid() || edited.isNull();
+    const bool rn = !read.isValid() || read.isNull();
+    if (en || rn) return en == rn;
+    return edited.typeId() == read.typeId() && edited == read;
+}
+
 const QString& ChangedElsewhere() {
     static const QString text =
         QStringLiteral("The row was changed or deleted elsewhere; refresh and try again.");
@@ -139,9 +147,35 @@ QVariant TDataSet::MasterValue(bool* ok) const {
 void TDataSet::ReadRow(TStatement& st, TRow& row) const {
     row.RowId = st.Column(0).toLongLong();
     row.Values.assign(FieldList.size(), QVariant());
-    int col = 1;
-    for (int i = 0; i < StoredFieldCount; ++i)
-        row.Values[static_cast<size_t>(i)] = FieldList[static_cast<size_t>(i)]->Coerce(st.Column(col++));
+    row.Raw.resize(static_cast<size_t>(StoredFieldCount));
+    for (int i = 0; i < StoredFieldCount; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        QVariant raw = st.Column(i + 1);
+        row.Values[at] = FieldList[at]->Coerce(raw);
+        row.Raw[at] = std::move(raw);
+    }
+}
+
+bool TDataSet::ReadBack(std::int64_t rowId, TRow& row) {
+    TStatement read(*Conn, SelectSql(true));
+    read.Bind(1, QVariant(static_cast<qlonglong>(rowId)));
+    if (!read.Step()) return false;
+    ReadRow(read, row);
+    return true;
+}
+
+QString TDataSet::StillAsRead(const TRow& row, std::vector<QVariant>& values) const {
+    values.push_back(QVariant(static_cast<qlonglong>(row.RowId)));
+    QString where = QStringLiteral("rowid = ?%1").arg(values.size());
+    // Every column, also on tables without a key of their own, whose row deleted and inserted again
+    // elsewhere may come back under the same rowid. BINARY: a change of case in a NOCASE column counts.
+    for (size_t i = 0; i < row.Raw.size(); ++i) {
+        values.push_back(row.Raw[i]);
+        where += QStringLiteral(" AND %1 IS ?%2 COLLATE BINARY")
+                     .arg(Quoted(FieldList[i]->FieldName()))
+                     .arg(values.size());
+    }
+    return where;
 }
 
 void TDataSet::Query() {
@@ -263,7 +297,7 @@ void TDataSet::CalculateRow(TRow& row) {
     // The handler reads and writes through the fields, which see Buffer in the calc-fields state.
     const TDataSetState old = State;
     TRow pending = std::move(Buffer);
-    Buffer = row;
+    Buffer = TRow{row.RowId, row.Values, {}};
     State = TDataSetState::CalcFields;
     try {
         OnCalcFields(*this);
@@ -410,15 +444,15 @@ void TDataSet::Post() {
         if (f.Required && f.DataType() != TFieldType::Counter && (!v.isValid() || v.isNull()))
             throw EDatabaseError(QStringLiteral("Field '%1' must have a value.").arg(f.FieldName()));
     }
-    QStringList names;
-    std::vector<QVariant> values;
-    for (int i = 0; i < StoredFieldCount; ++i) {
-        const TField& f = *FieldList[static_cast<size_t>(i)];
-        if (f.DataType() == TFieldType::Counter) continue;
-        names << Quoted(f.FieldName());
-        values.push_back(Buffer.Values[static_cast<size_t>(i)]);
-    }
     if (State == TDataSetState::Insert) {
+        QStringList names;
+        std::vector<QVariant> values;
+        for (int i = 0; i < StoredFieldCount; ++i) {
+            const TField& f = *FieldList[static_cast<size_t>(i)];
+            if (f.DataType() == TFieldType::Counter) continue;
+            names << Quoted(f.FieldName());
+            values.push_back(Buffer.Values[static_cast<size_t>(i)]);
+        }
         QStringList marks;
         for (size_t i = 0; i < values.size(); ++i)
             marks << QStringLiteral("?%1").arg(i + 1);
@@ -430,9 +464,7 @@ void TDataSet::Post() {
         StepRefused(sql, values);
         const std::int64_t rowid = Conn->LastInsertRowId();
         TRow row;
-        TStatement read(*Conn, SelectSql(true));
-        read.Bind(1, QVariant(static_cast<qlonglong>(rowid)));
-        if (read.Step()) ReadRow(read, row);
+        ReadBack(rowid, row);
         row.Values.resize(FieldList.size());
         CalculateRow(row);
         // An ordered dataset shows the new row where the order puts it, not where it was entered.
@@ -442,17 +474,36 @@ void TDataSet::Post() {
         SetState(TDataSetState::Browse);
         Notify(TDataSetChange::TKind::RowsInserted, at, at);
     } else {
+        // Only the columns the user changed are written, and only while the row still holds what was
+        // read; otherwise another program changed or deleted it, and the edit stays, so that nothing
+        // typed is lost. Writing nothing still checks, so that the row shown is not taken for current.
         QStringList sets;
-        for (int i = 0; i < names.size(); ++i)
-            sets << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);
-        values.push_back(QVariant(static_cast<qlonglong>(Buffer.RowId)));
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                .arg(Quoted(Def->Name), sets.join(QStringLiteral(", ")))
-                                .arg(values.size());
-        // No row changed: another connection deleted it. The edit stays, so nothing typed is lost.
-        if (StepRefused(sql, values) == 0) throw EDatabaseError(ChangedElsewhere());
+        std::vector<QVariant> values;
+        for (int i = 0; i < StoredFieldCount; ++i) {
+            const size_t at = static_cast<size_t>(i);
+            const TField& f = *FieldList[at];
+            if (f.DataType() == TFieldType::Counter || UnchangedValue(Buffer.Values[at], Saved.Values[at]))
+                continue;
+            values.push_back(Buffer.Values[at]);
+            sets << QStringLiteral("%1 = ?%2").arg(Quoted(f.FieldName())).arg(values.size());
+        }
+        const QString where = StillAsRead(Saved, values);
+        bool held = false;
+        if (sets.isEmpty()) {
+            TStatement st(*Conn, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quoted(Def->Name), where));
+            st.BindAll(values);
+            held = st.Step();
+        } else {
+            held = StepRefused(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                   .arg(Quoted(Def->Name), sets.join(QStringLiteral(", ")), where),
+                               values) > 0;
+        }
+        if (!held) throw EDatabaseError(ChangedElsewhere());
+        // What was written counts as read, as the file holds it now.
+        TRow row;
+        if (sets.isEmpty() || !ReadBack(Buffer.RowId, row)) row = Buffer;
+        row.Values.resize(FieldList.size());
         const int old = Current;
-        TRow row = Buffer;
         CalculateRow(row);
         const int at = OrderKeys.empty() ? old : OrderedPosition(row, old);
         if (at == old) {
@@ -525,10 +576,11 @@ void TDataSet::Delete() {
     if (Rows.empty())
         throw EDatabaseError(QStringLiteral("Cannot delete from the empty dataset %1.").arg(TableName()));
     if (BeforeDelete) BeforeDelete(*this);
-    const std::vector<QVariant> key{
-        QVariant(static_cast<qlonglong>(Rows[static_cast<size_t>(Current)].RowId))};
-    // A pending edit is dropped only once the row is gone, so a refused delete keeps it.
-    if (StepRefused(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(Quoted(Def->Name)), key) == 0)
+    // Only the row as it was read; a pending edit is dropped only once the row is gone, so a refused
+    // delete keeps it.
+    std::vector<QVariant> values;
+    const QString where = StillAsRead(Rows[static_cast<size_t>(Current)], values);
+    if (StepRefused(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(Def->Name), where), values) == 0)
         throw EDatabaseError(ChangedElsewhere());
     if (State == TDataSetState::Edit) Cancel();
     const int removed = Current;

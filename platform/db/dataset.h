@@ -170,6 +170,9 @@ private:
     struct TRow {
         std::int64_t RowId = 0;
         std::vector<QVariant> Values;
+        // The stored columns exactly as the file returned them (a float before its rounding to 32
+        // bits): a post or delete changes the row only while it still holds these.
+        std::vector<QVariant> Raw;
     };
 
     void Query();
@@ -185,6 +188,10 @@ private:
     // Runs an INSERT/UPDATE/DELETE; returns the rows changed. A refusal names the table.
     int StepRefused(const QString& sql, const std::vector<QVariant>& values);
     QString SelectSql(bool single) const;
+    // "rowid = ?n AND [column] IS ?m ..." for the row as it was read, its values appended to values.
+    QString StillAsRead(const TRow& row, std::vector<QVariant>& values) const;
+    // The row as the file holds it now; false when it is gone.
+    bool ReadBack(std::int64_t rowId, TRow& row);
     QVariant MasterValue(bool* ok) const;
     void MasterChanged();
     void AfterMove();

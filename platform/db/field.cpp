@@ -84,6 +84,7 @@ bool TField::AsBoolean() const {
 
 QString TField::AsString() const {
     if (IsNull()) return QString();
+    if (Def.Type != TFieldType::Text && Value().typeId() == QMetaType::QString) return Value().toString();
     switch (Def.Type) {
     case TFieldType::Text:
         return Value().toString();
@@ -96,18 +97,53 @@ QString TField::AsString() const {
     }
 }
 
+namespace {
+
+// Doubles from here on round to infinity as 32-bit floats: FLT_MAX plus half of its last unit.
+const double kFloatOverflow = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+
+} // namespace
+
 QVariant TField::Coerce(const QVariant& value) const {
+    return Convert(value, false);
+}
+
+QVariant TField::Convert(const QVariant& value, bool assigned) const {
     if (!value.isValid() || value.isNull()) return QVariant();
+    // What a file written elsewhere holds and this type cannot represent (text in a number column,
+    // infinity, a number beyond the column's type) is read as it is, so that the data check can name
+    // it; only an assignment refuses it.
+    const auto notFinite = [&](double d) {
+        return EDatabaseError(QStringLiteral("Field '%1' cannot hold %2: only finite numbers can be stored.")
+                                  .arg(Def.Name, QString::number(d)));
+    };
+    const auto readNumber = [&](double& d) {
+        if (value.typeId() != QMetaType::QString) {
+            d = value.toDouble();
+            return true;
+        }
+        try {
+            d = ParseUserNumber(value.toString());
+            return true;
+        } catch (const EConvertError&) {
+            if (!assigned) return false;
+            throw EConvertError(
+                QStringLiteral("'%1' is not a valid number for field '%2'.").arg(value.toString(), Def.Name));
+        }
+    };
     switch (Def.Type) {
     case TFieldType::Float: {
         double d = 0;
-        if (value.typeId() == QMetaType::QString)
-            d = ParseUserNumber(value.toString());
-        else
-            d = value.toDouble();
-        if (!std::isfinite(d))
-            throw EConvertError(
-                QStringLiteral("A value that is not a finite number cannot be stored in %1.").arg(Def.Name));
+        if (!readNumber(d)) return value;
+        if (!std::isfinite(d) || std::fabs(d) >= kFloatOverflow) {
+            if (!assigned) return value.typeId() == QMetaType::QString ? value : QVariant(d);
+            if (!std::isfinite(d)) throw notFinite(d);
+            throw EDatabaseError(
+                QStringLiteral("Value %1 is out of range for field '%2': the allowed range is "
+                               "-3.4e38 to 3.4e38.")
+                    .arg(d)
+                    .arg(Def.Name));
+        }
         return QVariant(static_cast<double>(static_cast<float>(d)));
     }
     case TFieldType::Bool:
@@ -115,6 +151,7 @@ QVariant TField::Coerce(const QVariant& value) const {
             const QString s = value.toString().trimmed();
             if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QVariant(true);
             if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QVariant(false);
+            if (!assigned) return value;
             throw EConvertError(QStringLiteral("'%1' is not a valid boolean value.").arg(s));
         }
         return QVariant(value.toDouble() != 0.0);
@@ -125,14 +162,16 @@ QVariant TField::Coerce(const QVariant& value) const {
     case TFieldType::Int16:
     case TFieldType::Byte: {
         double d = 0;
-        if (value.typeId() == QMetaType::QString)
-            d = ParseUserNumber(value.toString());
-        else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-            d = value.toDouble();
-        else
+        if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::Double &&
+            value.typeId() != QMetaType::Float)
             return QVariant(static_cast<qlonglong>(value.toLongLong()));
-        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-            throw EConvertError(QStringLiteral("%1 is not a valid integer value.").arg(d));
+        if (!readNumber(d)) return value;
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18) {
+            if (!assigned) return value.typeId() == QMetaType::QString ? value : QVariant(d);
+            if (!std::isfinite(d)) throw notFinite(d);
+            throw EDatabaseError(
+                QStringLiteral("Value %1 is out of range for field '%2'.").arg(d).arg(Def.Name));
+        }
         return QVariant(static_cast<qlonglong>(std::llround(d)));
     }
     }
@@ -145,7 +184,9 @@ void TField::SetValue(const QVariant& value) {
     if (!Owner->CanModify())
         throw EDatabaseError(
             QStringLiteral("Dataset %1 is not in edit or insert mode.").arg(Owner->TableName()));
-    const QVariant coerced = Coerce(value);
+    // A calculated value is shown, never stored: it may be what the stored values it comes from are.
+    const QVariant coerced =
+        Convert(value, !(Def.Calculated && Owner->GetState() == TDataSetState::CalcFields));
     CheckFits(coerced);
     const QVariant old = Owner->ValueAt(Position);
     Owner->StoreValue(Position, coerced);
@@ -190,6 +231,7 @@ void TField::CheckFits(const QVariant& coerced) const {
     default:
         return;
     }
+    if (coerced.typeId() != QMetaType::LongLong) return; // read as it was, not an integer
     const qlonglong v = coerced.toLongLong();
     if (v < lowest || v > highest)
         throw EDatabaseError(
@@ -230,6 +272,8 @@ void TField::SetAsString(const QString& text) {
 
 QString TField::DefaultText(bool displayText) const {
     if (IsNull()) return QString();
+    // Text the file holds in a number or boolean column is shown as it is.
+    if (Def.Type != TFieldType::Text && Value().typeId() == QMetaType::QString) return Value().toString();
     switch (Def.Type) {
     case TFieldType::Bool: {
         const QStringList names = DisplayValues.split(QLatin1Char(';'));
@@ -245,7 +289,7 @@ QString TField::DefaultText(bool displayText) const {
     const char sepChar = sep.toLatin1() ? sep.toLatin1() : '.';
     if (displayText && !DisplayFormat.isEmpty())
         return QString::fromStdString(FormatFloat(DisplayFormat.toStdString(), AsFloat(), sepChar));
-    if (Def.Type == TFieldType::Float)
+    if (Def.Type == TFieldType::Float || Value().typeId() == QMetaType::Double)
         return QString::fromStdString(FormatFloat("0.#######", AsFloat(), sepChar));
     return QString::number(Value().toLongLong());
 }

@@ -83,8 +83,9 @@ public:
     QString AsString() const;
 
     // Assignments convert to the field's type (a float is held as a 32-bit float), refuse a value
-    // outside the column's range or text length (EDatabaseError naming the field), run the validator
-    // and leave the value unchanged when anything throws. The dataset must be in edit or insert mode.
+    // outside the column's range or text length, infinity, NaN, and a float beyond the 32-bit range
+    // (EDatabaseError naming the field), run the validator and leave the value unchanged when anything
+    // throws. The dataset must be in edit or insert mode.
     void SetValue(const QVariant& value);
     void SetAsInteger(int value) { SetValue(QVariant(value)); }
     void SetAsFloat(double value) { SetValue(QVariant(value)); }
@@ -102,12 +103,16 @@ public:
     // The default rendering: display format for numbers, display values for booleans.
     QString DefaultText(bool displayText) const;
 
-    // Converts a value to what this field holds (used by the dataset when rows are read).
+    // Converts a value read from the file to what this field holds. What the type cannot represent
+    // (text in a number column, infinity, a number beyond the type) is kept as read, never refused.
     QVariant Coerce(const QVariant& value) const;
     // Throws EDatabaseError naming the field when a coerced value does not fit the column.
     void CheckFits(const QVariant& coerced) const;
 
 private:
+    // assigned: refuse what Coerce keeps as read.
+    QVariant Convert(const QVariant& value, bool assigned) const;
+
     TDataSet* Owner;
     TFieldDef Def;
     int Position;

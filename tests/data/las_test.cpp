@@ -165,6 +165,9 @@ TEST(LasReader, MalformedFilesNameTheirLine) {
         {"~V\nVERS. 2.0 : v\nWRAP. YES : w\n" + w + c + "~A\n100\n250\n101\n", 12, "last step has 1 of 2"},
         {v + "~W\nNULL. none : null\n" + c + "~A\n100 250\n", 5, "null value 'none'"},
         {"x\n" + v, 1, "before the first section"},
+        // Stored as a 32-bit float, it would become infinity.
+        {v + w + c + "~A\n100 250\n1e300 250\n", 11, "'1e300' lies beyond the range"},
+        {v + w + c + "~A\n100 -4e38\n", 10, "'-4e38' lies beyond the range"},
     };
     for (const auto& t : cases) {
         try {

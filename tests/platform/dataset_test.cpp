@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 namespace ostrel {
 
 namespace {
@@ -285,17 +289,19 @@ TEST_F(DataSetTest, CursorEventsAndDisplayTexts) {
 TEST_F(DataSetTest, ValuesOutsideTheColumnAreRefusedWhenAssigned) {
     Conn.ExecuteScript(
         QStringLiteral("CREATE TABLE [RANGE] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [Wide] INTEGER,"
-                       " [Small] INTEGER, [Tiny] INTEGER, [Code] TEXT) STRICT;"));
+                       " [Small] INTEGER, [Tiny] INTEGER, [Code] TEXT, [Real] REAL) STRICT;"));
     const TTableDef def{QStringLiteral("RANGE"),
                         {Def("Id", TFieldType::Counter), Def("Wide", TFieldType::Int32),
                          Def("Small", TFieldType::Int16), Def("Tiny", TFieldType::Byte),
-                         Def("Code", TFieldType::Text, 3)},
+                         Def("Code", TFieldType::Text, 3), Def("Real", TFieldType::Float)},
                         {},
                         {},
                         {}};
     TDataSet t(&Conn, &def);
     t.Open();
     t.Append();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* field;
         QVariant value;
@@ -315,6 +321,17 @@ TEST_F(DataSetTest, ValuesOutsideTheColumnAreRefusedWhenAssigned) {
          QString::fromUtf8("\xF0\x9F\x98\x80"
                            "ab"),
          true},
+        // A float beyond the 32-bit range would be stored as infinity.
+        {"Real", 3.4e38, true},
+        {"Real", 3.4028235e38, true}, // rounds to the largest float
+        {"Real", 1e39, false},
+        {"Real", -1e39, false},
+        {"Real", inf, false},
+        {"Real", -inf, false},
+        {"Real", nan, false},
+        {"Real", QStringLiteral("1e400"), false},
+        {"Wide", inf, false},
+        {"Tiny", nan, false},
     };
     for (const auto& c : cases) {
         TField* f = t.FieldByName(QString::fromUtf8(c.field));
@@ -323,10 +340,13 @@ TEST_F(DataSetTest, ValuesOutsideTheColumnAreRefusedWhenAssigned) {
             f->SetValue(c.value);
             EXPECT_TRUE(c.accepted) << c.field << " took " << c.value.toString().toStdString();
             EXPECT_FALSE(f->IsNull());
-        } catch (const EDatabaseError& e) {
-            EXPECT_FALSE(c.accepted) << e.Message.toStdString();
-            EXPECT_TRUE(e.Message.contains(QStringLiteral("'%1'").arg(QString::fromUtf8(c.field))))
-                << e.Message.toStdString();
+            if (f->DataType() == TFieldType::Float) {
+                EXPECT_TRUE(std::isfinite(f->AsFloat()));
+            }
+        } catch (const std::runtime_error& e) { // EDatabaseError, EConvertError for text
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_FALSE(c.accepted) << e.what();
+            EXPECT_TRUE(message.contains(QStringLiteral("'%1'").arg(QString::fromUtf8(c.field)))) << e.what();
             EXPECT_TRUE(f->IsNull()) << "a refused value must leave the field as it was";
         }
     }
@@ -368,6 +388,160 @@ TEST_F(DataSetTest, PostAndDeleteOfARowDeletedElsewhereRaiseAndKeepTheEdit) {
     mine.Refresh();
     EXPECT_EQ(mine.RecordCount(), 1);
     EXPECT_EQ(mine.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("b"));
+}
+
+namespace {
+
+// What another program on the same file holds now: the value of one column of one row.
+QVariant StoredValue(const TConnection& c, const QString& table, const QString& column, qlonglong rowid) {
+    TStatement st(c, QStringLiteral("SELECT [%1] FROM [%2] WHERE rowid = ?1").arg(column, table));
+    st.Bind(1, rowid);
+    return st.Step() ? st.Column(0) : QVariant(QStringLiteral("(no row)"));
+}
+
+bool RefusedAsChangedElsewhere(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const EDatabaseError& e) {
+        return e.Message.contains(QLatin1String("changed or deleted elsewhere"));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(DataSetTest, PostAndDeleteChangeTheRowOnlyWhileItHoldsWhatWasRead) {
+    TDataSet mine(&Conn, &DetailDef);
+    mine.Open();
+    AddDetail(mine, 5); // Master ID and Count stay null: null compares with null
+    AddDetail(mine, 6);
+    TConnection other;
+    other.Open(Conn.FileName());
+    const QString detail = QStringLiteral("DETAIL");
+    TField* depth = mine.FieldByName(QStringLiteral("Depth"));
+    TField* count = mine.FieldByName(QStringLiteral("Count"));
+
+    // Our own posts count as read: a float bound as a double compares with what the file stored.
+    mine.First();
+    for (double d : {0.3, 0.7}) {
+        mine.Edit();
+        depth->SetAsFloat(d);
+        mine.Post();
+    }
+    mine.Edit();
+    count->SetAsInteger(1);
+    EXPECT_NO_THROW(mine.Post());
+    mine.Edit();
+    EXPECT_NO_THROW(mine.Post()) << "a post of nothing changed";
+
+    // Another program stores a double that is no 32-bit float: a post of another column compares
+    // with it as read and leaves it.
+    other.ExecuteScript(QStringLiteral("UPDATE DETAIL SET [Depth] = 0.1 WHERE [Detail ID] = 1"));
+    mine.Refresh();
+    mine.First();
+    mine.Edit();
+    count->SetAsInteger(2);
+    mine.Post();
+    EXPECT_EQ(StoredValue(other, detail, QStringLiteral("Depth"), 1), QVariant(0.1));
+    EXPECT_EQ(StoredValue(other, detail, QStringLiteral("Count"), 1), QVariant(2LL));
+
+    // Another program changes a column of the row we edit: our post and delete are refused, the edit
+    // stays, their value is kept.
+    mine.Edit();
+    count->SetAsInteger(3);
+    other.ExecuteScript(QStringLiteral("UPDATE DETAIL SET [Flag] = 1 WHERE [Detail ID] = 1"));
+    EXPECT_TRUE(RefusedAsChangedElsewhere([&] { mine.Post(); }));
+    EXPECT_EQ(mine.GetState(), TDataSetState::Edit);
+    EXPECT_EQ(count->AsInteger(), 3);
+    mine.Cancel();
+    EXPECT_TRUE(RefusedAsChangedElsewhere([&] { mine.Delete(); }));
+    EXPECT_EQ(mine.RecordCount(), 2);
+    EXPECT_EQ(StoredValue(other, detail, QStringLiteral("Flag"), 1), QVariant(1LL));
+    EXPECT_EQ(StoredValue(other, detail, QStringLiteral("Count"), 1), QVariant(2LL));
+    // Also a post that changes nothing does not pass the row off as current.
+    mine.Edit();
+    EXPECT_TRUE(RefusedAsChangedElsewhere([&] { mine.Post(); }));
+    mine.Cancel();
+    mine.Refresh();
+    mine.Delete();
+    EXPECT_EQ(StoredValue(other, detail, QStringLiteral("Flag"), 1), QVariant(QStringLiteral("(no row)")));
+}
+
+TEST_F(DataSetTest, ARowInsertedElsewhereUnderTheRowidOfOneDeletedIsNotOurs) {
+    // A table without a key of its own, as LONGWALL and OPTIONS are: SQLite gives the next row the
+    // largest rowid plus one, the rowid of the row just deleted.
+    Conn.ExecuteScript(QStringLiteral("CREATE TABLE [PLAIN] ([Name] TEXT, [Width] REAL);"));
+    const TTableDef def{QStringLiteral("PLAIN"),
+                        {Def("Name", TFieldType::Text, 10), Def("Width", TFieldType::Float)},
+                        {},
+                        {},
+                        {}};
+    TDataSet mine(&Conn, &def);
+    mine.Open();
+    for (const char* name : {"a", "b"}) {
+        mine.Append();
+        mine.FieldByName(QStringLiteral("Name"))->SetAsString(QString::fromUtf8(name));
+        mine.Post();
+    }
+    TConnection other;
+    other.Open(Conn.FileName());
+    other.ExecuteScript(QStringLiteral("DELETE FROM PLAIN WHERE rowid = 2;"
+                                       "INSERT INTO PLAIN ([Name], [Width]) VALUES ('c', 7);"));
+    ASSERT_EQ(StoredValue(other, QStringLiteral("PLAIN"), QStringLiteral("Name"), 2),
+              QVariant(QStringLiteral("c")));
+    mine.Last();
+    mine.Edit();
+    mine.FieldByName(QStringLiteral("Width"))->SetAsFloat(3);
+    EXPECT_TRUE(RefusedAsChangedElsewhere([&] { mine.Post(); }));
+    mine.Cancel();
+    EXPECT_TRUE(RefusedAsChangedElsewhere([&] { mine.Delete(); }));
+    EXPECT_EQ(StoredValue(other, QStringLiteral("PLAIN"), QStringLiteral("Width"), 2), QVariant(7.0));
+}
+
+TEST_F(DataSetTest, NumbersAndTextOtherProgramsStoredOpenAsTheyAre) {
+    // Not STRICT: the file keeps infinity, text and numbers beyond the 32-bit range in REAL columns.
+    Conn.ExecuteScript(QStringLiteral(
+        "CREATE TABLE [LOOSE] ([Id] INTEGER PRIMARY KEY, [Depth] REAL, [Count] INTEGER, [Flag] INTEGER);"
+        "INSERT INTO LOOSE VALUES (1, 9e999, 'many', 'maybe'), (2, 'abc', 9e999, 1), (3, 1e300, 1.5, 0),"
+        " (4, -9e999, NULL, NULL);"));
+    const TTableDef def{QStringLiteral("LOOSE"),
+                        {Def("Id", TFieldType::Counter), Def("Depth", TFieldType::Float),
+                         Def("Count", TFieldType::Int32), Def("Flag", TFieldType::Bool)},
+                        {},
+                        {},
+                        {}};
+    TDataSet d(&Conn, &def);
+    ASSERT_NO_THROW(d.Open());
+    ASSERT_EQ(d.RecordCount(), 4);
+    const int depth = d.FieldByName(QStringLiteral("Depth"))->Index();
+    const int count = d.FieldByName(QStringLiteral("Count"))->Index();
+    const int flag = d.FieldByName(QStringLiteral("Flag"))->Index();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(d.RowValue(0, depth), QVariant(inf));
+    EXPECT_EQ(d.RowValue(1, depth), QVariant(QStringLiteral("abc")));
+    EXPECT_EQ(d.RowValue(2, depth), QVariant(1e300)) << "beyond the range, not rounded to infinity";
+    EXPECT_EQ(d.RowValue(3, depth), QVariant(-inf));
+    EXPECT_EQ(d.RowValue(0, count), QVariant(QStringLiteral("many")));
+    EXPECT_EQ(d.RowValue(1, count), QVariant(inf));
+    EXPECT_EQ(d.RowValue(2, count), QVariant(2LL)) << "valid values read as before";
+    EXPECT_EQ(d.RowValue(0, flag), QVariant(QStringLiteral("maybe")));
+    EXPECT_EQ(d.RowDisplayText(1, depth), QStringLiteral("abc"));
+    EXPECT_EQ(d.RowDisplayText(0, count), QStringLiteral("many"));
+    EXPECT_EQ(d.RowDisplayText(0, flag), QStringLiteral("maybe"));
+    EXPECT_EQ(d.RowDisplayText(1, count), QStringLiteral("INF"));
+    // A post of another column compares with them as read and leaves them; assigning one is refused.
+    for (int row : {0, 1}) {
+        d.MoveTo(row);
+        d.Edit();
+        EXPECT_THROW(d.FieldByName(QStringLiteral("Depth"))->SetValue(d.RowValue(0, depth)), EDatabaseError);
+        d.FieldByName(QStringLiteral("Flag"))->SetAsBoolean(true);
+        EXPECT_NO_THROW(d.Post());
+    }
+    EXPECT_EQ(StoredValue(Conn, QStringLiteral("LOOSE"), QStringLiteral("Depth"), 1), QVariant(inf));
+    EXPECT_EQ(StoredValue(Conn, QStringLiteral("LOOSE"), QStringLiteral("Depth"), 2),
+              QVariant(QStringLiteral("abc")));
+    EXPECT_EQ(StoredValue(Conn, QStringLiteral("LOOSE"), QStringLiteral("Count"), 1),
+              QVariant(QStringLiteral("many")));
 }
 
 TEST_F(DataSetTest, OrderedDatasetKeepsItsOrderAfterEveryPost) {
