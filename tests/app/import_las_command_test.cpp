@@ -92,19 +92,24 @@ TEST(ImportLasCommand, MalformedFilesAndBadOptionsStoreNothing) {
     QFile good(kLog);
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     QByteArray text = good.readAll();
-    const QString bad = db.FilePath(QStringLiteral("bad.las"));
-    {
-        QByteArray broken = text;
-        broken.replace("  60.0  101.6000\n495.4068", "  60.0  1O1.6000\n495.4068"); // letter O in line 16
-        QFile f(bad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(broken);
-    }
+    const auto broken = [&](const char* name, const char* from, const char* to) {
+        QByteArray changed = text;
+        changed.replace(from, to);
+        QFile f(db.FilePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(changed);
+        return f.fileName();
+    };
+    // The letter O in line 16; a depth in line 17 that a 32-bit float would store as infinity.
+    const QString bad = broken("bad.las", "  60.0  101.6000\n495.4068", "  60.0  1O1.6000\n495.4068");
+    const QString huge = broken("huge.las", "\n495.4068\n", "\n1e300\n");
     const struct {
         QStringList Args;
         const char* Says;
     } cases[] = {
         {Import(db, bad), "bad.las: line 16: '1O1.6000' is not a number"},
+        {Import(db, huge),
+         "huge.las: line 17: '1e300' lies beyond the range of a 32-bit floating point number"},
         {Import(db, kLog, {QStringLiteral("--curve"), QStringLiteral("GR")}),
          "line 12: the unit 'GAPI' of curve GR"},
         {Import(db, kLog, {QStringLiteral("--curve"), QStringLiteral("RHOB")}), "no curve 'RHOB'"},
