@@ -184,7 +184,8 @@ void TField::SetValue(const QVariant& value) {
     if (!Owner->CanModify())
         throw EDatabaseError(
             QStringLiteral("Dataset %1 is not in edit or insert mode.").arg(Owner->TableName()));
-    // A calculated value is shown, never stored: it may be what the stored values it comes from are.
+    // A calculated value is only shown, never stored: from values read as they were, it may be
+    // infinite or beyond the type, and is shown as it comes.
     const QVariant coerced =
         Convert(value, !(Def.Calculated && Owner->GetState() == TDataSetState::CalcFields));
     CheckFits(coerced);
