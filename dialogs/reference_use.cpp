@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 
 #include <optional>
 
@@ -41,8 +42,17 @@ template <class F> std::optional<QString> RefusalOf(F&& op) {
     }
 }
 
-// The text still in the grid's cell editor goes to its field, as leaving the cell would do.
-std::optional<QString> StoreEditorText(ui::TDBGrid& grid) {
+// A cell editor's text that its field refused, to be typed back in when the user keeps it.
+struct TRefusedText {
+    ui::TDBGrid* Grid = nullptr;
+    QPersistentModelIndex Cell;
+    QString Text;
+};
+
+// The text still in the grid's cell editor goes to its field, as leaving the cell would do. The
+// editor is closed either way: left open, it would store its text again (and report a refusal once
+// more) when the question that follows takes the focus.
+std::optional<QString> StoreEditorText(ui::TDBGrid& grid, TRefusedText& kept) {
     const QModelIndex index = grid.currentIndex();
     QWidget* editor = index.isValid() ? grid.indexWidget(index) : nullptr; // the open cell editor
     QString text;
@@ -52,11 +62,23 @@ std::optional<QString> StoreEditorText(ui::TDBGrid& grid) {
         text = line->text();
     else
         return std::nullopt;
+    std::optional<QString> refused;
     if (text != index.data(Qt::EditRole).toString())
-        if (auto refused = RefusalOf([&] { grid.DataModel()->EnterText(index.row(), index.column(), text); }))
-            return refused;
+        refused = RefusalOf([&] { grid.DataModel()->EnterText(index.row(), index.column(), text); });
+    if (refused) kept = {&grid, index, text};
     emit grid.itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return std::nullopt;
+    return refused;
+}
+
+void TypeBack(const TRefusedText& kept) {
+    if (!kept.Grid || !kept.Cell.isValid()) return;
+    kept.Grid->setCurrentIndex(kept.Cell);
+    kept.Grid->edit(kept.Cell);
+    QWidget* editor = kept.Grid->indexWidget(kept.Cell);
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        combo->setCurrentText(kept.Text);
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(kept.Text);
 }
 
 } // namespace
@@ -83,8 +105,9 @@ TReferenceChoices RereadReferenceTables(TChildData& data) {
 
 bool StorePendingRows(QWidget* window, const std::vector<ui::TDBGrid*>& grids) {
     std::optional<QString> refused;
+    TRefusedText kept;
     for (ui::TDBGrid* grid : grids)
-        if (!refused) refused = StoreEditorText(*grid);
+        if (!refused) refused = StoreEditorText(*grid, kept);
     for (ui::TDBGrid* grid : grids) {
         TDataSet* d = grid->DataSet();
         if (refused || !d || !d->Active() || !RowPending(*d)) continue;
@@ -98,14 +121,12 @@ bool StorePendingRows(QWidget* window, const std::vector<ui::TDBGrid*>& grids) {
     const QString message = QString::fromStdString(FormatMessage(
         GetStringTableText(kDiscardPendingText, false).toStdString(), {refused->toStdString()}));
     if (ui::ShowMessageBox(window, message, window ? window->windowTitle() : QString(),
-                           ui::TMessageButtons::YesNo, ui::TMessageIcon::Warning) != ui::mrYes)
+                           ui::TMessageButtons::YesNo, ui::TMessageIcon::Warning) != ui::mrYes) {
+        TypeBack(kept);
         return false;
-    for (ui::TDBGrid* grid : grids) {
-        if (grid->currentIndex().isValid())
-            if (QWidget* editor = grid->indexWidget(grid->currentIndex()))
-                emit grid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-        if (TDataSet* d = grid->DataSet(); d && d->Active() && RowPending(*d)) d->Cancel();
     }
+    for (ui::TDBGrid* grid : grids)
+        if (TDataSet* d = grid->DataSet(); d && d->Active() && RowPending(*d)) d->Cancel();
     return true;
 }
 

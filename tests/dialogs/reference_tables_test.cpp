@@ -194,6 +194,21 @@ TEST_F(ReferenceTables, ClosingAReferenceWindowStoresTheValueTypedOrAsks) {
         EXPECT_TRUE(form.close());
         EXPECT_EQ(Rocks->GetState(), TDataSetState::Browse);
         EXPECT_EQ(answers.Messages().size(), 2u);
+
+        // A value its field refuses is asked about once; No types it back into its cell.
+        form.show();
+        Rocks->First();
+        TypeIntoCell(*form.GeologyGrid, 1, QStringLiteral("abc"));
+        answer = mrNo;
+        EXPECT_FALSE(form.close());
+        EXPECT_EQ(answers.Messages().size(), 3u);
+        const QModelIndex cell = form.GeologyGrid->model()->index(0, 1);
+        auto* editor = qobject_cast<QLineEdit*>(form.GeologyGrid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+        answer = mrYes;
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(answers.Messages().size(), 4u);
     }
     TConvTblForm form(Formulas.get(), SV.get(), UCS.get());
     form.show();
