@@ -286,7 +286,12 @@ void TDataForm::RereadGeology() {
 
 void TDataForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RereadGeology();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // Lists that cannot be read just now stay as they are until the next activation.
+    try {
+        RereadGeology();
+    } catch (const EDatabaseError&) {
+    }
 }
 
 void TDataForm::Unbind() {

@@ -172,7 +172,12 @@ void TOptionsForm::UpdateMissingNotes() {
 
 void TOptionsForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RereadChoices();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // Lists that cannot be read just now stay as they are until the next activation.
+    try {
+        RereadChoices();
+    } catch (const EDatabaseError&) {
+    }
 }
 
 void TOptionsForm::FormClose(bool ok) {
