@@ -365,6 +365,14 @@ THelpWindow* TMainForm::HelpWindow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // A row typed into a reference-table window is stored first; one that cannot be stored and that
+    // the user keeps keeps the program running, with its window in front.
+    const auto keep = [&](QWidget* tool) {
+        event->ignore();
+        ShowToolWindow(tool);
+    };
+    if (!GeoTblForm->StorePending()) return keep(GeoTblForm.get());
+    if (!ConvTblForm->StorePending()) return keep(ConvTblForm.get());
     // Every project window is asked in turn; one that refuses (it is busy) keeps the program running,
     // so that it can still store its annotations when it closes later.
     for (QMdiSubWindow* sub : MdiArea_->subWindowList()) {

@@ -94,7 +94,9 @@ TProjectManager::~TProjectManager() = default;
 
 void TProjectManager::Reload(int selectID) {
     TDataSet& project = *MainData.PROJECTTbl;
-    project.CheckBrowseMode();
+    // The rows are read from the file again: a project window or another program may have changed
+    // names since, and what the list shows is what the commands start from.
+    project.Refresh();
     ProjectList->clear();
     QTreeWidgetItem* select = nullptr;
     // Positions are restored afterwards: the list is only a view of the table.
@@ -138,6 +140,13 @@ void TProjectManager::UpdateButtons() {
     if (schema::IsReadOnly(MainData.Access))
         for (QPushButton* b : {NewBtn, RenameBtn, DuplicateBtn, DeleteBtn})
             b->setEnabled(false);
+}
+
+bool TProjectManager::Reread() {
+    const int id = SelectedProjectID();
+    Reload(id);
+    // A project deleted elsewhere is gone from the list; no other row is acted on in its place.
+    return id > 0 && SelectedProjectID() == id && LocateSelected();
 }
 
 bool TProjectManager::LocateSelected() {
@@ -196,19 +205,37 @@ bool TProjectManager::NewProject() {
 }
 
 bool TProjectManager::RenameProject() {
-    if (!LocateSelected()) return false;
+    if (!Reread()) return false;
     TDataSet& project = *MainData.PROJECTTbl;
     const int id = project.FieldByName(kID)->AsInteger();
     const QString old = project.FieldByName(kName)->AsString();
-    if (!AskNames(7014, id, old, project.FieldByName(kMine)->AsString(),
-                  project.FieldByName(kBore)->AsString()))
-        return false;
-    if (!LocateSelected()) return false;
-    const bool done = RunAbortable([&] {
-        project.Edit();
-        SetNames(project, NameForm->ProjectName(), NameForm->MineName(), NameForm->BoreName());
-        project.Post();
-    });
+    const QString mine = project.FieldByName(kMine)->AsString();
+    const QString bore = project.FieldByName(kBore)->AsString();
+    if (!AskNames(7014, id, old, mine, bore)) return false;
+    bool done = false;
+    try {
+        // Read again inside the write transaction, so that no other writer comes between the values
+        // read and the post; only the name, and a mine or bore the user changed here, are written.
+        TTransaction tx(MainData.ADOConnection1);
+        project.Refresh();
+        if (!project.Locate(kID, id)) {
+            tx.Rollback();
+            Reload();
+            return false;
+        }
+        done = RunAbortable([&] {
+            project.Edit();
+            project.FieldByName(kName)->SetValue(NameForm->ProjectName());
+            if (NameForm->MineName() != mine) project.FieldByName(kMine)->SetValue(NameForm->MineName());
+            if (NameForm->BoreName() != bore) project.FieldByName(kBore)->SetValue(NameForm->BoreName());
+            project.Post();
+        });
+        if (done) tx.Commit();
+    } catch (...) {
+        project.Cancel();
+        project.Refresh();
+        throw;
+    }
     if (!done) {
         project.Cancel();
         Refused(7017, old); // the rule itself stays silent
@@ -219,7 +246,8 @@ bool TProjectManager::RenameProject() {
 }
 
 bool TProjectManager::DuplicateProject() {
-    if (!LocateSelected()) return false;
+    // The copy starts from what the file holds now, names included.
+    if (!Reread()) return false;
     TDataSet& project = *MainData.PROJECTTbl;
     const int source = project.FieldByName(kID)->AsInteger();
     if (!AskNames(7015, 0, FormatStringTableText(7021, {project.FieldByName(kName)->AsString()}).left(50),
@@ -246,7 +274,7 @@ bool TProjectManager::DuplicateProject() {
 }
 
 bool TProjectManager::DeleteProject() {
-    if (!LocateSelected()) return false;
+    if (!Reread()) return false;
     TDataSet& project = *MainData.PROJECTTbl;
     const QString name = project.FieldByName(kName)->AsString();
     if (ShowMessageBox(this, FormatStringTableText(7018, {name}), GetStringTableText(7019, false),
@@ -270,6 +298,8 @@ bool TProjectManager::DeleteProject() {
 }
 
 bool TProjectManager::OpenSelected() {
+    // The name is read from the file, not the list: the list item may be the one being activated.
+    MainData.PROJECTTbl->Refresh();
     if (!LocateSelected()) return false;
     if (!Open(MainData.PROJECTTbl->FieldByName(kName)->AsString())) return false;
     accept();

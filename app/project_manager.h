@@ -23,7 +23,7 @@ public:
     TProjectManager(TMainData& mainData, TOpenProject openProject, QWidget* parent);
     ~TProjectManager() override;
 
-    // Reads the list again and selects the project with selectID, or the first one.
+    // Reads the rows from the file again and selects the project with selectID, or the first one.
     void Reload(int selectID = 0);
     int SelectedProjectID() const;
     bool SelectProject(const QString& name);
@@ -46,6 +46,8 @@ public:
 
 private:
     bool LocateSelected();
+    // Reads the list again and stands PROJECTTbl on the selected project; false when it is gone.
+    bool Reread();
     // Asks for the names; false when cancelled or refused (with its message).
     bool AskNames(int captionID, int exceptID, const QString& name, const QString& mine, const QString& bore);
     bool NameTaken(const QString& name, int exceptID) const;

@@ -7,6 +7,7 @@
 #include "platform/ui/accessibility.h"
 #include "platform/ui/data_aware/field_entry.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,6 +107,17 @@ void TConvTblForm::ConversionFormulaGridExit() {
         const QVariant id = Formulas->FieldByName(QStringLiteral("Conversion Formula ID"))->Value();
         Formulas->Locate(QStringLiteral("Conversion Formula ID"), id);
     });
+}
+
+bool TConvTblForm::StorePending() {
+    return StorePendingRows(this, {SVConversionGrid, UCSConversionGrid, ConversionFormulaGrid});
+}
+
+void TConvTblForm::closeEvent(QCloseEvent* event) {
+    if (StorePending())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace ostrel

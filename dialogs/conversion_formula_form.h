@@ -21,6 +21,10 @@ public:
     TConvTblForm(TDataSet* formulas, TDataSet* svTerms, TDataSet* ucsTerms, QWidget* parent = nullptr);
     ~TConvTblForm() override;
 
+    // Stores what the grids hold unposted (closing the window or the program); false when a row
+    // could not be stored and the user keeps the window open on it.
+    bool StorePending();
+
     // Stores a formula being inserted and stands on it, so that its terms get its number.
     void ConversionFormulaGridExit();
 
@@ -30,6 +34,9 @@ public:
     QLabel* UCSConversionLbl;
     ui::TDBGrid* UCSConversionGrid;
     ui::TDBNavigator* Navigator;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void TntFormCreate();

@@ -7,6 +7,7 @@
 #include "dialogs/reference_use.h"
 #include "platform/ui/data_aware/field_entry.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -110,6 +111,17 @@ void TGeoTblForm::GeologyGridEnter(TDBGrid* grid) {
     if (grid == GeologyGrid && Sets->GetState() == TDataSetState::Insert)
         RunFieldEntry(this, [this] { Sets->Post(); });
     Navigator->SetDataSet(grid->DataSet());
+}
+
+bool TGeoTblForm::StorePending() {
+    return StorePendingRows(this, {GeologyGrid, GeologySetGrid});
+}
+
+void TGeoTblForm::closeEvent(QCloseEvent* event) {
+    if (StorePending())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace ostrel

@@ -23,6 +23,10 @@ public:
     TGeoTblForm(TDataSet* sets, TDataSet* rocks, QWidget* parent = nullptr);
     ~TGeoTblForm() override;
 
+    // Stores what the grids hold unposted (closing the window or the program); false when a row
+    // could not be stored and the user keeps the window open on it.
+    bool StorePending();
+
     bool Imperial() const;
     void UnitsRadioClick();
 
@@ -33,6 +37,9 @@ public:
     QGroupBox* UnitsRadio;
     QRadioButton* MetricBtn;
     QRadioButton* ImperialBtn;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void TntFormCreate();

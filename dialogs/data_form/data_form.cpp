@@ -9,6 +9,7 @@
 #include "dialogs/data_form/longwall_sketch.h"
 #include "dialogs/data_form/row_shading.h"
 #include "dialogs/data_form/working_seam_bar.h"
+#include "dialogs/reference_use.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/ui/accessibility.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,6 +193,7 @@ void TDataForm::TntFormCreate() {
     CoalSeamsGrid->SetColumnVisible(4, false);
     CoalSeamsGrid->SetColumnVisible(5, false);
     ShowGasContentCheck->setText(Text(7620));
+    GeologySetMissingLbl->setText(Text(6163));
     const int geologyTitles[] = {1344, 1345, 1346};
     for (int c = 0; c < 3; ++c)
         GeologyGrid->SetColumnTitle(c, Text(geologyTitles[c]));
@@ -256,7 +259,7 @@ void TDataForm::Bind(TChildData& data) {
     CoalSeamsGrid->SetDataSet(data.SEAMTbl.get());
     CoalSeamsNavigator->SetDataSet(data.SEAMTbl.get());
     ShowGasContentCheck->SetField(data.OPTIONSTbl.get(), QStringLiteral("Show Gas Content"));
-    GeologyGrid->SetDataSet(data.GEOLOGYTbl.get());
+    RereadGeology();
     Seam1Shape->Bind(data.WORKING_SEAMTbl.get());
     Seam2Shape->Bind(data.WORKING_SEAMTbl.get());
 
@@ -269,6 +272,26 @@ void TDataForm::Bind(TChildData& data) {
     LithologyGrid->SetColumnVisible(4, flag("Show UCS"));
     const TField* units = options.Active() ? options.FindField(QStringLiteral("Units")) : nullptr;
     Relabel(units ? units->AsInteger() : 1);
+}
+
+void TDataForm::RereadGeology() {
+    if (!Data) return;
+    // Rocks of whatever set the list stands on after a re-read are never offered as the project's.
+    const bool exists = RereadReferenceTables(*Data).GeologySet;
+    if (exists != (GeologyGrid->DataSet() != nullptr))
+        GeologyGrid->SetDataSet(exists ? Data->GEOLOGYTbl.get() : nullptr);
+    GeologyGrid->setHidden(!exists);
+    GeologySetMissingLbl->setHidden(exists);
+}
+
+void TDataForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // Lists that cannot be read just now stay as they are until the next activation.
+    try {
+        RereadGeology();
+    } catch (const EDatabaseError&) {
+    }
 }
 
 void TDataForm::Unbind() {

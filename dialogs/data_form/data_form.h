@@ -53,6 +53,9 @@ public:
     void EditCopy1Execute();
     void EditPaste1Execute();
     void GeologyGridCellClick(int row);
+    // Reads the geology sets again and offers the rocks of the project's set, or says it is gone
+    // (on showing and whenever the dialog is activated, since another program may have changed them).
+    void RereadGeology();
     ui::TDBGrid* CurrentGrid() const { return Current; }
     // The style of a data grid cell: bold and shaded rows against the working seam.
     void MyDataGridDrawColumnCell(ui::TDBGrid* grid, ui::TCellStyle& style) const;
@@ -83,6 +86,8 @@ public:
     ui::TDBEdit* UCSEdt;
     QLabel* GeologyTableLbl;
     ui::TDBGrid* GeologyGrid;
+    // Shown in place of the rocks when the project's geology set no longer exists.
+    QLabel* GeologySetMissingLbl;
     TWorkingSeamBar* Seam1Shape;
 
     // Coal seams
@@ -96,6 +101,7 @@ public:
 protected:
     void accept() override;
     void reject() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* CreateGeometryPage();

@@ -64,7 +64,12 @@ QWidget* TDataForm::CreateLithologyPage() {
     GeologyGrid->SetReadOnly(true);
     GeologyGrid->SetRowSelect(true);
     GeologyGrid->horizontalHeader()->setMinimumHeight(36);
+    GeologySetMissingLbl = new QLabel(page);
+    GeologySetMissingLbl->setWordWrap(true);
+    GeologySetMissingLbl->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    GeologySetMissingLbl->hide();
     layout->addWidget(GeologyGrid, 2, 1, 2, 1);
+    layout->addWidget(GeologySetMissingLbl, 2, 1, 2, 1);
     connect(GeologyGrid, &TDBGrid::CellClicked, this, [this](int row, int) { GeologyGridCellClick(row); });
     // Enter on a rock fills the current log row, as a click does.
     connect(GeologyGrid, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {

@@ -20,7 +20,11 @@ QWidget* TOptionsForm::CreateModelPage() {
     ConversionLbl = new QLabel(page);
     ConversionFormulaGrid = CreateChoiceGrid(page, "Conversion Formula Name", "Conversion Formula ID");
     ConversionLbl->setBuddy(ConversionFormulaGrid);
+    FormulaMissingLbl = new QLabel(page);
+    FormulaMissingLbl->setWordWrap(true);
+    FormulaMissingLbl->hide();
     layout->addWidget(ConversionLbl);
+    layout->addWidget(FormulaMissingLbl);
     layout->addWidget(ConversionFormulaGrid, 1);
 
     SeamGasGroup = new QGroupBox(page);

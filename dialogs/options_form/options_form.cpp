@@ -5,11 +5,13 @@
 #include "dialogs/accessible_names.h"
 #include "dialogs/data_aware_texts.h"
 #include "dialogs/options_form/option_lists.h"
+#include "dialogs/reference_use.h"
 #include "platform/db/errors.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/data_aware/field_entry.h"
 #include "platform/ui/dialog_runner.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -96,6 +98,8 @@ void TOptionsForm::FormCreate() {
     ShowExtraHdgLbl->setText(Text(1746));
     GeologySetLbl->setText(Text(1742));
     ConversionLbl->setText(Text(1743));
+    GeologySetMissingLbl->setText(Text(6161));
+    FormulaMissingLbl->setText(Text(6162));
     UnitsRadio->setTitle(Text(1738));
     UnitsRadio->SetItems({Text(6000), Text(6001)});
     for (const TColourList& list : ColourLists)
@@ -137,9 +141,42 @@ void TOptionsForm::FormShow() {
     SelectCode(*CoalPatternCombo, code("Coal Seam Pattern", 2), 0xFF);
     SelectCode(*MinedPatternCombo, code("Mined Coal Seam Pattern", 3), 0xFF);
     SelectCode(*CoalAlignmentCombo, code("Coal Seam Alignment", 0));
-    if (Data) {
-        Data->LocateGeologySet(code("Geology Set ID", 0));
-        Data->LocateConversionFormula(code("Conversion Formula ID", 0));
+    RereadChoices();
+}
+
+void TOptionsForm::RereadChoices() {
+    if (!Data) return;
+    // A choice that no longer exists leaves the list where the re-read put it; the note says so.
+    Rereading = true;
+    try {
+        RereadReferenceTables(*Data);
+    } catch (...) {
+        Rereading = false;
+        throw;
+    }
+    Rereading = false;
+    UpdateMissingNotes();
+}
+
+void TOptionsForm::UpdateMissingNotes() {
+    const auto missing = [this](const TDBGrid* grid, const char* idField) {
+        const TField* chosen = OptionsField(Data, idField);
+        const TDataSet* list = grid->DataSet();
+        if (!chosen || !list || !list->Active()) return false;
+        return list->RecordCount() == 0 || chosen->IsNull() ||
+               list->FieldByName(QLatin1String(idField))->AsInteger() != chosen->AsInteger();
+    };
+    GeologySetMissingLbl->setHidden(!missing(GeologySetGrid, "Geology Set ID"));
+    FormulaMissingLbl->setHidden(!missing(ConversionFormulaGrid, "Conversion Formula ID"));
+}
+
+void TOptionsForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // Lists that cannot be read just now stay as they are until the next activation.
+    try {
+        RereadChoices();
+    } catch (const EDatabaseError&) {
     }
 }
 
@@ -171,14 +208,16 @@ TDBGrid* TOptionsForm::CreateChoiceGrid(QWidget* parent, const char* nameField, 
     grid->SetRowSelect(true);
     grid->horizontalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
-    // A choice by click or by key writes the row's ID.
+    // A choice by click or by key writes the row's ID; a click on the row already highlighted
+    // chooses it too (it may stand there only because the project's choice no longer exists).
     connect(grid->DataModel(), &TDataSetModel::CurrentRowChanged, this,
             [this, grid, idField] { GridChoice(grid, idField); });
+    connect(grid, &TDBGrid::CellClicked, this, [this, grid, idField] { GridChoice(grid, idField); });
     return grid;
 }
 
 void TOptionsForm::GridChoice(TDBGrid* grid, const char* idField) {
-    if (!Data || !grid->DataSet()) return;
+    if (!Data || !grid->DataSet() || Rereading) return;
     TDataSet& set = *grid->DataSet();
     TDataSet& options = *Data->OPTIONSTbl;
     const QString idName = QLatin1String(idField);
@@ -193,6 +232,7 @@ void TOptionsForm::GridChoice(TDBGrid* grid, const char* idField) {
         target->SetAsInteger(id);
     });
     grid->setEnabled(true);
+    UpdateMissingNotes();
 }
 
 bool TOptionsForm::UpdateEdits() {

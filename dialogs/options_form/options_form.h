@@ -64,8 +64,11 @@ public:
     ui::TDBCheckBox* ShowExtraHdgCheck;
     QLabel* ShowExtraHdgLbl;
     QLabel* GeologySetLbl;
+    // Shown when the project's set (formula) no longer exists: a click on a row chooses one.
+    QLabel* GeologySetMissingLbl;
     ui::TDBGrid* GeologySetGrid;
     QLabel* ConversionLbl;
+    QLabel* FormulaMissingLbl;
     ui::TDBGrid* ConversionFormulaGrid;
     QGroupBox* SeamGasGroup;
     QLabel* RelaxationThresholdLbl;
@@ -73,8 +76,13 @@ public:
     QLabel* CoalDensityLbl;
     ui::TDBEdit* CoalDensityEdt;
 
+    // Reads the lists of sets and formulae again and stands them on the project's choices (on
+    // showing and whenever the dialog is activated, since another program may have changed them).
+    void RereadChoices();
+
 protected:
     void accept() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* CreateMapColoursPage();
@@ -88,11 +96,14 @@ private:
     ui::TDBGrid* CreateChoiceGrid(QWidget* parent, const char* nameField, const char* idField);
     // Writes the ID of the grid's current row into the OPTIONS field (a click or a key).
     void GridChoice(ui::TDBGrid* grid, const char* idField);
+    // Shows the notes of choices that no longer exist.
+    void UpdateMissingNotes();
     // Stores what the number edits hold; false (the refused edit focused) when a field refused it.
     bool UpdateEdits();
 
     TChildData* Data = nullptr;
     int FormulaAtShow = 0;
+    bool Rereading = false; // the lists move while they are read again; that chooses nothing
     bool FormulaChangedFlag = false;
     std::vector<std::pair<QLabel*, int>> Labels;
     std::vector<std::pair<QGroupBox*, int>> Groups;

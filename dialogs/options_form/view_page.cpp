@@ -39,10 +39,16 @@ QWidget* TOptionsForm::CreateViewPage() {
     layout->addWidget(headings, 2, 0);
 
     GeologySetLbl = new QLabel(page);
+    GeologySetMissingLbl = new QLabel(page);
+    GeologySetMissingLbl->setWordWrap(true);
+    GeologySetMissingLbl->hide();
     GeologySetGrid = CreateChoiceGrid(page, "Geology Set Name", "Geology Set ID");
     GeologySetLbl->setBuddy(GeologySetGrid);
-    layout->addWidget(GeologySetLbl, 0, 1);
-    layout->addWidget(GeologySetGrid, 1, 1, 2, 1);
+    auto* sets = new QVBoxLayout;
+    sets->addWidget(GeologySetLbl);
+    sets->addWidget(GeologySetMissingLbl);
+    sets->addWidget(GeologySetGrid, 1);
+    layout->addLayout(sets, 0, 1, 3, 1);
     return page;
 }
 

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "data/seed_texts.h"
 #include "desktop_fixture.h"
+#include "dialogs/geology_sets_form.h"
 #include "dialogs/options_form/options_form.h"
 #include "placeholder_child_form.h"
 #include "platform/db/errors.h"
@@ -10,6 +11,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -183,6 +185,54 @@ TEST_F(DesktopTest, ClosingTheMainWindowWhileAProjectWindowIsBusyKeepsTheProgram
     Placeholder(*MainForm)->Busy = false;
     EXPECT_TRUE(MainForm->close());
     EXPECT_EQ(MainForm->ProjectWindowCount(), 0);
+}
+
+// A value typed into the geology window and left in its cell is stored when the program exits; one
+// that cannot be stored asks, and No keeps the program running with it.
+TEST_F(DesktopTest, ExitingStoresTheValueTypedInTheGeologyWindowOrAsks) {
+    CreateWindows();
+    TDataSet& rocks = *MainData->GEOLOGYTbl;
+    const auto typeIntoFirstRock = [&](const QString& text) {
+        MainForm->show();
+        Action("DataGeological")->trigger();
+        auto* geology = MainForm->findChild<TGeoTblForm*>();
+        EXPECT_TRUE(geology && geology->isVisible());
+        if (!geology) return 0;
+        rocks.First();
+        const QModelIndex cell = geology->GeologyGrid->model()->index(0, 0);
+        geology->GeologyGrid->setCurrentIndex(cell);
+        geology->GeologyGrid->edit(cell);
+        if (auto* editor = qobject_cast<QLineEdit*>(geology->GeologyGrid->indexWidget(cell)))
+            editor->setText(text);
+        return rocks.FieldByName(QStringLiteral("Geology ID"))->AsInteger();
+    };
+    const auto stored = [&](int id) {
+        TStatement st(MainData->ADOConnection1,
+                      QStringLiteral("SELECT Description FROM GEOLOGY WHERE [Geology ID] = ?1"));
+        st.Bind(1, id);
+        return st.Step() ? st.Column(0).toString() : QString();
+    };
+    const int first = typeIntoFirstRock(QStringLiteral("Coarse sandstone"));
+    EXPECT_TRUE(MainForm->close());
+    EXPECT_EQ(stored(first), QStringLiteral("Coarse sandstone"));
+
+    const int again = typeIntoFirstRock(QStringLiteral("Fine sandstone"));
+    {
+        TConnection other;
+        other.Open(File);
+        TStatement del(other, QStringLiteral("DELETE FROM GEOLOGY WHERE [Geology ID] = ?1"));
+        del.BindAll({again});
+        del.Step();
+    }
+    int answer = mrNo;
+    TScopedAnswerer answers([&](const TMessageRequest&) { return answer; });
+    EXPECT_FALSE(MainForm->close());
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_EQ(answers.Messages().size(), 1u);
+    EXPECT_EQ(rocks.GetState(), TDataSetState::Edit);
+    answer = mrYes;
+    EXPECT_TRUE(MainForm->close());
+    EXPECT_EQ(rocks.GetState(), TDataSetState::Browse);
 }
 
 TEST_F(DesktopTest, WindowCommandsTileSideBySideThenOneAboveTheOther) {

@@ -1,5 +1,6 @@
 #include "app/project_manager.h"
 #include "app/project_name_form.h"
+#include "data/child_data.h"
 #include "desktop_fixture.h"
 #include "platform/ui/dialog_runner.h"
 
@@ -178,6 +179,62 @@ TEST_F(ProjectManagerTest, DuplicateCopiesDataOptionsAndAnnotationsButNotExporte
                                    "'Eastfield Colliery'"),
                     demo),
               1);
+}
+
+// The project window's data dialog writes the names through its own connection, as another program
+// would; the manager's list was read before.
+TEST_F(ProjectManagerTest, RenameAndDuplicateKeepTheNamesChangedSinceTheListWasRead) {
+    const int demo = DemoID();
+    const auto setNames = [&](const QString& mine, const QString& bore) {
+        TChildData child(File);
+        ASSERT_TRUE(child.LocateProject(demo));
+        child.PROJECTTbl->Edit();
+        child.PROJECTTbl->FieldByName(QStringLiteral("Mine Name"))->SetValue(mine);
+        child.PROJECTTbl->FieldByName(QStringLiteral("Bore Name"))->SetValue(bore);
+        child.PROJECTTbl->Post();
+    };
+    const auto namesOf = [&](int id) {
+        TStatement st(MainData->ADOConnection1,
+                      QStringLiteral("SELECT [Project Name], [Mine Name], [Bore Name] FROM PROJECT "
+                                     "WHERE [Project ID] = ?1"));
+        st.Bind(1, id);
+        return st.Step()
+                   ? QStringList{st.Column(0).toString(), st.Column(1).toString(), st.Column(2).toString()}
+                   : QStringList();
+    };
+    setNames(QStringLiteral("Westfield"), QStringLiteral("WF-9"));
+    // Shown again, the list reads what the file holds.
+    Manager->Reload();
+    EXPECT_EQ(Manager->ProjectList->currentItem()->text(1), QStringLiteral("Westfield"));
+
+    // Changed again after the list was read, and once more while the name dialog is open: the
+    // rename writes the name and leaves the other program's mine and bore.
+    setNames(QStringLiteral("Northfield"), QStringLiteral("NF-1"));
+    QStringList offered;
+    {
+        TScopedAnswerer answers({}, [&](QDialog& d) {
+            auto& form = dynamic_cast<TProjectNameForm&>(d);
+            offered = {form.MineNameEdt->text(), form.BoreNameEdt->text()};
+            setNames(QStringLiteral("Southfield"), QStringLiteral("SF-2"));
+            form.ProjectNameEdt->setText(QStringLiteral("Renamed"));
+            return int(mrOk);
+        });
+        EXPECT_TRUE(Manager->RenameProject());
+    }
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Northfield"), QStringLiteral("NF-1")}));
+    EXPECT_EQ(namesOf(demo),
+              (QStringList{QStringLiteral("Renamed"), QStringLiteral("Southfield"), QStringLiteral("SF-2")}));
+
+    // The duplicate starts from the names the file holds now and leaves the original's alone.
+    setNames(QStringLiteral("Eastfield"), QStringLiteral("EF-3"));
+    {
+        TScopedAnswerer answers({}, Type(QStringLiteral("Copy")));
+        EXPECT_TRUE(Manager->DuplicateProject());
+    }
+    EXPECT_EQ(namesOf(IDOf(QStringLiteral("Copy"))),
+              (QStringList{QStringLiteral("Copy"), QStringLiteral("Eastfield"), QStringLiteral("EF-3")}));
+    EXPECT_EQ(namesOf(demo),
+              (QStringList{QStringLiteral("Renamed"), QStringLiteral("Eastfield"), QStringLiteral("EF-3")}));
 }
 
 TEST_F(ProjectManagerTest, DeletingAProjectRemovesItsExportedResults) {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -418,6 +419,33 @@ TEST_F(DataFormTest, GasColumnsChoiceStoredOnOkShowsThemNextTime) {
                           });
     EXPECT_FALSE(Form->ShowForProject(*Child));
     EXPECT_TRUE(shownNextTime);
+}
+
+// The rocks offered are those the file holds when the dialog is shown; a project whose set another
+// program deleted is told so, with no rocks of another set offered in its place.
+TEST_F(DataFormTest, TheRocksAreReadAgainAndAGeologySetThatIsGoneIsSaid) {
+    TConnection other;
+    other.Open(Db.File());
+    other.ExecuteScript(QStringLiteral(
+        "INSERT INTO GEOLOGY ([Geology Set ID], Description, [Sonic Velocity], UCS) VALUES (1, 'Tuff', 3100, "
+        "40);"
+        "INSERT INTO GEOLOGY_SET ([Geology Set ID], [Geology Set Name]) VALUES (7, 'Other set');"
+        "INSERT INTO GEOLOGY ([Geology Set ID], Description, [Sonic Velocity], UCS) VALUES (7, 'Chalk', "
+        "2000, 5);"));
+    Form->Bind(*Child);
+    const QAbstractItemModel& rocks = *Form->GeologyGrid->model();
+    ASSERT_GT(rocks.rowCount(), 0);
+    EXPECT_EQ(rocks.index(rocks.rowCount() - 1, 0).data().toString(), QStringLiteral("Tuff"));
+    EXPECT_TRUE(Form->GeologySetMissingLbl->isHidden());
+    Form->Unbind();
+
+    other.ExecuteScript(QStringLiteral("DELETE FROM GEOLOGY_SET WHERE [Geology Set ID] = 1"));
+    Form->Bind(*Child);
+    EXPECT_FALSE(Form->GeologySetMissingLbl->isHidden());
+    EXPECT_EQ(Form->GeologySetMissingLbl->text(), GetStringTableText(6163));
+    EXPECT_TRUE(Form->GeologyGrid->isHidden());
+    EXPECT_EQ(Form->GeologyGrid->model()->rowCount(), 0) << "no rock of another set is offered";
+    Form->Unbind();
 }
 
 } // namespace ostrel

@@ -5,6 +5,7 @@
 #include "tests/dialogs/seed_text_lookup.h"
 #include "tests/support/demo_database.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
@@ -258,6 +259,44 @@ TEST_F(OptionsFormTest, ARefusedSeamGasValueAtOkKeepsTheDialogOpen) {
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(answers.Messages().size(), 1u);
     EXPECT_EQ(Stored("Coal Density"), before);
+}
+
+// Another program (or the reference windows) changed the shared lists after the project was opened:
+// the dialog offers what the file holds, and says so when the project's own set is gone.
+TEST_F(OptionsFormTest, ListsAreReadAgainAndAChoiceThatIsGoneIsSaidAndChosenByAClick) {
+    {
+        TConnection other;
+        other.Open(Db.File());
+        other.ExecuteScript(QStringLiteral(
+            "INSERT INTO GEOLOGY_SET ([Geology Set ID], [Geology Set Name]) VALUES (7, 'Added set');"
+            "DELETE FROM GEOLOGY_SET WHERE [Geology Set ID] = 1;"
+            "INSERT INTO CONVERSION_FORMULA ([Conversion Formula Name]) VALUES ('Added formula');"));
+    }
+    const auto names = [](const TDBGrid* grid) {
+        QStringList listed;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            listed << grid->model()->index(r, 0).data().toString();
+        return listed;
+    };
+    EXPECT_TRUE(Show([&] {
+        EXPECT_EQ(names(Form->GeologySetGrid), QStringList{QStringLiteral("Added set")});
+        EXPECT_TRUE(names(Form->ConversionFormulaGrid).contains(QStringLiteral("Added formula")));
+        EXPECT_FALSE(Form->GeologySetMissingLbl->isHidden());
+        EXPECT_EQ(Form->GeologySetMissingLbl->text(), GetStringTableText(6161));
+        EXPECT_TRUE(Form->FormulaMissingLbl->isHidden()) << "the project's formula is still there";
+        // The only set is highlighted already; clicking it chooses it.
+        EXPECT_EQ(Stored("Geology Set ID").toInt(), 1);
+        Form->show();
+        Form->PageControl->setCurrentIndex(2);
+        TDBGrid* grid = Form->GeologySetGrid;
+        const QPoint row = grid->visualRect(grid->model()->index(0, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row);
+        EXPECT_EQ(Stored("Geology Set ID").toInt(), 7);
+        EXPECT_TRUE(Form->GeologySetMissingLbl->isHidden());
+        Form->hide();
+    }));
+    Child->OPTIONSTbl->Refresh();
+    EXPECT_EQ(Stored("Geology Set ID").toInt(), 7);
 }
 
 } // namespace ostrel

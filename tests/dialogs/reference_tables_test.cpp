@@ -7,6 +7,7 @@
 #include "tests/dialogs/seed_text_lookup.h"
 #include "tests/support/demo_database.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,19 @@ protected:
         Sets.reset();
     }
     int Field(TDataSet& d, const char* name) { return d.FieldByName(QLatin1String(name))->Index(); }
+    // Types text into a cell of the grid's first row, as a person does, and leaves it in the editor.
+    static void TypeIntoCell(TDBGrid& grid, int column, const QString& text) {
+        const QModelIndex cell = grid.model()->index(0, column);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+    }
+    QString StoredText(const QString& sql) const {
+        TStatement st(Conn, sql);
+        return st.Step() ? st.Column(0).toString() : QString();
+    }
 
     TSeedTextLookup Texts;
     TDemoDatabase Db;
@@ -141,6 +155,70 @@ TEST_F(ReferenceTables, ANewFormulaIsStoredWhenTheFormulaListIsLeft) {
     EXPECT_FALSE(form.Navigator->BtnClick(TNavigateBtn::Delete));
     EXPECT_EQ(Formulas->RecordCount(), formulas);
     EXPECT_TRUE(answers.Messages().back().Text.contains(DemoProjectName()));
+}
+
+// Closing a reference window stores the value still in a cell editor; a row that cannot be stored
+// asks: No keeps the window open with what was typed, Yes drops it and closes.
+TEST_F(ReferenceTables, ClosingAReferenceWindowStoresTheValueTypedOrAsks) {
+    const QString description = QStringLiteral("SELECT Description FROM GEOLOGY WHERE [Geology ID] = %1");
+    {
+        TGeoTblForm form(Sets.get(), Rocks.get());
+        form.show();
+        Sets->First();
+        Rocks->First();
+        const QString rock = description.arg(Rocks->FieldByName(QStringLiteral("Geology ID"))->AsInteger());
+        TypeIntoCell(*form.GeologyGrid, 0, QStringLiteral("Banded siltstone"));
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(Rocks->GetState(), TDataSetState::Browse);
+        EXPECT_EQ(StoredText(rock), QStringLiteral("Banded siltstone"));
+
+        // Another program deletes the rock while it is being typed: the post is refused.
+        form.show();
+        Rocks->First();
+        const int id = Rocks->FieldByName(QStringLiteral("Geology ID"))->AsInteger();
+        TypeIntoCell(*form.GeologyGrid, 0, QStringLiteral("Grey mudstone"));
+        TConnection other;
+        other.Open(Db.File());
+        other.ExecuteScript(QStringLiteral("DELETE FROM GEOLOGY WHERE [Geology ID] = %1").arg(id));
+        int answer = mrNo;
+        TScopedAnswerer answers([&](const TMessageRequest&) { return answer; });
+        EXPECT_FALSE(form.close());
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(answers.Messages().size(), 1u);
+        EXPECT_TRUE(answers.Messages()[0].Text.startsWith(QStringLiteral("The row could not be stored")))
+            << answers.Messages()[0].Text.toStdString();
+        EXPECT_EQ(Rocks->FieldByName(QStringLiteral("Description"))->AsString(),
+                  QStringLiteral("Grey mudstone"))
+            << "the typed value is kept";
+        answer = mrYes;
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(Rocks->GetState(), TDataSetState::Browse);
+        EXPECT_EQ(answers.Messages().size(), 2u);
+
+        // A value its field refuses is asked about once; No types it back into its cell.
+        form.show();
+        Rocks->First();
+        TypeIntoCell(*form.GeologyGrid, 1, QStringLiteral("abc"));
+        answer = mrNo;
+        EXPECT_FALSE(form.close());
+        EXPECT_EQ(answers.Messages().size(), 3u);
+        const QModelIndex cell = form.GeologyGrid->model()->index(0, 1);
+        auto* editor = qobject_cast<QLineEdit*>(form.GeologyGrid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+        answer = mrYes;
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(answers.Messages().size(), 4u);
+    }
+    TConvTblForm form(Formulas.get(), SV.get(), UCS.get());
+    form.show();
+    Formulas->First();
+    SV->First();
+    TypeIntoCell(*form.SVConversionGrid, 1, QStringLiteral("2.5"));
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(StoredText(QStringLiteral("SELECT Power FROM SV_CONVERSION WHERE [SV Conversion ID] = %1")
+                             .arg(SV->FieldByName(QStringLiteral("SV Conversion ID"))->AsInteger())),
+              QStringLiteral("2.5"));
 }
 
 } // namespace ostrel
