@@ -396,6 +396,12 @@ const TSeedText kEnglishTexts[] = {
     {6097, "%s: \"%s\" is %g. %s", "Model input check: a value outside its limits; formatted with the table (and row), the field, the value and the limit message"},
     {6098, "The value must not be negative.", "Model input check: limit message of the sonic velocity and strength of the lithology log"},
     {6099, "This project is open in another program. It is opened for viewing only: changes cannot be saved.", "Message when a project that another program has open is opened"},
+    {6180, "%s: \"%s\" holds %s, which is not a number the program can use. %s", "Data check: a stored value that is text, infinite or beyond its column; formatted with the table (and row), the field, the value and the limit message"},
+    {6181, "The value must not be greater than the row's \"Depth To\", %g.", "Data check: limit message of a lithology or seam top that lies below its bottom; formatted with the bottom depth in metres"},
+    {6182, "%s: \"Sonic Velocity\" is 0 in every stratum from %g to %g m. The floor model needs a value greater than 0 below the working seam.", "Data check of the floor model: no sonic velocity in the floor; formatted with the table and the depths in metres"},
+    {6183, "The project's data cannot be used:\n%s\n\nOpen the project data to correct it?", "Project window opening a project with a stored value that is not a number; formatted with the data check's message; Yes opens the data dialog"},
+    {6184, "The project's data cannot be read:\n%s\n\nThe project cannot be opened until the value is corrected.", "Project window opening a project whose stored values cannot be read at all; formatted with the data check's message"},
+    {6185, "The project's data cannot be used:\n%s", "Project window opening a project with a stored value that is not a number, where the window cannot offer to correct it (view only, or a geology set or conversion formula); formatted with the data check's message"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},
