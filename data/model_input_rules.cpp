@@ -98,7 +98,8 @@ std::optional<QString> CheckRows(const TDataSet& table, const char* tableName, b
             const double v = value.toDouble();
             const double depthTo = Value(table, row, "Depth To").toDouble();
             if (const std::optional<QString> refusal = Refusal(QLatin1String(tableName), check, v, depthTo))
-                return Format(kOutOfRangeTextID, {where, std::string(check.Field), v, refusal->toStdString()});
+                return Format(kOutOfRangeTextID,
+                              {where, std::string(check.Field), v, refusal->toStdString()});
         }
     }
     return std::nullopt;
@@ -125,7 +126,8 @@ std::optional<QString> CheckFloorSonicVelocity(const TChildData& c) {
         if (f(log, row, "Depth From") < end && f(log, row, "Depth To") > top &&
             Value(log, row, "Sonic Velocity").toInt() > 0)
             return std::nullopt;
-    return Format(kNoFloorSVTextID, {std::string("LITHOLOGY"), static_cast<double>(top), static_cast<double>(end)});
+    return Format(kNoFloorSVTextID,
+                  {std::string("LITHOLOGY"), static_cast<double>(top), static_cast<double>(end)});
 }
 
 // ---- values stored by another program ----
@@ -241,7 +243,8 @@ std::optional<TStoredValueRefusal> ScanTable(const TConnection& connection, cons
     std::string where = scanned.Table;
     if (scanned.Key) {
         if (table == QLatin1String("LITHOLOGY") || table == QLatin1String("SEAM"))
-            where = RowLabel(scanned.Table, st.Column(0), st.Column(1), st.Column(2), st.Column(3).toString());
+            where =
+                RowLabel(scanned.Table, st.Column(0), st.Column(1), st.Column(2), st.Column(3).toString());
         else
             where += std::string(" row (") + scanned.Key + " " + st.Column(0).toString().toStdString() + ")";
     }
@@ -249,9 +252,9 @@ std::optional<TStoredValueRefusal> ScanTable(const TConnection& connection, cons
         const int column = 4 + 2 * static_cast<int>(i);
         if (st.Column(column).toInt() == 0) continue;
         const TFieldDef& f = *fields[i];
-        return TStoredValueRefusal{table, Format(kNotANumberTextID, {where, f.Name.toStdString(),
-                                                                     StoredText(st.Column(column + 1)),
-                                                                     AcceptedRange(table, f).toStdString()})};
+        return TStoredValueRefusal{
+            table, Format(kNotANumberTextID, {where, f.Name.toStdString(), StoredText(st.Column(column + 1)),
+                                              AcceptedRange(table, f).toStdString()})};
     }
     return std::nullopt;
 }
@@ -268,7 +271,8 @@ std::optional<TStoredValueRefusal> CheckStoredNumbers(const TConnection& connect
 QString CheckModelInputs(const TChildData& c, bool floor) {
     if (c.PROJECTTbl->RowCount() > 0)
         if (const TField* id = c.PROJECTTbl->FindField(QStringLiteral("Project ID")); id && !id->IsNull())
-            if (const std::optional<TStoredValueRefusal> refusal = CheckStoredNumbers(c.Connection, id->AsInteger()))
+            if (const std::optional<TStoredValueRefusal> refusal =
+                    CheckStoredNumbers(c.Connection, id->AsInteger()))
                 return refusal->Message;
     using E = TExtra;
     const auto roofData = [&c] {
@@ -280,12 +284,14 @@ QString CheckModelInputs(const TChildData& c, bool floor) {
         CheckRows(*c.LONGWALLTbl, "LONGWALL", true,
                   {{"LW Width"}, {"LW Length"}, {"LW Ratio"}, {"Pillar Width"}}),
         // A null roof choice reads as the first, a strong roof.
-        floor ? CheckRows(*c.FLOORTbl, "FLOOR", true,
-                          {{"Stress Ratio"}, {"Direction"}, {"Gas Release Zone"}, {"Roof Data", E::Choice, true}})
+        floor ? CheckRows(
+                    *c.FLOORTbl, "FLOOR", true,
+                    {{"Stress Ratio"}, {"Direction"}, {"Gas Release Zone"}, {"Roof Data", E::Choice, true}})
               : std::nullopt,
         // The floor model reads the roof strength only when told to use it.
-        floor && c.FLOORTbl->RowCount() > 0 && roofData() == 2 ? CheckRows(*c.FLOORTbl, "FLOOR", true, {{"UCS"}})
-                                                               : std::nullopt,
+        floor && c.FLOORTbl->RowCount() > 0 && roofData() == 2
+            ? CheckRows(*c.FLOORTbl, "FLOOR", true, {{"UCS"}})
+            : std::nullopt,
         // Every section's seam gas table reads these two.
         CheckRows(*c.OPTIONSTbl, "OPTIONS", true,
                   {{"Relaxation Threshold", E::None, true}, {"Coal Density", E::None, true}}),

@@ -124,7 +124,8 @@ TChildForm::~TChildForm() {
 namespace {
 
 // The stored value of the project that no field can hold, read with SQL before any dataset reads it.
-std::optional<TStoredValueRefusal> StoredValueRefusal(const TChildData* data, const QString& file, int projectId) {
+std::optional<TStoredValueRefusal> StoredValueRefusal(const TChildData* data, const QString& file,
+                                                      int projectId) {
     try {
         if (data) return CheckStoredNumbers(data->Connection, projectId);
         TConnection connection;
@@ -136,7 +137,8 @@ std::optional<TStoredValueRefusal> StoredValueRefusal(const TChildData* data, co
 }
 
 QString FormatText(int id, const QString& argument) {
-    return QString::fromStdString(FormatMessage(GetStringTableText(id).toStdString(), {argument.toStdString()}));
+    return QString::fromStdString(
+        FormatMessage(GetStringTableText(id).toStdString(), {argument.toStdString()}));
 }
 
 } // namespace
@@ -146,8 +148,8 @@ bool TChildForm::LoadProject(int projectId) {
         StoredValueRefusal(ChildData.get(), DatabaseFile, projectId);
     if (!ChildData || !DrawableManager) {
         if (refused)
-            ui::ShowMessageBox(this, FormatText(6184, refused->Message), windowTitle(), ui::TMessageButtons::Ok,
-                               ui::TMessageIcon::Warning);
+            ui::ShowMessageBox(this, FormatText(6184, refused->Message), windowTitle(),
+                               ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
         else if (ChildDataFailed)
             ui::ShowMessageBox(this, QStringLiteral("Exception 1 in TChildForm::FormCreate."), windowTitle());
         return false;

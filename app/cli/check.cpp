@@ -6,7 +6,10 @@
 #include "app/cli/subcommands.h"
 #include "app/project_session.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace ostrel {
 
@@ -21,18 +24,23 @@ int CmdCheck(const TCommandLine& a) {
         PrintLine(stdout, refused.isEmpty() ? QStringLiteral("0") : refused);
         return refused.isEmpty() ? 0 : 3;
     }
-    // Without a model, every model's checks: one line for each model that cannot run.
-    const std::pair<TModelKind, const char*> models[] = {
-        {TModelKind::Floor, "floor"}, {TModelKind::RoofMedium, "roof-medium"}, {TModelKind::RoofLarge, "roof-large"}};
-    bool refusedAny = false;
+    // Without a model, every model's checks: one line for each refusal, naming the models it stops.
+    const std::pair<TModelKind, const char*> models[] = {{TModelKind::Floor, "floor"},
+                                                         {TModelKind::RoofMedium, "roof-medium"},
+                                                         {TModelKind::RoofLarge, "roof-large"}};
+    std::vector<std::pair<QString, QStringList>> refusals; // message, models
     for (const auto& [kind, name] : models) {
         const QString refused = ModelRefusal(kind, *session);
         if (refused.isEmpty()) continue;
-        PrintLine(stdout, QStringLiteral("%1: %2").arg(QLatin1String(name), refused));
-        refusedAny = true;
+        auto same =
+            std::find_if(refusals.begin(), refusals.end(), [&](const auto& r) { return r.first == refused; });
+        if (same == refusals.end()) same = refusals.insert(refusals.end(), {refused, {}});
+        same->second << QLatin1String(name);
     }
-    if (!refusedAny) PrintLine(stdout, QStringLiteral("0"));
-    return refusedAny ? 3 : 0;
+    for (const auto& [message, names] : refusals)
+        PrintLine(stdout, QStringLiteral("%1: %2").arg(names.join(QStringLiteral(", ")), message));
+    if (refusals.empty()) PrintLine(stdout, QStringLiteral("0"));
+    return refusals.empty() ? 0 : 3;
 }
 
 } // namespace
@@ -46,7 +54,7 @@ const TSubcommand& CheckSubcommand() {
         "Runs the checks that compute makes before it computes: every value the model reads within the\n"
         "limits of the data dialog, and the model's check of the lithology log. Prints 0 and exits 0 when\n"
         "the model can run; otherwise prints the check's message and exits 3. Without --model, checks\n"
-        "every model and prints one line \"MODEL: message\" for each model that cannot run.\n"
+        "every model and prints one line \"MODELS: message\" for each refusal, naming the models it stops.\n"
         "A value stored as text, infinity or beyond its column is a bad file: one line naming table, row\n"
         "and field on standard error, exit 2 (as for every subcommand that opens the project).\n"
         "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
