@@ -56,9 +56,9 @@ bool InputAccepted(TModelKind kind, const TProjectSession& session, const QStrin
 // both ask this, so that check passes exactly what compute accepts (but the distance).
 QString ModelRefusal(TModelKind kind, const TProjectSession& session);
 
-// Checks as ModelRefusal, then the distance, and computes the section at distance as Goto does (the profile,
-// the floor's load, the cells). Returns 0, or 3 after writing the message of the input check, the data check
-// or the model's error as one line "ostrel COMMAND: ..." on standard error.
+// Checks as ModelRefusal, then the distance, and computes the section at distance as Goto does (the
+// profile, the floor's load, the cells). Returns 0, or 3 after writing the message of the input
+// check, the data check or the model's error as one line "ostrel COMMAND: ..." on standard error.
 int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command);
 
 } // namespace ostrel
