@@ -7,9 +7,12 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace ostrel {
 
 class TChildData;
+class TConnection;
 
 namespace modelinput {
 
@@ -22,11 +25,31 @@ constexpr int kMissingRowTextID = 6095; // "The project has no %s row ..."
 constexpr int kNotEnteredTextID = 6096; // "%s: \"%s\" is not entered."
 constexpr int kOutOfRangeTextID = 6097; // "%s: \"%s\" is %g. %s"
 constexpr int kNegativeTextID = 6098;   // "The value must not be negative."
+constexpr int kNotANumberTextID = 6180; // "%s: \"%s\" holds %s, which is not a number. %s"
+constexpr int kAboveToTextID = 6181;    // "The value must not be greater than the row's \"Depth To\", %g."
+constexpr int kNoFloorSVTextID = 6182;  // "%s: \"Sonic Velocity\" is 0 in every stratum from %g to %g m ..."
+
+// The choices of FLOOR "Roof Data": strong, weak, the floor's UCS, the roof log's UCS.
+constexpr int kRoofDataChoices = 4;
 
 } // namespace modelinput
 
+// A value of the project's rows that no number field can hold: text (also "NaN" or "Inf" as text) in
+// a number column of a table another program made without STRICT, infinity, or a number beyond its
+// column's range. Read with SQL straight from the file, before any dataset reads the rows and
+// whatever the datasets make of them; the project's detail tables, and the geology set and
+// conversion formula its options name. Table: where the value is, for the window that offers to
+// correct it.
+struct TStoredValueRefusal {
+    QString Table;
+    QString Message; // names table, row, field, value and the accepted range
+};
+std::optional<TStoredValueRefusal> CheckStoredNumbers(const TConnection& connection, int projectId);
+
 // Empty when a model can start on the project the data module stands on; otherwise one message
-// naming the table (and row), the field and the value. floor: the floor model's inputs too.
+// naming the table (and row), the field, the value and the accepted range: the stored values as
+// above, the entry limits of every value the model reads, and what the model cannot compute with.
+// floor: the floor model's inputs too.
 QString CheckModelInputs(const TChildData& data, bool floor);
 
 } // namespace ostrel

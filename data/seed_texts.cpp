@@ -400,6 +400,12 @@ const TSeedText kEnglishTexts[] = {
     {6161, "The geology set this project used no longer exists. Click a set in the list to choose one.", "Options dialog: the project's geology set was deleted; shown above the list of sets"},
     {6162, "The conversion formula this project used no longer exists. Click a formula in the list to choose one.", "Options dialog: the project's conversion formula was deleted; shown above the list of formulae"},
     {6163, "The geology set this project used no longer exists. Choose one in the options (Tools menu).", "Project data dialog: the project's geology set was deleted, so no rocks are offered; shown instead of the rock list"},
+    {6180, "%s: \"%s\" holds %s, which is not a number the program can use. %s", "Data check: a stored value that is text, infinite or beyond its column; formatted with the table (and row), the field, the value and the limit message"},
+    {6181, "The value must not be greater than the row's \"Depth To\", %g.", "Data check: limit message of a lithology or seam top that lies below its bottom; formatted with the bottom depth in metres"},
+    {6182, "%s: \"Sonic Velocity\" is 0 in every stratum from %g to %g m. The floor model needs a value greater than 0 below the working seam.", "Data check of the floor model: no sonic velocity in the floor; formatted with the table and the depths in metres"},
+    {6183, "The project's data cannot be used:\n%s\n\nOpen the project data to correct it?", "Project window opening a project with a stored value that is not a number; formatted with the data check's message; Yes opens the data dialog"},
+    {6184, "The project's data cannot be read:\n%s\n\nThe project cannot be opened until the value is corrected.", "Project window opening a project whose stored values cannot be read at all; formatted with the data check's message"},
+    {6185, "The project's data cannot be used:\n%s", "Project window opening a project with a stored value that is not a number, where the window cannot offer to correct it (view only, or a geology set or conversion formula); formatted with the data check's message"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},

@@ -4,9 +4,12 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "data/child_data.h"
+#include "data/model_input_rules.h"
 #include "data/string_table.h"
 #include "data/sv_ucs_conversion.h"
+#include "dialogs/data_form/data_form.h"
 #include "drawables/drawable_manager.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/ui/accessibility.h"
@@ -29,7 +32,7 @@
 namespace ostrel {
 
 TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidget* parent)
-    : QWidget(parent), Host(host) {
+    : QWidget(parent), Host(host), DatabaseFile(databaseFile) {
     resize(702, 480);
     PageControl1 = new QTabWidget(this);
     PageControl1->setDocumentMode(true);
@@ -89,7 +92,8 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     try {
         ChildData = std::make_unique<TChildData>(databaseFile);
     } catch (const std::exception&) {
-        ui::ShowMessageBox(this, QStringLiteral("Exception 1 in TChildForm::FormCreate."), windowTitle());
+        // Told when the project is loaded: a value the datasets cannot hold is named then.
+        ChildDataFailed = true;
         ChildData.reset();
     }
     // 3, 4. The manager on the vertical page.
@@ -117,15 +121,87 @@ TChildForm::~TChildForm() {
     ChildData.reset();
 }
 
+namespace {
+
+// The stored value of the project that no field can hold, read with SQL before any dataset reads it.
+std::optional<TStoredValueRefusal> StoredValueRefusal(const TChildData* data, const QString& file,
+                                                      int projectId) {
+    try {
+        if (data) return CheckStoredNumbers(data->Connection, projectId);
+        TConnection connection;
+        connection.Open(file, TConnection::TOpenMode::ReadOnly);
+        return CheckStoredNumbers(connection, projectId);
+    } catch (const std::exception&) {
+        return std::nullopt; // a file that cannot be read says so where it is opened
+    }
+}
+
+QString FormatText(int id, const QString& argument) {
+    return QString::fromStdString(
+        FormatMessage(GetStringTableText(id).toStdString(), {argument.toStdString()}));
+}
+
+} // namespace
+
 bool TChildForm::LoadProject(int projectId) {
-    if (!ChildData || !DrawableManager) return false;
-    if (!ChildData->LocateProject(projectId)) return false;
-    TLoadedProject loaded = ostrel::LoadProject(*ChildData);
-    AllData = std::move(loaded.AllData);
-    Conversion = std::move(loaded.Conversion);
-    Scene = std::make_unique<TSectionScene>(*DrawableManager, *AllData, this, &ChildData->Connection);
+    const std::optional<TStoredValueRefusal> refused =
+        StoredValueRefusal(ChildData.get(), DatabaseFile, projectId);
+    if (!ChildData || !DrawableManager) {
+        if (refused)
+            ui::ShowMessageBox(this, FormatText(6184, refused->Message), windowTitle(),
+                               ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
+        else if (ChildDataFailed)
+            ui::ShowMessageBox(this, QStringLiteral("Exception 1 in TChildForm::FormCreate."), windowTitle());
+        return false;
+    }
+    try {
+        if (!ChildData->LocateProject(projectId)) return false;
+        TLoadedProject loaded = ostrel::LoadProject(*ChildData);
+        AllData = std::move(loaded.AllData);
+        Conversion = std::move(loaded.Conversion);
+        Scene = std::make_unique<TSectionScene>(*DrawableManager, *AllData, this, &ChildData->Connection);
+    } catch (const std::exception&) {
+        if (!refused) throw;
+        // The datasets cannot read the value either: the window has nothing to show or correct.
+        Scene.reset();
+        AllData.reset();
+        Conversion.reset();
+        ui::ShowMessageBox(this, FormatText(6184, refused->Message), windowTitle(), ui::TMessageButtons::Ok,
+                           ui::TMessageIcon::Warning);
+        return false;
+    }
     SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
+    if (refused) OfferCorrection(refused->Message, refused->Table);
     return true;
+}
+
+void TChildForm::OfferCorrection(const QString& message, const QString& table) {
+    int page = -1;
+    if (table == QLatin1String("WORKING_SEAM") || table == QLatin1String("LONGWALL") ||
+        table == QLatin1String("FLOOR"))
+        page = TDataForm::Geometry;
+    else if (table == QLatin1String("LITHOLOGY"))
+        page = TDataForm::Lithology;
+    else if (table == QLatin1String("SEAM"))
+        page = TDataForm::CoalSeams;
+    const bool options = table == QLatin1String("OPTIONS");
+    // The geology sets and formulae are corrected in their own windows, and a view-only window
+    // corrects nothing.
+    if ((page < 0 && !options) || ViewOnly) {
+        ui::ShowMessageBox(this, FormatText(6185, message), windowTitle(), ui::TMessageButtons::Ok,
+                           ui::TMessageIcon::Warning);
+        return;
+    }
+    if (ui::ShowMessageBox(this, FormatText(6183, message), windowTitle(), ui::TMessageButtons::YesNo,
+                           ui::TMessageIcon::Warning) != ui::mrYes)
+        return;
+    // Once the window is shown, as the Data menu would open it.
+    QTimer::singleShot(0, this, [this, page, options] {
+        if (options)
+            ShowOptionsForm();
+        else
+            ShowDataForm(page);
+    });
 }
 
 int TChildForm::GetUnits() const {

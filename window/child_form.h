@@ -177,8 +177,12 @@ private:
 
     void SetStatus(int panel, const QString& text);
     void ApplyPage(bool vertical);
+    // Names a stored value of the project that no field can hold and offers the dialog that corrects it.
+    void OfferCorrection(const QString& message, const QString& table);
 
     TChildFormHost& Host;
+    QString DatabaseFile;
+    bool ChildDataFailed = false; // the data module could not be made: told when a project is loaded
     std::unique_ptr<TChildData> ChildData;
     std::unique_ptr<TAllData> AllData;
     std::unique_ptr<TSVUCSConversion> Conversion;

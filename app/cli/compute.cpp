@@ -102,18 +102,16 @@ int CmdCompute(const TCommandLine& a) {
 
     const std::unique_ptr<TProjectSession> session = OpenProject(args);
     TAllData& data = *session->AllData;
-    if (!InputAccepted(kind, *session, QStringLiteral("compute"), stderr)) return 3;
-
+    // The checks of ostrel check, then the distances.
+    if (const QString refused = ModelRefusal(kind, *session); !refused.isEmpty()) {
+        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(refused));
+        return 3;
+    }
     for (const int d : {start, end})
         CheckDistance(kind, data, d);
 
     const std::unique_ptr<TModel> model =
         CreateModel(kind, session->AllData.get(), session->Conversion.get());
-    const float code = model->CheckData();
-    if (code != 0) {
-        PrintLine(stderr, QStringLiteral("ostrel compute: %1").arg(DataCheckMessage(code, model->GapDepth)));
-        return 3;
-    }
 
     // Rows go out as each section is computed, so a long sweep holds one section at a time.
     TCommandOutput output(a.Value(QStringLiteral("--out")));

@@ -71,16 +71,21 @@ bool InputAccepted(TModelKind kind, const TProjectSession& session, const QStrin
     return false;
 }
 
-int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command) {
-    if (!InputAccepted(kind, session, command, stderr)) return 3;
-    CheckDistance(kind, *session.AllData, distance);
+QString ModelRefusal(TModelKind kind, const TProjectSession& session) {
+    const QString message = CheckModelInput(kind, *session.ChildData);
+    if (!message.isEmpty()) return message;
     const std::unique_ptr<TModel> model = CreateModel(kind, session.AllData.get(), session.Conversion.get());
     const float code = model->CheckData();
-    if (code != 0) {
-        PrintLine(stderr,
-                  QStringLiteral("ostrel %1: %2").arg(command, DataCheckMessage(code, model->GapDepth)));
+    return code == 0 ? QString() : DataCheckMessage(code, model->GapDepth);
+}
+
+int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command) {
+    if (const QString refused = ModelRefusal(kind, session); !refused.isEmpty()) {
+        PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, refused));
         return 3;
     }
+    CheckDistance(kind, *session.AllData, distance);
+    const std::unique_ptr<TModel> model = CreateModel(kind, session.AllData.get(), session.Conversion.get());
     try {
         model->Initialise(distance);
         model->CalculateSonicVelocity();

@@ -51,11 +51,14 @@ void CheckDistance(TModelKind kind, const TAllData& data, int distance);
 // The model-input check of section/: true when the values let the model start; otherwise prints the
 // message (on stderr prefixed "ostrel COMMAND: ", on stdout as it stands) and returns false.
 bool InputAccepted(TModelKind kind, const TProjectSession& session, const QString& command, std::FILE* out);
+// Every check a model run makes before it computes, in its order: the model-input check, then the
+// model's data check. Empty when the model can start; otherwise the message. check and compute
+// both ask this, so that check passes exactly what compute accepts (but the distance).
+QString ModelRefusal(TModelKind kind, const TProjectSession& session);
 
-// Checks the input and the distance, then runs the model's data check and computes the section at
-// distance as Goto does (the profile, the floor's load, the cells). Returns 0, or 3 after writing the
-// message of the input check, the data check or the model's error as one line "ostrel COMMAND: ..."
-// on standard error.
+// Checks as ModelRefusal, then the distance, and computes the section at distance as Goto does (the
+// profile, the floor's load, the cells). Returns 0, or 3 after writing the message of the input
+// check, the data check or the model's error as one line "ostrel COMMAND: ..." on standard error.
 int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command);
 
 } // namespace ostrel

@@ -1,6 +1,7 @@
 #include "tests/window/window_fixture.h"
 
 #include "data/string_table.h"
+#include "dialogs/data_form/data_form.h"
 
 #include "drawables/drawable_text_box.h"
 #include "platform/ui/paint_box.h"
@@ -95,6 +96,58 @@ TEST_F(ChildFormTest, AFailedDataCheckShowsItsMessageAndKeepsTheShownSection) {
     EXPECT_EQ(Form->Snapshot()->CalculationSetData->Distance, 100);
     EXPECT_FALSE(Form->IsBusy());
     EXPECT_TRUE(Host.Enabled[QStringLiteral("ViewGoto")]);
+}
+
+TEST_F(ChildFormTest, AProjectWithAValueNoFieldHoldsNamesItAndOffersTheDataDialog) {
+    // Another program's log: no STRICT, so that text fits in a number column.
+    const QString loose = QStringLiteral(
+        "ALTER TABLE LITHOLOGY RENAME TO OLD_LITHOLOGY;"
+        "CREATE TABLE LITHOLOGY ([Lithology ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Project ID] INTEGER,"
+        " [Depth From] REAL, [Depth To] REAL, [Sonic Velocity] INTEGER, [UCS] INTEGER);"
+        "INSERT INTO LITHOLOGY SELECT * FROM OLD_LITHOLOGY; DROP TABLE OLD_LITHOLOGY;");
+    const struct {
+        const char* name;
+        QString sql;
+        QStringList named;
+        bool readable; // the datasets read it, so that the window opens and offers the dialog
+    } cases[] = {
+        {"beyond a 32-bit depth",
+         QStringLiteral("UPDATE LITHOLOGY SET [Depth To] = 1e39 WHERE [Depth From] = 210"),
+         {"LITHOLOGY", "Lithology ID 3", "\"Depth To\"", "1e+39"},
+         true},
+        {"text in a strength",
+         loose + QStringLiteral("UPDATE LITHOLOGY SET [UCS] = 'abc' WHERE [Depth From] = 210"),
+         {"LITHOLOGY", "210-228 m", "\"UCS\"", "\"abc\""},
+         false},
+    };
+    std::vector<std::unique_ptr<TDemoDatabase>> files; // outlive the windows over them
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form.reset();
+        files.push_back(std::make_unique<TDemoDatabase>());
+        File = files.back()->File();
+        Sql(c.sql);
+        std::vector<ui::TMessageRequest> messages;
+        ui::TScopedAnswerer answer([&](const ui::TMessageRequest& r) {
+            messages.push_back(r);
+            return int(ui::mrYes);
+        });
+        Host.DataFormPages.clear();
+        Form = std::make_unique<TChildForm>(Host, File);
+        const bool loaded = Form->LoadProject(ProjectId());
+        ASSERT_EQ(messages.size(), 1u);
+        for (const QString& part : c.named)
+            EXPECT_TRUE(messages[0].Text.contains(part))
+                << part.toStdString() << " in " << messages[0].Text.toStdString();
+        EXPECT_FALSE(messages[0].Text.contains(QLatin1String("Exception")));
+        if (!c.readable && !loaded) continue;
+        // Yes opens the data dialog on the page of the value, once the window is shown.
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(messages[0].Buttons, ui::TMessageButtons::YesNo);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Host.DataFormPages, std::vector<int>{TDataForm::Lithology});
+    }
+    Form.reset();
 }
 
 // Animates from 100 to end by step; answers the pause prompt with answer(distance).

@@ -66,6 +66,11 @@ public:
     void HidePropertyForm() override { PropertiesShown = false; }
     // The options dialog's OK: the answer edits the window's OPTIONS row and says whether it was stored.
     bool RunOptionsForm(TChildForm& form, bool) override { return OptionsAnswer && OptionsAnswer(form); }
+    // The data dialog's pages as they were asked for; it is cancelled.
+    bool RunDataForm(TChildForm&, int page) override {
+        DataFormPages.push_back(page);
+        return false;
+    }
 
     // Chooses the analysis as the main window's radio commands do.
     void Choose(const char* analysis) {
@@ -79,6 +84,7 @@ public:
     std::function<void(int, const QString&)> OnStatus;
     std::function<bool(TChildForm&)> OptionsAnswer;
     std::set<QString> Checked;
+    std::vector<int> DataFormPages;
     std::map<QString, bool> Enabled;
     TGotoForm Goto;
     TZoomForm Zoom;
