@@ -6,6 +6,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
+#include <optional>
+
 namespace ostrel {
 
 namespace {
@@ -53,15 +55,18 @@ QString InsertSql(const QString& table, const QStringList& columns, std::size_t 
 }
 
 // Appends the items, all or none: inside the export's transaction (or a transaction of its own when
-// called alone), so that a failure at any row leaves the file as it was. Several rows go into one
-// statement.
+// called alone), so that a failure at any row leaves the file as it was once that transaction is rolled
+// back. No savepoint of its own inside the caller's: the inserts reuse the pages that the delete of the
+// replaced cells freed, and a savepoint would copy each of them to its journal first. Several rows go
+// into one statement.
 template <class Item, class BindFn>
 void SaveCells(TConnection& connection, const QString& table, const QStringList& columns,
                const std::vector<Item>& items, BindFn bind, const TProgressHook& progress) {
     const int width = static_cast<int>(columns.size());
     TStatement single(connection, InsertSql(table, columns, 1));
     TStatement many(connection, InsertSql(table, columns, kRowsPerInsert));
-    TTransaction tx(connection);
+    std::optional<TTransaction> tx;
+    if (!connection.InTransaction()) tx.emplace(connection);
     std::size_t done = 0;
     std::size_t reported = 0;
     while (done < items.size()) {
@@ -84,7 +89,7 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
             progress(done);
         }
     }
-    tx.Commit();
+    if (tx) tx->Commit();
 }
 
 void BindFloat(TStatement& st, int index, float v) {
