@@ -12,41 +12,37 @@ namespace {
 // and CALCULATED_LOAD carry their project as well and go with it by the reference rule.)
 const char* const kSetRowTables[] = {"CALCULATED_FRACTURE", "CALCULATED_STRESS", "CALCULATED_SEAM_GAS"};
 
-int Run(const TConnection& connection, const QString& sql, std::int32_t value = 0, bool bind = false) {
+void RunDelete(const TConnection& connection, const QString& sql) {
     TStatement st(connection, sql);
-    if (bind) st.BindInt(1, value);
-    while (st.Step()) {
+    st.Step();
+}
+
+void RemoveOrphanedResults(const TConnection& connection) {
+    for (const char* name : kSetRowTables) {
+        const QString table = QString::fromUtf8(name);
+        // The distinct identifiers by successive index seeks (each min() above the last is one seek),
+        // then only the rows of the missing sets, again through the index.
+        RunDelete(connection,
+                  QStringLiteral("WITH RECURSIVE ids(id) AS ("
+                                 "SELECT min([Calculation Set ID]) FROM [%1] "
+                                 "UNION ALL SELECT (SELECT min([Calculation Set ID]) FROM [%1] "
+                                 "WHERE [Calculation Set ID] > ids.id) FROM ids WHERE ids.id IS NOT NULL) "
+                                 "DELETE FROM [%1] WHERE [Calculation Set ID] IN (SELECT id FROM ids "
+                                 "WHERE id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM [CALCULATION_SET] s "
+                                 "WHERE s.[Calculation Set ID] = ids.id))")
+                      .arg(table));
+        RunDelete(connection,
+                  QStringLiteral("DELETE FROM [%1] WHERE [Calculation Set ID] IS NULL").arg(table));
     }
-    return st.Changes();
 }
 
 } // namespace
 
 void RemoveCalculationSets(const TConnection& connection, std::int32_t projectID) {
-    Run(connection, QStringLiteral("DELETE FROM [CALCULATION_SET] WHERE [Project ID] = ?1"), projectID, true);
+    TStatement sets(connection, QStringLiteral("DELETE FROM [CALCULATION_SET] WHERE [Project ID] = ?1"));
+    sets.BindInt(1, projectID);
+    sets.Step();
     RemoveOrphanedResults(connection);
-}
-
-int RemoveOrphanedResults(const TConnection& connection) {
-    int removed = 0;
-    for (const char* name : kSetRowTables) {
-        const QString table = QString::fromUtf8(name);
-        // The distinct identifiers by successive index seeks (each min() above the last is one seek),
-        // then only the rows of the missing sets, again through the index.
-        removed +=
-            Run(connection,
-                QStringLiteral("WITH RECURSIVE ids(id) AS ("
-                               "SELECT min([Calculation Set ID]) FROM [%1] "
-                               "UNION ALL SELECT (SELECT min([Calculation Set ID]) FROM [%1] "
-                               "WHERE [Calculation Set ID] > ids.id) FROM ids WHERE ids.id IS NOT NULL) "
-                               "DELETE FROM [%1] WHERE [Calculation Set ID] IN (SELECT id FROM ids "
-                               "WHERE id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM [CALCULATION_SET] s "
-                               "WHERE s.[Calculation Set ID] = ids.id))")
-                    .arg(table));
-        removed +=
-            Run(connection, QStringLiteral("DELETE FROM [%1] WHERE [Calculation Set ID] IS NULL").arg(table));
-    }
-    return removed;
 }
 
 } // namespace ostrel

@@ -12,12 +12,9 @@ namespace ostrel {
 class TConnection;
 
 // Deletes every calculation set row of the project as the file holds it now, with their result rows,
-// and every result row whose set is gone.
+// and every result row (cells, seam gas rows) whose set row does not exist or that names none. The
+// sweep walks the distinct set identifiers through each table's index: a few look-ups per set, not a
+// pass over every cell.
 void RemoveCalculationSets(const TConnection& connection, std::int32_t projectID);
-
-// Deletes the result rows (cells, seam gas rows) whose calculation set row does not exist or that name
-// none. Walks the distinct set identifiers through each table's index, so it costs a few look-ups per
-// set, not a pass over every cell. Returns the rows deleted.
-int RemoveOrphanedResults(const TConnection& connection);
 
 } // namespace ostrel
