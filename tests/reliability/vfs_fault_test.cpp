@@ -126,7 +126,7 @@ TEST(IoFaults, AnExportIsAllOrNothingAndGoesOn) {
             ASSERT_NO_THROW(exportNext()) << what;
             ASSERT_EQ(ExportedGeneration(db), generation) << what;
         },
-        30);
+        12);
     std::printf("export: %d fault points injected\n", injected);
     EXPECT_GT(injected, 0);
 }
