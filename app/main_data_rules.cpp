@@ -1,6 +1,7 @@
 #include "app/main_data_rules.h"
 
 #include "app/main_data.h"
+#include "data/calculation_sets.h"
 #include "data/options_defaults.h"
 #include "data/schema.h"
 #include "platform/db/connection.h"
@@ -86,19 +87,6 @@ void RefuseWhenOpen(TDataSet& project) {
     if (ProjectOpenInWindow(project.FieldByName(QStringLiteral("Project Name"))->AsString())) Abort();
 }
 
-// Exported cells hang on their calculation set without a reference rule; the sets themselves go with
-// the project. Runs inside the caller's transaction when there is one.
-void RemoveExportedCells(TConnection& connection, int projectID) {
-    for (const char* table : {"CALCULATED_FRACTURE", "CALCULATED_STRESS", "CALCULATED_SEAM_GAS"}) {
-        TStatement st(connection,
-                      QStringLiteral("DELETE FROM [%1] WHERE [Calculation Set ID] IN (SELECT "
-                                     "[Calculation Set ID] FROM [CALCULATION_SET] WHERE [Project ID] = ?1)")
-                          .arg(QString::fromUtf8(table)));
-        st.Bind(1, projectID);
-        st.Step();
-    }
-}
-
 void DontDeleteLast(TDataSet& dataSet) {
     if (dataSet.RecordCount() < 2) Abort();
 }
@@ -127,7 +115,9 @@ void InstallMainDataRules(TMainData& data) {
     data.PROJECTTbl->BeforeEdit = [](TDataSet& d) { RefuseWhenOpen(d); };
     data.PROJECTTbl->BeforeDelete = [&data](TDataSet& d) {
         RefuseWhenOpen(d);
-        RemoveExportedCells(data.ADOConnection1, d.FieldByName(QStringLiteral("Project ID"))->AsInteger());
+        // Exported cells hang on their set by its identifier alone: they go with the project's sets, and
+        // any left over from earlier exports go too. Inside the project manager's transaction.
+        RemoveCalculationSets(data.ADOConnection1, d.FieldByName(QStringLiteral("Project ID"))->AsInteger());
     };
     data.GEOLOGY_SETTbl->BeforeDelete = DontDeleteLast;
     data.CONVERSION_FORMULATbl->BeforeDelete = DontDeleteLast;

@@ -1,9 +1,12 @@
 #include "data/all_data.h"
 
+#include "data/calculation_sets.h"
 #include "data/child_data.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+
+#include <optional>
 
 namespace ostrel {
 
@@ -31,8 +34,8 @@ QString Text(TDataSet* t, const char* column) {
     return f ? f->AsString() : QString();
 }
 
-constexpr std::size_t kExportBatch = 8192; // rows per transaction, between progress calls
-constexpr std::size_t kRowsPerInsert = 64; // rows per INSERT statement
+constexpr std::size_t kProgressRows = 8192; // rows between progress calls
+constexpr std::size_t kRowsPerInsert = 64;  // rows per INSERT statement
 
 // "INSERT INTO T (cols) VALUES (?,..),(?,..)..." for rows rows of columns.size() values.
 QString InsertSql(const QString& table, const QStringList& columns, std::size_t rows) {
@@ -51,56 +54,42 @@ QString InsertSql(const QString& table, const QStringList& columns, std::size_t 
         .arg(table, bracketed.join(QStringLiteral(", ")), tuples.join(QLatin1Char(',')));
 }
 
-// Appends the items in transactions; rows before a failing row are committed, then the failure is
-// passed on. Several rows go into one statement; a statement that fails is replayed row by row so
-// that exactly the rows before the failing one stay.
+// Appends the items, all or none: inside the export's transaction (or a transaction of its own when
+// called alone), so that a failure at any row leaves the file as it was once that transaction is rolled
+// back. No savepoint of its own inside the caller's: the inserts reuse the pages that the delete of the
+// replaced cells freed, and a savepoint would copy each of them to its journal first. Several rows go
+// into one statement.
 template <class Item, class BindFn>
 void SaveCells(TConnection& connection, const QString& table, const QStringList& columns,
                const std::vector<Item>& items, BindFn bind, const TProgressHook& progress) {
     const int width = static_cast<int>(columns.size());
     TStatement single(connection, InsertSql(table, columns, 1));
     TStatement many(connection, InsertSql(table, columns, kRowsPerInsert));
+    std::optional<TTransaction> tx;
+    if (!connection.InTransaction()) tx.emplace(connection);
     std::size_t done = 0;
+    std::size_t reported = 0;
     while (done < items.size()) {
-        TTransaction tx(connection);
-        const std::size_t end = std::min(items.size(), done + kExportBatch);
-        try {
-            while (done < end) {
-                if (end - done >= kRowsPerInsert) {
-                    for (std::size_t r = 0; r < kRowsPerInsert; ++r)
-                        bind(many, static_cast<int>(r) * width, items[done + r]);
-                    bool failed = false;
-                    try {
-                        many.Step();
-                    } catch (const EDatabaseError&) {
-                        failed = true;
-                    }
-                    many.Rewind();
-                    if (!failed) {
-                        done += kRowsPerInsert;
-                        continue;
-                    }
-                    for (std::size_t r = 0; r < kRowsPerInsert; ++r, ++done) {
-                        bind(single, 0, items[done]);
-                        single.Step();
-                        single.Rewind();
-                    }
-                } else {
-                    bind(single, 0, items[done]);
-                    single.Step();
-                    single.Rewind();
-                    ++done;
-                }
-            }
-        } catch (...) {
-            tx.Commit();
-            throw;
+        if (items.size() - done >= kRowsPerInsert) {
+            for (std::size_t r = 0; r < kRowsPerInsert; ++r)
+                bind(many, static_cast<int>(r) * width, items[done + r]);
+            many.Step();
+            many.Rewind();
+            done += kRowsPerInsert;
+        } else {
+            bind(single, 0, items[done]);
+            single.Step();
+            single.Rewind();
+            ++done;
         }
-        tx.Commit();
         // The caller decides what happens between batches (a progress bar); the data layer never runs
         // the event loop, so nothing can change the items while they are written.
-        if (progress) progress(done);
+        if (progress && (done - reported >= kProgressRows || done == items.size())) {
+            reported = done;
+            progress(done);
+        }
     }
+    if (tx) tx->Commit();
 }
 
 void BindFloat(TStatement& st, int index, float v) {
@@ -238,25 +227,32 @@ void TCalculationSetData::Clear() {
 
 void TCalculationSetData::Save(std::int32_t projectID) {
     if (!Table) throw EDatabaseError(QStringLiteral("The calculation set has no table to be saved in."));
-    TTransaction tx(*Table->Connection());
+    TConnection& connection = *Table->Connection();
+    std::int32_t id = 0;
+    TTransaction tx(connection);
     try {
-        if (Table->RecordCount() > 0) Table->Delete();
-        Table->Append();
-        Table->FieldByName(QStringLiteral("Project ID"))->SetAsInteger(projectID);
-        Table->FieldByName(QStringLiteral("Model Option"))->SetAsInteger(ModelOption);
-        Table->FieldByName(QStringLiteral("Distance"))->SetAsInteger(Distance);
-        Table->FieldByName(QStringLiteral("Resolution"))->SetAsInteger(Resolution);
-        Table->Post();
+        // Decided from the file, under the write lock: every set of the project goes (also one that
+        // another program exported since this dataset was read), with its cells, so that one set is
+        // left whoever exports at the same time.
+        RemoveCalculationSets(connection, projectID);
+        TStatement insert(connection,
+                          QStringLiteral("INSERT INTO [CALCULATION_SET] ([Project ID], [Model Option], "
+                                         "[Distance], [Resolution]) VALUES (?1, ?2, ?3, ?4)"));
+        insert.BindInt(1, projectID);
+        insert.BindInt(2, ModelOption);
+        insert.BindInt(3, Distance);
+        insert.BindInt(4, Resolution);
+        insert.Step();
+        id = static_cast<std::int32_t>(connection.LastInsertRowId());
+        // Read back now, while the new set has no cells yet: its cell details follow it cheaply.
+        Table->Refresh();
+        tx.Commit();
     } catch (...) {
-        // The file goes back to its old set row; the dataset, which removed it already, reads it
-        // back, so that the next export replaces it instead of leaving two.
-        Table->Cancel();
         tx.Rollback();
         Table->Refresh();
         throw;
     }
-    tx.Commit();
-    CalculationSetID = Table->FieldByName(QStringLiteral("Calculation Set ID"))->AsInteger();
+    CalculationSetID = id;
 }
 
 void TCalculatedFractureData::Save(std::int32_t setID, const TProgressHook& progress) {
@@ -336,15 +332,29 @@ void TAllData::Load() {
 }
 
 void TAllData::SaveResults(const TProgressHook& progress) {
-    CalculationSetData->Save(ProjectData->ProjectID);
-    // Only the cells of the set's model family: after a floor run then a roof run the snapshot still
-    // holds the floor cells of another distance, which do not belong to the roof set.
-    // A set of no known model (nothing computed yet) writes whatever the snapshot holds.
-    const std::uint8_t option = CalculationSetData->ModelOption;
-    const bool floor = option == 1, roof = option == 2 || option == 3;
-    if (!floor) CalculatedFractureData->Save(CalculationSetData->CalculationSetID, progress);
-    if (!roof) CalculatedStressData->Save(CalculationSetData->CalculationSetID, progress);
-    if (AfterSaveResults) AfterSaveResults();
+    if (!ChildData) throw EDatabaseError(QStringLiteral("The calculation set has no table to be saved in."));
+    // All or nothing: the project's previous set and its cells stay until the new set, its cells and
+    // what AfterSaveResults derives from them are all written; a failure anywhere (a refused row, a
+    // full disk, a killed process) leaves the file as it was.
+    const std::int32_t previousID = CalculationSetData->CalculationSetID;
+    TTransaction tx(ChildData->Connection);
+    try {
+        CalculationSetData->Save(ProjectData->ProjectID);
+        // Only the cells of the set's model family: after a floor run then a roof run the snapshot
+        // still holds the floor cells of another distance, which do not belong to the roof set.
+        // A set of no known model (nothing computed yet) writes whatever the snapshot holds.
+        const std::uint8_t option = CalculationSetData->ModelOption;
+        const bool floor = option == 1, roof = option == 2 || option == 3;
+        if (!floor) CalculatedFractureData->Save(CalculationSetData->CalculationSetID, progress);
+        if (!roof) CalculatedStressData->Save(CalculationSetData->CalculationSetID, progress);
+        if (AfterSaveResults) AfterSaveResults();
+        tx.Commit();
+    } catch (...) {
+        tx.Rollback();
+        CalculationSetData->CalculationSetID = previousID;
+        if (TDataSet* sets = ChildData->CALCULATION_SETTbl.get(); sets && sets->Active()) sets->Refresh();
+        throw;
+    }
 }
 
 } // namespace ostrel

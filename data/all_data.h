@@ -139,7 +139,8 @@ public:
     explicit TCalculationSetData(TDataSet* table = nullptr) : Table(table) {}
     virtual ~TCalculationSetData() = default;
     virtual void Clear();
-    // Replaces the project's calculation set row by a new one and reads its new identifier back.
+    // Replaces every calculation set row of the project in the file (with their cells) by a new one and
+    // reads its new identifier back; inside the caller's transaction when there is one.
     virtual void Save(std::int32_t projectID);
 
     std::int32_t CalculationSetID = 0;
@@ -250,14 +251,15 @@ public:
     using TVectorData::TVectorData;
 };
 
-// Called after each committed batch of an export with the rows written so far, so that the caller can
-// show progress; may be empty. The data layer itself never runs the event loop.
+// Called every few thousand rows of an export with the rows written so far, so that the caller can show
+// progress; may be empty. It runs inside the export's transaction: nothing is committed before the
+// export is complete. The data layer itself never runs the event loop.
 using TProgressHook = std::function<void(std::size_t rowsDone)>;
 
 class TCalculatedFractureData : public TVectorData<TCalculatedFractureDataItem> {
 public:
     using TVectorData::TVectorData;
-    // Appends every item under setID; rows posted before a failing row stay in the database.
+    // Appends every item under setID, all or none (inside the caller's transaction when there is one).
     virtual void Save(std::int32_t setID, const TProgressHook& progress = {});
 };
 
@@ -276,9 +278,11 @@ public:
     TAllData& operator=(const TAllData&) = delete;
 
     virtual void Load();
+    // The export: the new calculation set, its cells and AfterSaveResults in one write transaction, in
+    // place of the project's previous set and its cells. A failure changes nothing in the file.
     virtual void SaveResults(const TProgressHook& progress = {});
     // Called by SaveResults once the cells are written, for results the layers above derive from the
-    // cells and export under the same calculation set; may be empty.
+    // cells and export under the same calculation set, inside the export's transaction; may be empty.
     std::function<void()> AfterSaveResults;
 
     // Owned; made in the constructor, so a throw half way frees those already made.

@@ -127,7 +127,8 @@ std::vector<TTableDef> MakeTables() {
                  {Index("CALCULATION_SET_IDX_2", {"Project ID"})},
                  {OfProject()},
                  {}});
-    // Cells keep no reference rule: an export replaces the set row and the earlier cells stay.
+    // Cells keep no reference rule (the file format has none): the export and the project delete remove
+    // a set's cells with it, and sweep up cells whose set is gone (calculation_sets.h).
     t.push_back({"CALCULATED_FRACTURE",
                  {F("Calculated Fracture ID", FT::Counter), F("Calculation Set ID", FT::Int32),
                   F("Fracture", FT::Float), F("Raw Fracture", FT::Float), F("Block", FT::Bool),

@@ -41,6 +41,15 @@ const TUpgradeStep kSteps[] = {
                             "UPDATE [OPTIONS] SET [Coal Density] = 1.4 WHERE [Coal Density] IS NULL;"));
          AddMissingTable(c, QStringLiteral("CALCULATED_SEAM_GAS"));
      }},
+    // 4: an export is all or nothing, so its failure report no longer says that rows stay.
+    {4,
+     [](const TConnection& c) {
+         ReplaceSeededText(
+             c, 5404,
+             QStringLiteral(
+                 "The export failed; the rows written before the failure stay in the database.\n%s"),
+             QStringLiteral("The export failed; nothing in the database was changed.\n%s"));
+     }},
 };
 
 int EnglishLanguageID(const TConnection& connection) {
@@ -108,6 +117,19 @@ void AddMissingColumn(const TConnection& connection, const QString& table, const
     // Names and definitions come from the program's own schema, never from the file or the user.
     connection.ExecuteScript(
         QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2").arg(def.Name, ColumnDefinition(*field)));
+}
+
+void ReplaceSeededText(const TConnection& connection, int identifier, const QString& seeded,
+                       const QString& replacement) {
+    const int language = EnglishLanguageID(connection);
+    if (language == 0) return;
+    TStatement st(connection, QStringLiteral("UPDATE [STRINGTABLE] SET [Text] = ?1 WHERE [Identifier] = ?2 "
+                                             "AND [Custom Language ID] = ?3 AND [Text] = ?4"));
+    st.Bind(1, replacement);
+    st.BindInt(2, identifier);
+    st.BindInt(3, language);
+    st.Bind(4, seeded);
+    st.Step();
 }
 
 bool UpgradeSchema(TConnection& connection) {

@@ -55,6 +55,10 @@ int AddMissingTexts(const TConnection& connection);
 // a column of the current schema that its table lacks. Existing tables and columns are left alone.
 void AddMissingTable(const TConnection& connection, const QString& table);
 void AddMissingColumn(const TConnection& connection, const QString& table, const QString& column);
+// Rewords a seed text of the English language where the file still holds it exactly as seeded; a text
+// the user has edited stays as it is.
+void ReplaceSeededText(const TConnection& connection, int identifier, const QString& seeded,
+                       const QString& replacement);
 
 // The text shown when a file newer than the program was opened read-only.
 constexpr int kNewerFileTextID = 6090;

@@ -345,7 +345,7 @@ const TSeedText kEnglishTexts[] = {
     {5401, "This function exports calculated data to a database which can then be viewed and copied to a spreadsheet.", "Export dialog: description"},
     {5402, "It can take several minutes to export all data. When the export is complete, this window will disappear.", "Export dialog: progress note"},
     {5403, "The results shown no longer match the project data. Export them anyway?", "Export: question after text 207 when the shown results are out of date"},
-    {5404, "The export failed; the rows written before the failure stay in the database.\n%s", "Export: failure report, shown after the export dialog has closed; formatted with one argument, the error"},
+    {5404, "The export failed; nothing in the database was changed.\n%s", "Export: failure report, shown after the export dialog has closed; formatted with one argument, the error"},
     {5405, "Export Cells as CSV", "Caption of the file chooser of the CSV export of the result cells"},
     {5406, "CSV files (*.csv)", "File type filter of the CSV export"},
     {5407, "The CSV file could not be written: %s", "CSV export failure; formatted with one argument, the error"},

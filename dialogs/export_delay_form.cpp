@@ -94,7 +94,8 @@ void TExportDelayForm::StartTimerTimer() {
         ProgressBar->setRange(0, static_cast<int>(std::min<std::size_t>(rows, INT_MAX)));
         Running = true;
         try {
-            // Between batches the dialog repaints; what the user types waits, so nothing else starts.
+            // Between batches the dialog repaints; what the user types waits, so nothing else starts
+            // (and nothing else writes while the export holds the file's write lock).
             AllData->SaveResults([this](std::size_t done) {
                 ProgressBar->setValue(static_cast<int>(std::min<std::size_t>(done, ProgressBar->maximum())));
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -13,7 +13,8 @@ class TAllData;
 
 // The waiting dialog of the export: shown modally, it starts the export 100 ms after it appears, shows
 // the rows written, and closes itself when the export ends, whether it succeeded or not. A failure is
-// reported after it has closed; the rows written before it stay in the database.
+// reported after it has closed; the export is all or nothing, so the file then holds the previous
+// results unchanged.
 
 class TExportDelayForm : public QDialog {
     Q_OBJECT

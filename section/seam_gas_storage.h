@@ -1,7 +1,7 @@
 #pragma once
 
 // The seam gas rows of an exported section, in CALCULATED_SEAM_GAS under the section's calculation
-// set, beside its cells; the cell tables are left as they are.
+// set, beside its cells. The export writes them inside its own transaction, with the set and its cells.
 
 #include <cstdint>
 
@@ -11,7 +11,8 @@ class TAllData;
 class TConnection;
 struct TSeamGasTable;
 
-// Appends the table's rows under setID in one transaction; a failure leaves none of them.
+// Appends the table's rows under setID in one transaction (the caller's, when there is one); a failure
+// leaves none of them.
 void SaveSeamGas(TConnection& connection, std::int32_t setID, const TSeamGasTable& table);
 
 // The seam gas table of the snapshot's last section, saved under its calculation set (after

@@ -16,9 +16,10 @@ namespace {
 const char* const kExportUsage =
     "usage: ostrel export [--db FILE] --project NAME --model MODEL --distance D [--csv FILE]\n"
     "Computes the section D metres behind the face and exports its results into the tables\n"
-    "CALCULATION_SET, CALCULATED_FRACTURE (roofs) or CALCULATED_STRESS (floor): the project's one\n"
-    "calculation set is replaced by a new one and the cells are appended under it. Prints how many\n"
-    "cells were written and the new set's ID. With --csv, the same cells are also written as CSV.\n"
+    "CALCULATION_SET, CALCULATED_FRACTURE (roofs) or CALCULATED_STRESS (floor): the project's\n"
+    "calculation set and its cells are replaced by a new set with its cells, all or nothing. Prints\n"
+    "how many cells were written and the new set's ID. With --csv, the same cells are also written\n"
+    "as CSV.\n"
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
     "roof-large.";
 
@@ -55,8 +56,8 @@ const TSubcommand& ExportSubcommand() {
         "  export --db FILE --project NAME --model MODEL --distance D [--csv FILE]\n"
         "                                    compute a section and export its results into the database\n",
         kExportUsage,
-        "Exit status: 0 done, 1 the database refused the export (the rows written before the failure\n"
-        "stay), 2 usage or input error, 3 the model cannot compute the project's data.",
+        "Exit status: 0 done, 1 the database refused the export (nothing in it was changed), 2 usage or\n"
+        "input error, 3 the model cannot compute the project's data.",
         {kDbOption,
          kProjectOption,
          kModelOption,

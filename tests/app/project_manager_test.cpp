@@ -249,9 +249,14 @@ TEST_F(ProjectManagerTest, DeletingAProjectRemovesItsExportedResults) {
         set.BindAll({demo});
         set.Step();
         const QVariant setID(static_cast<qlonglong>(c.LastInsertRowId()));
+        // Beside the set's own rows, rows left by a set replaced earlier (whose row is gone).
         for (const char* sql :
              {"INSERT INTO CALCULATED_FRACTURE ([Calculation Set ID], Fracture, x, z) VALUES (?1, 50, 1, 2)",
-              "INSERT INTO CALCULATED_STRESS ([Calculation Set ID], Stress, x, z) VALUES (?1, 12, 1, 2)"}) {
+              "INSERT INTO CALCULATED_STRESS ([Calculation Set ID], Stress, x, z) VALUES (?1, 12, 1, 2)",
+              "INSERT INTO CALCULATED_SEAM_GAS ([Calculation Set ID], [Seam Name]) VALUES (?1, 'Top')",
+              "INSERT INTO CALCULATED_FRACTURE ([Calculation Set ID], Fracture, x, z) VALUES (?1 - 1, 50, 1, "
+              "2)",
+              "INSERT INTO CALCULATED_SEAM_GAS ([Calculation Set ID], [Seam Name]) VALUES (?1 - 1, 'Top')"}) {
             TStatement cell(c, QString::fromLatin1(sql));
             cell.BindAll({setID});
             cell.Step();
@@ -270,8 +275,8 @@ TEST_F(ProjectManagerTest, DeletingAProjectRemovesItsExportedResults) {
         EXPECT_TRUE(Manager->DeleteProject());
     }
     EXPECT_TRUE(Listed().isEmpty());
-    for (const char* table :
-         {"CALCULATION_SET", "CALCULATED_FRACTURE", "CALCULATED_STRESS", "LITHOLOGY", "OPTIONS"})
+    for (const char* table : {"CALCULATION_SET", "CALCULATED_FRACTURE", "CALCULATED_STRESS",
+                              "CALCULATED_SEAM_GAS", "LITHOLOGY", "OPTIONS"})
         EXPECT_EQ(
             Count(QStringLiteral("SELECT count(*) FROM [%1] WHERE ?1 = ?1").arg(QLatin1String(table)), 0), 0)
             << table;

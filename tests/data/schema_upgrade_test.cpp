@@ -153,4 +153,47 @@ TEST_F(UpgradeTest, AFileBeforeTheSeamGasTableGetsItsSettingsWithTheirDefaultsAn
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM CALCULATED_SEAM_GAS")).toInt(), 0);
 }
 
+TEST_F(UpgradeTest, AFileBeforeAllOrNothingExportsGetsTheNewFailureTextUnlessTheUserRewordedIt) {
+    const QString seeded =
+        QStringLiteral("The export failed; the rows written before the failure stay in the database.\n%s");
+    const struct {
+        QString held;
+        bool replaced;
+    } cases[] = {
+        {seeded, true},
+        {QStringLiteral("Export kaputt: %s"), false},
+        {seeded + QLatin1Char(' '), false},
+    };
+    for (const auto& c : cases) {
+        TDemoDatabase db;
+        File = db.File();
+        {
+            TConnection conn;
+            conn.Open(File);
+            TStatement st(conn, QStringLiteral("UPDATE STRINGTABLE SET Text = ?1 WHERE Identifier = 5404"));
+            st.Bind(1, c.held);
+            st.Step();
+            conn.SetUserVersion(3);
+        }
+        {
+            TChildData child(File);
+            EXPECT_EQ(child.Access, schema::TFileAccess::ReadWrite);
+        }
+        EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion());
+        const QString now = Value(QStringLiteral("SELECT Text FROM STRINGTABLE WHERE Identifier = 5404"));
+        if (c.replaced) {
+            EXPECT_NE(now.toStdString(), seeded.toStdString());
+            EXPECT_EQ(now.count(QStringLiteral("%s")), 1);
+            QString seed;
+            for (int i = 0; i < kEnglishTextCount; ++i)
+                if (kEnglishTexts[i].Identifier == 5404) seed = QString::fromUtf8(kEnglishTexts[i].Text);
+            EXPECT_EQ(now, seed);
+        } else {
+            EXPECT_EQ(now, c.held);
+        }
+        EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE WHERE Identifier = 5404")).toInt(),
+                  1);
+    }
+}
+
 } // namespace ostrel

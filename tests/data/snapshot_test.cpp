@@ -115,13 +115,15 @@ TEST_F(SnapshotTest, MissingRowsAndNullsLoadAsZeroAndEmpty) {
     EXPECT_FLOAT_EQ(All->SeamData->Items[0].DepthFrom, 0.0f);
 }
 
-TEST_F(SnapshotTest, ExportingTwiceKeepsOneSetAndEachSetOnlyItsModelsCells) {
+TEST_F(SnapshotTest, ExportingTwiceKeepsOneSetWithOnlyItsModelsCells) {
     // The snapshot holds floor cells and roof cells, as after a floor run then a roof run: each export
-    // files only the cells of its own model family under its set.
+    // files only the cells of its own model family under its set, and the cells of the set it replaces
+    // go with that set.
     FillCells(3, 2);
     All->CalculationSetData->ModelOption = 1;
     All->SaveResults();
     const int first = All->CalculationSetData->CalculationSetID;
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS")), 2);
     All->CalculationSetData->ModelOption = 3; // a roof run after the floor run
     All->SaveResults();
     const int second = All->CalculationSetData->CalculationSetID;
@@ -132,41 +134,108 @@ TEST_F(SnapshotTest, ExportingTwiceKeepsOneSetAndEachSetOnlyItsModelsCells) {
     EXPECT_NE(second, third);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATION_SET WHERE [Project ID] = 1")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT [Model Option] FROM CALCULATION_SET")), 3);
-    auto fractures = [&](int id) {
-        return Count(
-            QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE [Calculation Set ID] = %1")
-                .arg(id));
-    };
-    auto stresses = [&](int id) {
-        return Count(
-            QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS WHERE [Calculation Set ID] = %1").arg(id));
-    };
-    EXPECT_EQ(fractures(first), 0);
-    EXPECT_EQ(stresses(first), 2);
-    for (int id : {second, third}) {
-        EXPECT_EQ(fractures(id), 3);
-        EXPECT_EQ(stresses(id), 0);
-    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE")), 3);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE [Calculation Set ID] = %1")
+                        .arg(third)),
+              3);
     EXPECT_EQ(
         Count(QStringLiteral(
             "SELECT count(*) FROM CALCULATED_FRACTURE WHERE Block = 1 AND z = 200.25 AND Fracture = 1.0")),
-        2);
+        1);
 }
 
-TEST_F(SnapshotTest, RowsBeforeAFailingRowStay) {
-    // The file refuses one stress row: exactly the rows before it stay, and the failure is reported.
-    for (int refused : {4, 70, 150}) {
+TEST_F(SnapshotTest, AnExportFailingAtAnyRowLeavesThePreviousSetAndItsRowsExactly) {
+    // A complete earlier export (with a seam gas row), then exports that the file refuses at some row:
+    // in a multi-row statement, after the first few thousand rows, at the last cell, or after every
+    // cell in the seam gas rows. Each leaves the file exactly as it was.
+    FillCells(20000, 20000);
+    All->CalculationSetData->ModelOption = 0; // both families
+    All->AfterSaveResults = [this] {
+        Child->Connection.ExecuteScript(QStringLiteral(
+            "INSERT INTO CALCULATED_SEAM_GAS ([Calculation Set ID], [Seam Name]) SELECT max([Calculation "
+            "Set ID]), 'kept' FROM CALCULATION_SET"));
+    };
+    All->SaveResults();
+    const int kept = All->CalculationSetData->CalculationSetID;
+    const QString everything = QStringLiteral(
+        "SELECT (SELECT group_concat([Calculation Set ID] || ',' || [Project ID] || ',' || [Model Option]) "
+        "FROM CALCULATION_SET) || ';' || (SELECT count(*) || ',' || total(x) || ',' || min([Calculation "
+        "Set ID]) || ',' || max([Calculation Set ID]) FROM CALCULATED_FRACTURE) || ';' || (SELECT count(*) "
+        "|| ',' || total(x) || ',' || min([Calculation Set ID]) FROM CALCULATED_STRESS) || ';' || (SELECT "
+        "group_concat([Calculation Set ID] || [Seam Name]) FROM CALCULATED_SEAM_GAS)");
+    auto text = [&] {
+        TStatement st(Child->Connection, everything);
+        st.Step();
+        return st.Column(0).toString().toStdString();
+    };
+    const std::string before = text();
+    const struct {
+        const char* table;
+        const char* when;
+    } refusals[] = {
+        {"CALCULATED_FRACTURE", "NEW.x = 70"},
+        {"CALCULATED_FRACTURE", "NEW.x = 9000"},
+        {"CALCULATED_STRESS", "NEW.x = 19999"},
+        {"CALCULATED_SEAM_GAS", "1"},
+    };
+    for (const auto& r : refusals) {
         Child->Connection.ExecuteScript(
-            QStringLiteral("DROP TRIGGER IF EXISTS refuse; DELETE FROM CALCULATED_STRESS;"
-                           "CREATE TRIGGER refuse BEFORE INSERT ON CALCULATED_STRESS WHEN NEW.x = %1 "
+            QStringLiteral("DROP TRIGGER IF EXISTS refuse; CREATE TRIGGER refuse BEFORE INSERT ON %1 WHEN %2 "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
-                .arg(refused));
-        FillCells(0, 200);
-        EXPECT_THROW(All->SaveResults(), EDatabaseError);
-        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS")), refused);
-        EXPECT_EQ(Count(QStringLiteral("SELECT max(x) FROM CALCULATED_STRESS")), refused - 1);
+                .arg(QLatin1String(r.table), QLatin1String(r.when)));
+        EXPECT_THROW(All->SaveResults(), EDatabaseError) << r.table << " " << r.when;
+        EXPECT_EQ(text(), before) << r.table << " " << r.when;
+        EXPECT_EQ(All->CalculationSetData->CalculationSetID, kept);
+        EXPECT_EQ(Child->CALCULATION_SETTbl->RecordCount(), 1);
         EXPECT_FALSE(Child->Connection.InTransaction());
     }
+    Child->Connection.ExecuteScript(QStringLiteral("DROP TRIGGER refuse;"));
+    All->SaveResults();
+    EXPECT_NE(text(), before);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE")), 20000);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_SEAM_GAS")), 1);
+}
+
+TEST_F(SnapshotTest, AnExportReplacesEverySetOfTheProjectThatTheFileHoldsAndSweepsOrphans) {
+    FillCells(5, 0);
+    All->CalculationSetData->ModelOption = 2;
+    All->SaveResults();
+    // Meanwhile, through another connection: another program's export of the same project (a set this
+    // data module never read), a second project's set with its cells, and rows whose set is gone.
+    {
+        TConnection other;
+        other.Open(File);
+        other.ExecuteScript(QStringLiteral(
+            "INSERT INTO CALCULATION_SET ([Project ID], [Model Option]) VALUES (1, 3);"
+            "INSERT INTO CALCULATED_FRACTURE ([Calculation Set ID], x) SELECT max([Calculation Set ID]), 1 "
+            "FROM CALCULATION_SET;"
+            "INSERT INTO PROJECT ([Project Name]) VALUES ('Other');"
+            "INSERT INTO CALCULATION_SET ([Project ID], [Model Option]) SELECT max([Project ID]), 2 FROM "
+            "PROJECT;"
+            "INSERT INTO CALCULATED_FRACTURE ([Calculation Set ID], x) SELECT max([Calculation Set ID]), 7 "
+            "FROM CALCULATION_SET;"
+            "INSERT INTO CALCULATED_STRESS ([Calculation Set ID], x) SELECT max([Calculation Set ID]), 7 "
+            "FROM CALCULATION_SET;"
+            "INSERT INTO CALCULATED_FRACTURE ([Calculation Set ID], x) VALUES (9999, 2), (NULL, 3);"
+            "INSERT INTO CALCULATED_STRESS ([Calculation Set ID], x) VALUES (9998, 2);"
+            "INSERT INTO CALCULATED_SEAM_GAS ([Calculation Set ID]) VALUES (9997);"));
+    }
+    All->SaveResults();
+    const int set = All->CalculationSetData->CalculationSetID;
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATION_SET WHERE [Project ID] = 1")), 1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT [Calculation Set ID] FROM CALCULATION_SET WHERE [Project ID] = 1")),
+        set);
+    EXPECT_EQ(Child->CALCULATION_SETTbl->RecordCount(), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE WHERE [Calculation Set ID] = %1")
+                        .arg(set)),
+              5);
+    // The other project's result stays; nothing else is left.
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE")), 6);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS WHERE x = 7")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_SEAM_GAS")), 0);
 }
 
 TEST_F(SnapshotTest, ExportReportsProgressAndReloadKeepsResults) {

@@ -81,20 +81,22 @@ TEST_F(ExportDelayFormTest, ExportsAndClosesItself) {
     EXPECT_EQ(Form.ProgressBar->value(), 2500);
     const int first = All->CalculationSetData->CalculationSetID;
 
-    // Twice: one set row with a new number, a second copy of the cells.
+    // Twice: one set row with a new number; the cells of the set it replaced went with it.
     EXPECT_EQ(Export(), ui::mrOk);
     const int second = All->CalculationSetData->CalculationSetID;
     EXPECT_NE(first, second);
     EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATION_SET WHERE [Project ID] = 1")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT [Calculation Set ID] FROM CALCULATION_SET")), second);
-    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE")), 5000);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_FRACTURE")), 2500);
 }
 
-TEST_F(ExportDelayFormTest, AFailedExportClosesThenReportsAndKeepsThePostedRows) {
+TEST_F(ExportDelayFormTest, AFailedExportClosesThenReportsAndLeavesThePreviousExportWhole) {
+    Fill(1, 0, 200);
+    EXPECT_EQ(Export(), ui::mrOk);
+    const int kept = All->CalculationSetData->CalculationSetID;
     Child->Connection.ExecuteScript(
         QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CALCULATED_STRESS WHEN NEW.x = 70 "
                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
-    Fill(1, 0, 200);
     bool closedBeforeReport = false;
     const int result = Export([&](const ui::TMessageRequest&) {
         closedBeforeReport = !Form.isVisible();
@@ -106,7 +108,9 @@ TEST_F(ExportDelayFormTest, AFailedExportClosesThenReportsAndKeepsThePostedRows)
     EXPECT_TRUE(closedBeforeReport);
     EXPECT_TRUE(Answers->Messages()[0].Text.contains(QStringLiteral("disk full")));
     EXPECT_EQ(Answers->Messages()[0].Icon, ui::TMessageIcon::Error);
-    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS")), 70);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM CALCULATED_STRESS")), 200);
+    EXPECT_EQ(Count(QStringLiteral("SELECT [Calculation Set ID] FROM CALCULATION_SET")), kept);
+    EXPECT_EQ(All->CalculationSetData->CalculationSetID, kept);
     EXPECT_FALSE(Child->Connection.InTransaction());
 }
 

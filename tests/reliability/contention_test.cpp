@@ -3,6 +3,8 @@
 
 #include "tests/reliability/reliability_support.h"
 
+#include "data/all_data.h"
+#include "data/child_data.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -135,6 +139,41 @@ TEST(Contention, TwoWindowsConnectionsWritingAtOnceBothCommitEverything) {
     EXPECT_EQ(a.load(), writes);
     EXPECT_EQ(b.load(), writes);
     EXPECT_EQ(CheckDatabase(db), QString());
+}
+
+TEST(Contention, TwoProcessesExportingOneProjectAtOnceLeaveOneWholeSet) {
+    QTemporaryDir dir;
+    const QString db = MakeDemo(dir.path());
+    for (int round = 0; round < Rounds(10, 50); ++round) {
+        // Both read the project first, then export at the same moment.
+        const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        pid_t children[2];
+        for (int k = 0; k < 2; ++k) {
+            children[k] = ::fork();
+            ASSERT_GE(children[k], 0);
+            if (children[k] == 0) {
+                try {
+                    TChildData data(db);
+                    data.LocateProject(1);
+                    TAllData all(&data);
+                    all.Load();
+                    FillExportGeneration(all, round * 10 + k + 1);
+                    std::this_thread::sleep_until(start);
+                    all.SaveResults();
+                } catch (...) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        ASSERT_EQ(ExportIsWhole(db), "") << "round " << round;
+        EXPECT_EQ(CheckDatabase(db), QString());
+    }
 }
 
 } // namespace ostrel

@@ -2,6 +2,8 @@
 
 #include "tests/reliability/reliability_support.h"
 
+#include "data/all_data.h"
+#include "data/child_data.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
@@ -78,6 +80,54 @@ TEST(KillLoop, AStoreKilledAnywhereLeavesTheOldRowsOrTheNew) {
         ++generation;
     }
     std::printf("annotation store: %d kills survived\n", generation);
+}
+
+TEST(KillLoop, AnExportKilledAnywhereLeavesTheOldSetOrTheNewWhole) {
+    QTemporaryDir dir;
+    const QString db = MakeDemo(dir.path());
+    {
+        TChildData data(db);
+        ASSERT_TRUE(data.LocateProject(1));
+        TAllData all(&data);
+        all.Load();
+        FillExportGeneration(all, 1);
+        all.SaveResults();
+    }
+    ASSERT_EQ(ExportIsWhole(db), "");
+    std::mt19937 random(17);
+    const int kills = Rounds(30, 300);
+    int previous = 1, replaced = 0;
+    for (int i = 0; i < kills; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child exports generation after generation until it is killed.
+            try {
+                TChildData data(db);
+                data.LocateProject(1);
+                TAllData all(&data);
+                all.Load();
+                for (int g = (i + 1) * 1000;; ++g) {
+                    FillExportGeneration(all, g);
+                    all.SaveResults();
+                }
+            } catch (...) {
+                ::_exit(1);
+            }
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 250000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the exporter ended by itself: " << status;
+        ASSERT_EQ(CheckDatabase(db), QString()) << "after " << i << " kills";
+        ASSERT_EQ(ExportIsWhole(db), "") << "after " << i << " kills";
+        const int now = ExportedGeneration(db);
+        if (now != previous) ++replaced;
+        previous = now;
+    }
+    std::printf("export: %d kills survived, %d of them after a new set was complete\n", kills, replaced);
 }
 
 } // namespace ostrel

@@ -1,7 +1,11 @@
 #include "tests/reliability/reliability_support.h"
 
+#include "data/all_data.h"
+#include "data/child_data.h"
 #include "data/seed.h"
 #include "platform/db/connection.h"
+#include "section/seam_gas.h"
+#include "section/seam_gas_storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +142,79 @@ QString StoreIsWhole(const QString& file) {
         st.Column(3).toInt() != 0)
         return QStringLiteral("%1 rows of %2 generations").arg(rows).arg(st.Column(1).toInt());
     return QString();
+}
+
+void FillExportGeneration(TAllData& all, int generation) {
+    all.CalculationSetData->ModelOption = 2;
+    all.CalculationSetData->Distance = generation % 30000;
+    auto& cells = all.CalculatedFractureData->Items;
+    cells.assign(kExportCells, {});
+    for (int i = 0; i < kExportCells; ++i) {
+        cells[static_cast<size_t>(i)].x = static_cast<float>(i % 200);
+        cells[static_cast<size_t>(i)].z = static_cast<float>(i / 200);
+        cells[static_cast<size_t>(i)].Smooth = static_cast<float>(generation);
+    }
+    all.AfterSaveResults = [&all, generation] {
+        TSeamGasTable table;
+        for (int i = 0; i < kExportSeamRows; ++i) {
+            TSeamGasRow row;
+            row.SeamID = i + 1;
+            row.SeamName = QString::number(generation);
+            table.Rows.push_back(row);
+        }
+        SaveSeamGas(all.ChildData->Connection, all.CalculationSetData->CalculationSetID, table);
+    };
+}
+
+namespace {
+
+QVariant Scalar(const TConnection& c, const char* sql) {
+    TStatement st(c, QString::fromUtf8(sql));
+    return st.Step() ? st.Column(0) : QVariant();
+}
+
+} // namespace
+
+std::string ExportIsWhole(const QString& file) {
+    TConnection c;
+    c.Open(file, TConnection::TOpenMode::ReadOnly);
+    const int sets = Scalar(c, "SELECT count(*) FROM CALCULATION_SET WHERE [Project ID] = 1").toInt();
+    const int cells = Scalar(c, "SELECT count(*) FROM CALCULATED_FRACTURE f JOIN CALCULATION_SET s ON "
+                                "s.[Calculation Set ID] = f.[Calculation Set ID] WHERE s.[Project ID] = 1")
+                          .toInt();
+    const int generations = Scalar(c, "SELECT count(DISTINCT Smooth) FROM CALCULATED_FRACTURE").toInt();
+    const int seams = Scalar(c, "SELECT count(*) FROM CALCULATED_SEAM_GAS g JOIN CALCULATION_SET s ON "
+                                "s.[Calculation Set ID] = g.[Calculation Set ID] WHERE s.[Project ID] = 1")
+                          .toInt();
+    const int mixed = Scalar(c, "SELECT count(*) FROM CALCULATED_SEAM_GAS g JOIN CALCULATED_FRACTURE f ON "
+                                "f.[Calculation Set ID] = g.[Calculation Set ID] AND f.Smooth <> "
+                                "CAST(g.[Seam Name] AS REAL) LIMIT 1")
+                          .toInt();
+    const int orphans =
+        Scalar(c, "SELECT (SELECT count(*) FROM CALCULATED_FRACTURE WHERE [Calculation Set ID] "
+                  "NOT IN (SELECT [Calculation Set ID] FROM CALCULATION_SET)) + (SELECT "
+                  "count(*) FROM CALCULATED_SEAM_GAS WHERE [Calculation Set ID] NOT IN "
+                  "(SELECT [Calculation Set ID] FROM CALCULATION_SET))")
+            .toInt();
+    if (sets == 1 && cells == kExportCells && generations == 1 && seams == kExportSeamRows && mixed == 0 &&
+        orphans == 0)
+        return {};
+    return QStringLiteral("%1 sets, %2 cells of %3 generations, %4 seam gas rows, %5 orphaned rows%6")
+        .arg(sets)
+        .arg(cells)
+        .arg(generations)
+        .arg(seams)
+        .arg(orphans)
+        .arg(mixed ? QStringLiteral(", seam rows of another generation") : QString())
+        .toStdString();
+}
+
+int ExportedGeneration(const QString& file) {
+    TConnection c;
+    c.Open(file, TConnection::TOpenMode::ReadOnly);
+    return Scalar(c, "SELECT max(f.Smooth) FROM CALCULATED_FRACTURE f JOIN CALCULATION_SET s ON "
+                     "s.[Calculation Set ID] = f.[Calculation Set ID] WHERE s.[Project ID] = 1")
+        .toInt();
 }
 
 } // namespace ostrel

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <ostream>
+#include <string>
 
 namespace ostrel {
 
@@ -49,6 +50,21 @@ constexpr int kRowsPerStore = 40;
 void StoreGeneration(TConnection& c, int generation);
 // Empty when the project holds one whole store (or none); otherwise what it holds.
 QString StoreIsWhole(const QString& file);
+
+class TAllData;
+
+// The write pattern of an export: a snapshot of project 1 whose kExportCells roof cells and
+// kExportSeamRows seam gas rows all carry the generation (as "Smooth" and "Seam Name"), saved as the
+// program saves a section's results. More cells than one batch of progress, so that a kill or a fault
+// can fall between batches.
+constexpr int kExportCells = 20000;
+constexpr int kExportSeamRows = 4;
+void FillExportGeneration(TAllData& all, int generation);
+// Empty when project 1 holds exactly one calculation set with all its cells and seam gas rows of one
+// generation, and no result row belongs to a missing set; otherwise what the file holds.
+std::string ExportIsWhole(const QString& file);
+// The generation of project 1's set (its cells' marker), 0 when there is none.
+int ExportedGeneration(const QString& file);
 
 // One line on standard error, with the exit status 2 or 3.
 bool OneClearLine(const TProcessResult& r);

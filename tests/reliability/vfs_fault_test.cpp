@@ -4,6 +4,8 @@
 #include "tests/reliability/fault_vfs.h"
 #include "tests/reliability/reliability_support.h"
 
+#include "data/all_data.h"
+#include "data/child_data.h"
 #include "data/seed.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -94,6 +96,38 @@ TEST(IoFaults, InitDbForceKeepsTheOldFileOrMakesAWholeNewOne) {
                                             },
                                             10);
     std::printf("init-db: %d fault points injected\n", injected);
+    EXPECT_GT(injected, 0);
+}
+
+TEST(IoFaults, AnExportIsAllOrNothingAndGoesOn) {
+    faultvfs::Install();
+    QTemporaryDir dir;
+    const QString db = MakeDemo(dir.path());
+    TChildData data(db);
+    ASSERT_TRUE(data.LocateProject(1));
+    TAllData all(&data);
+    all.Load();
+    int generation = 1, kept = 1;
+    FillExportGeneration(all, generation);
+    all.SaveResults();
+    auto exportNext = [&] {
+        FillExportGeneration(all, ++generation);
+        all.SaveResults();
+        kept = generation;
+    };
+    const int injected = ForEveryFaultPoint(
+        exportNext,
+        [&](const std::string& what) {
+            ASSERT_EQ(CheckDatabase(db), QString()) << what;
+            ASSERT_EQ(ExportIsWhole(db), "") << what;
+            // The old set, or (a failure after the commit) the new.
+            const int now = ExportedGeneration(db);
+            ASSERT_TRUE(now == kept || now == generation) << what;
+            ASSERT_NO_THROW(exportNext()) << what;
+            ASSERT_EQ(ExportedGeneration(db), generation) << what;
+        },
+        12);
+    std::printf("export: %d fault points injected\n", injected);
     EXPECT_GT(injected, 0);
 }
 
