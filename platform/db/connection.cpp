@@ -189,6 +189,7 @@ bool TConnection::OpenSole(const QString& fileName) {
                 throw EDatabaseError(
                     QStringLiteral("Database file %1 cannot be used. %2.").arg(fileName, msg));
             if (clock.elapsed() >= 1000) {
+                Close(); // first: the holder is read through a descriptor of this process
                 const QString holder = DatabaseLockHolder(fileName);
                 throw EDatabaseInUse(
                     QStringLiteral("Database file %1 is open in another program%2.")

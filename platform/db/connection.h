@@ -72,7 +72,8 @@ private:
 };
 
 // Which other process holds a lock on the database file, for messages: "process 123, ostrel"; empty
-// when none is seen (a lock of this process is not seen).
+// when none is seen (a lock of this process is not seen). Only where this process has no connection to
+// the file: closing the descriptor it asks through drops every lock this process holds on the file.
 QString DatabaseLockHolder(const QString& fileName);
 
 // A prepared statement, finalised by its owner. Parameters are bound by position (1-based).
