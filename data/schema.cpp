@@ -330,10 +330,11 @@ QString CreateTableScript(const TTableDef& t) {
 
 void CheckTables(const TConnection& connection) {
     for (const TTableDef& t : Tables()) {
-        if (!connection.TableExists(t.Name))
+        // By its columns, so that the stand-ins of an older file read-only count as well.
+        const QStringList columns = connection.TableColumns(t.Name);
+        if (columns.isEmpty())
             throw EDatabaseError(
                 QStringLiteral("Database file %1 lacks the table %2.").arg(connection.FileName(), t.Name));
-        const QStringList columns = connection.TableColumns(t.Name);
         for (const TFieldDef& f : t.Fields)
             if (!f.Calculated && !columns.contains(f.Name, Qt::CaseInsensitive))
                 throw EDatabaseError(QStringLiteral("Database file %1: table %2 lacks the column \"%3\".")

@@ -52,6 +52,70 @@ const TUpgradeStep kSteps[] = {
      }},
 };
 
+// The values the steps give existing rows in the columns they add; every other added column starts
+// null. An older file read without being upgraded shows the same values.
+struct TAddedValue {
+    const char* Table;
+    const char* Column;
+    const char* Value; // an SQL literal
+};
+const TAddedValue kAddedValues[] = {
+    {"OPTIONS", "Relaxation Threshold", "10.0"}, // step 3
+    {"OPTIONS", "Coal Density", "1.4"},          // step 3
+};
+
+QString AddedValue(const QString& table, const QString& column) {
+    for (const TAddedValue& v : kAddedValues)
+        if (table == QLatin1String(v.Table) && column == QLatin1String(v.Column))
+            return QLatin1String(v.Value);
+    return QStringLiteral("NULL");
+}
+
+// An older file read where it is not upgraded: what the later steps add is supplied by temporary
+// stand-ins, which unqualified names reach before the file's own tables. A missing table is an empty
+// temporary table; a table that lacks columns is a view of it with the added columns' values (and its
+// rowid, which the datasets select). Nothing of it is written to the file.
+void ShadowWhatIsMissing(const TConnection& connection) {
+    QString script;
+    for (const TTableDef* t : AllTables()) {
+        const QStringList have = connection.TableColumns(t->Name);
+        QStringList columns;
+        for (const TFieldDef& f : t->Fields) {
+            if (f.Calculated) continue;
+            if (have.isEmpty())
+                columns << ColumnDefinition(f);
+            else if (!have.contains(f.Name, Qt::CaseInsensitive))
+                columns << QStringLiteral("%1 AS [%2]").arg(AddedValue(t->Name, f.Name), f.Name);
+        }
+        if (columns.isEmpty()) continue;
+        // Names, definitions and values come from the program's own schema, never from the file.
+        script +=
+            have.isEmpty()
+                ? QStringLiteral("CREATE TEMP TABLE [%1] (%2);\n")
+                      .arg(t->Name, columns.join(QStringLiteral(", ")))
+                : QStringLiteral("CREATE TEMP VIEW [%1] AS SELECT rowid AS rowid, *, %2 FROM main.[%1];\n")
+                      .arg(t->Name, columns.join(QStringLiteral(", ")));
+    }
+    if (script.isEmpty()) return;
+    // The connection is read-only: lifting query_only reaches the temporary schema only.
+    connection.ExecuteScript(QStringLiteral("PRAGMA query_only=OFF;\n") + script +
+                             QStringLiteral("PRAGMA query_only=ON;"));
+}
+
+// Opens the file read-only: an older file is read through stand-ins, a newer one as it is.
+TFileAccess OpenForReading(TConnection& connection, const QString& fileName) {
+    connection.Open(fileName, TConnection::TOpenMode::ReadOnly);
+    try {
+        const int version = connection.UserVersion();
+        if (version < CurrentVersion()) ShadowWhatIsMissing(connection);
+        CheckTables(connection);
+        return version > CurrentVersion() ? TFileAccess::ReadOnlyNewer : TFileAccess::ReadOnly;
+    } catch (...) {
+        connection.Close();
+        throw;
+    }
+}
+
 int EnglishLanguageID(const TConnection& connection) {
     TStatement st(connection, QStringLiteral("SELECT [Custom Language ID] FROM [CUSTOM_LANGUAGE] "
                                              "ORDER BY [Custom Language ID] LIMIT 1"));
@@ -140,6 +204,8 @@ bool UpgradeSchema(TConnection& connection) {
         if (step.Version > version) step.Apply(connection);
     AddMissingTexts(connection);
     if (version < CurrentVersion()) connection.SetUserVersion(CurrentVersion());
+    // A file that still lacks a table or column (one another program left half made) keeps its bytes.
+    CheckTables(connection);
     tx.Commit();
     return true;
 }
@@ -149,24 +215,21 @@ TFileAccess OpenDatabase(TConnection& connection, const QString& fileName, TOpen
     // A write-ahead log needs files beside the database: a read-only folder allows reading only.
     const bool writable =
         !info.exists() || (info.isWritable() && QFileInfo(info.absolutePath()).isWritable());
-    if (intent == TOpenIntent::Read || !writable) {
-        connection.Open(fileName, TConnection::TOpenMode::ReadOnly);
-        const TFileAccess access =
-            connection.UserVersion() > CurrentVersion() ? TFileAccess::ReadOnlyNewer : TFileAccess::ReadOnly;
-        CheckTables(connection);
-        return access;
-    }
-    connection.Open(fileName);
-    TFileAccess access = TFileAccess::ReadWrite;
-    if (connection.UserVersion() > CurrentVersion()) {
-        // Its tables may hold rules this program does not know: reading is safe, writing is not.
-        connection.Open(fileName, TConnection::TOpenMode::ReadOnly);
-        access = TFileAccess::ReadOnlyNewer;
-    } else {
+    if (intent == TOpenIntent::Read || !writable) return OpenForReading(connection, fileName);
+    // The journal mode is switched only once the file is known to be fit for writing: a newer file, or
+    // one whose upgrade fails, is left exactly as it was.
+    connection.Open(fileName, TConnection::TOpenMode::AsItIs);
+    // Its tables may hold rules this program does not know: reading is safe, writing is not.
+    if (connection.UserVersion() > CurrentVersion()) return OpenForReading(connection, fileName);
+    try {
         UpgradeSchema(connection);
+        CheckTables(connection);
+        connection.UseWriteAheadLog();
+    } catch (...) {
+        connection.Close();
+        throw;
     }
-    CheckTables(connection);
-    return access;
+    return TFileAccess::ReadWrite;
 }
 
 } // namespace schema

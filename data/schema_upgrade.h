@@ -29,9 +29,11 @@ enum class TFileAccess {
 // not even its journal mode or an older schema.
 enum class TOpenIntent { ReadWrite, Read };
 
-// Opens fileName for the program's data modules: upgrades an older file, reopens a newer one
-// read-only, and checks that every table and column is there. A file that cannot be written (or
-// whose folder cannot) is opened read-only. Throws EDatabaseError naming the file.
+// Opens fileName for the program's data modules: upgrades an older file, opens a newer one read-only,
+// and checks that every table and column is there. A file that cannot be written (or whose folder
+// cannot) is opened read-only. Read-only, an older file is read as the current schema would show it
+// (missing columns with the values the upgrade would give them, missing tables empty) without a byte
+// of it changing; so is a newer file, or one whose upgrade fails. Throws EDatabaseError naming the file.
 TFileAccess OpenDatabase(TConnection& connection, const QString& fileName,
                          TOpenIntent intent = TOpenIntent::ReadWrite);
 
@@ -44,7 +46,8 @@ inline bool IsReadOnly(TFileAccess access) {
 constexpr int kReadOnlyFileTextID = 6091;
 
 // Upgrades an open read-write connection in one transaction: every step above the file's version,
-// then the seed texts it lacks. Returns whether anything was written.
+// then the seed texts it lacks; a file that still lacks a table or column afterwards is left as it
+// was (EDatabaseError). Returns whether anything was written.
 bool UpgradeSchema(TConnection& connection);
 
 // Inserts the seed texts of the English language that the file lacks (by identifier), leaving every

@@ -4,6 +4,7 @@
 #include "app/cli/command_output.h"
 #include "app/cli/model_commands.h"
 #include "app/cli/subcommands.h"
+#include "app/project_lock.h"
 #include "app/project_session.h"
 #include "data/results_csv.h"
 
@@ -14,7 +15,7 @@ namespace ostrel {
 namespace {
 
 const char* const kExportUsage =
-    "usage: ostrel export [--db FILE] --project NAME --model MODEL --distance D [--csv FILE]\n"
+    "usage: ostrel export [--db FILE] --project NAME --model MODEL --distance D [--csv FILE] [--force]\n"
     "Computes the section D metres behind the face and exports its results into the tables\n"
     "CALCULATION_SET, CALCULATED_FRACTURE (roofs) or CALCULATED_STRESS (floor): the project's\n"
     "calculation set and its cells are replaced by a new set with its cells, all or nothing. Prints\n"
@@ -28,6 +29,7 @@ int CmdExport(const TCommandLine& a) {
     const TModelKind kind = args.Kind;
     const int distance = args.Distance;
     const std::unique_ptr<TProjectSession> session = OpenProject(args, schema::TOpenIntent::ReadWrite);
+    const std::unique_ptr<TProjectLock> held = HoldProject(a, args, *session);
     TAllData& data = *session->AllData;
     if (const int status = ComputeSection(kind, *session, distance, QStringLiteral("export")); status != 0)
         return status;
@@ -53,7 +55,7 @@ int CmdExport(const TCommandLine& a) {
 const TSubcommand& ExportSubcommand() {
     static const TSubcommand command{
         "export",
-        "  export --db FILE --project NAME --model MODEL --distance D [--csv FILE]\n"
+        "  export --db FILE --project NAME --model MODEL --distance D [--csv FILE] [--force]\n"
         "                                    compute a section and export its results into the database\n",
         kExportUsage,
         "Exit status: 0 done, 1 the database refused the export (nothing in it was changed), 2 usage or\n"
@@ -62,7 +64,8 @@ const TSubcommand& ExportSubcommand() {
          kProjectOption,
          kModelOption,
          kDistanceOption,
-         {"csv", "FILE", "also write the cells as CSV (-: standard output)"}},
+         {"csv", "FILE", "also write the cells as CSV (-: standard output)"},
+         kForceOption},
         CmdExport};
     return command;
 }

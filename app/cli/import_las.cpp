@@ -3,6 +3,7 @@
 
 #include "app/cli/model_commands.h"
 #include "app/cli/subcommands.h"
+#include "app/project_lock.h"
 #include "app/project_session.h"
 #include "common/number_format.h"
 #include "data/las_intervals.h"
@@ -20,6 +21,7 @@ namespace {
 const char* const kImportUsage =
     "usage: ostrel import-las [--db FILE] --project NAME --file LOG.las [--curve NAME]\n"
     "                         [--tolerance V] [--min-thickness M] [--from D] [--to D] [--dry-run]\n"
+    "                         [--force]\n"
     "Reads a LAS 2.0 log (wrapped or not; depths in metres or feet) and turns its sonic curve (slowness\n"
     "in us/ft or us/m, or velocity in m/s or ft/s; by default the first such curve) into lithology\n"
     "intervals: consecutive samples whose velocities lie within V m/s of each other (default 150) form\n"
@@ -62,7 +64,11 @@ int CmdImportLas(const TCommandLine& a) {
         throw ECommandError(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
     const QByteArray bytes = in.readAll();
 
-    const std::unique_ptr<TProjectSession> session = OpenProject(args, schema::TOpenIntent::ReadWrite);
+    // A dry run only reads: an older file is neither upgraded nor switched, a project open elsewhere
+    // is no obstacle.
+    const std::unique_ptr<TProjectSession> session =
+        OpenProject(args, dryRun ? schema::TOpenIntent::Read : schema::TOpenIntent::ReadWrite);
+    const std::unique_ptr<TProjectLock> held = dryRun ? nullptr : HoldProject(a, args, *session);
     const TAllData& data = *session->AllData;
     settings.SeamDepth = data.WorkingSeamData->SeamDepth;
     settings.SeamThickness = data.WorkingSeamData->SeamThickness;
@@ -103,7 +109,7 @@ const TSubcommand& ImportLasSubcommand() {
     static const TSubcommand command{
         "import-las",
         "  import-las --db FILE --project NAME --file LOG.las [--curve NAME] [--tolerance V]\n"
-        "             [--min-thickness M] [--from D] [--to D] [--dry-run]\n"
+        "             [--min-thickness M] [--from D] [--to D] [--dry-run] [--force]\n"
         "                                    replace the lithology by the sonic curve of a LAS log\n",
         kImportUsage,
         "Exit status: 0 done, 2 usage or input error.",
@@ -115,7 +121,8 @@ const TSubcommand& ImportLasSubcommand() {
          {"min-thickness", "M", "metres of the thinnest interval (default 1)"},
          {"from", "D", "the top of the depth range (metres)"},
          {"to", "D", "the bottom of the depth range (metres)"},
-         {"dry-run", nullptr, "print the intervals, store nothing"}},
+         {"dry-run", nullptr, "print the intervals, store nothing"},
+         kForceOption},
         CmdImportLas};
     return command;
 }

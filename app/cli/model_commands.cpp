@@ -2,6 +2,7 @@
 
 #include "section/model_input.h"
 
+#include "app/project_lock.h"
 #include "app/project_session.h"
 #include "model/floor_model.h"
 #include "model/model.h"
@@ -32,6 +33,18 @@ TProjectArgs ReadProjectArgs(const TCommandLine& a, bool model, bool distance) {
 
 std::unique_ptr<TProjectSession> OpenProject(const TProjectArgs& args, schema::TOpenIntent intent) {
     return OpenProjectSession(args.Db, args.Project, intent);
+}
+
+std::unique_ptr<TProjectLock> HoldProject(const TCommandLine& a, const TProjectArgs& args,
+                                          const TProjectSession& session) {
+    const bool force = a.Has(QStringLiteral("--force"));
+    auto lock = std::make_unique<TProjectLock>(args.Db, session.AllData->ProjectData->ProjectID);
+    if (lock->State() != TProjectLock::TState::HeldElsewhere) return lock;
+    if (!force)
+        throw ECommandError(QStringLiteral("project %1 is open in another program (%2); close it there, or "
+                                           "give --force to write all the same")
+                                .arg(args.Project, lock->Holder()));
+    return nullptr;
 }
 
 QString RequiredOption(const TCommandLine& a, const QString& option) {

@@ -16,6 +16,7 @@
 namespace ostrel {
 
 class TAllData;
+class TProjectLock;
 struct TProjectSession;
 
 inline constexpr TOptionSpec kDbOption{"db", "FILE", "the database (default ./ostrel.mdb)"};
@@ -23,6 +24,8 @@ inline constexpr TOptionSpec kProjectOption{"project", "NAME", "the project's na
 inline constexpr TOptionSpec kModelOption{"model", "MODEL", "floor, roof-medium or roof-large"};
 inline constexpr TOptionSpec kDistanceOption{"distance", "D",
                                              "metres behind the face, whole (negative: ahead of it)"};
+inline constexpr TOptionSpec kForceOption{"force", nullptr,
+                                          "write even while another program has the project open"};
 
 // The opening of a project subcommand's command line.
 struct TProjectArgs {
@@ -38,6 +41,11 @@ TProjectArgs ReadProjectArgs(const TCommandLine& a, bool model, bool distance);
 // The project named by the arguments, opened as a project window opens it.
 std::unique_ptr<TProjectSession> OpenProject(const TProjectArgs& args,
                                              schema::TOpenIntent intent = schema::TOpenIntent::Read);
+// The project's lock for a subcommand that writes into it, held as long as the object lives, so that
+// a desktop program that opens the project meanwhile opens it view-only. ECommandError naming the
+// holder when another program has the project open, unless --force is given (then nothing is held).
+std::unique_ptr<TProjectLock> HoldProject(const TCommandLine& a, const TProjectArgs& args,
+                                          const TProjectSession& session);
 
 // "floor", "roof-medium" or "roof-large"; ECommandError otherwise.
 TModelKind ParseModel(const QString& name);

@@ -3,6 +3,7 @@
 #include "app/cli/model_commands.h"
 #include "app/cli/subcommands.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
@@ -16,8 +17,7 @@ int CmdProjects(const TCommandLine& a) {
     const QString file = a.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb"));
     try {
         TConnection c;
-        c.Open(file, TConnection::TOpenMode::ReadOnly);
-        schema::CheckTables(c);
+        schema::OpenDatabase(c, file, schema::TOpenIntent::Read);
         TDataSet projects(&c, &schema::Table(QStringLiteral("PROJECT")));
         projects.Open();
         for (projects.First(); !projects.Eof(); projects.Next()) {

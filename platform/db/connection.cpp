@@ -9,7 +9,9 @@
 #include <QThread>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace ostrel {
 
@@ -88,16 +90,30 @@ TConnection::~TConnection() {
     Close();
 }
 
+void TConnection::RefuseNonRegular(const QString& fileName) {
+    // The engine would wait for ever on a pipe that nobody writes, and read a device as a database; its
+    // companion files are opened the same way.
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QFileInfo info(fileName + suffix);
+        if (!info.exists() || info.isFile()) continue;
+        const QString what =
+            info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a pipe, socket or device");
+        throw EDatabaseError(
+            suffix.isEmpty()
+                ? QStringLiteral("Database file %1 is not a regular file but %2.").arg(fileName, what)
+                : QStringLiteral("Database file %1 cannot be used: %2 is %3, not a regular file.")
+                      .arg(fileName, info.fileName(), what));
+    }
+}
+
 void TConnection::Open(const QString& fileName, TOpenMode mode) {
     Close();
     const QFileInfo info(fileName);
-    if (mode == TOpenMode::Existing && !info.exists())
+    if (mode != TOpenMode::CreateNew && !info.exists())
         throw EDatabaseError(QStringLiteral("Database file %1 does not exist.").arg(fileName));
-    if (mode == TOpenMode::Existing && !info.isFile())
-        throw EDatabaseError(QStringLiteral("Database file %1 is not a file.").arg(fileName));
+    RefuseNonRegular(fileName);
     const bool readOnly = mode == TOpenMode::ReadOnly;
-    if (readOnly && !info.exists())
-        throw EDatabaseError(QStringLiteral("Database file %1 does not exist.").arg(fileName));
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == TOpenMode::CreateNew) flags |= SQLITE_OPEN_CREATE;
     OpenHandle(QFile::encodeName(fileName), flags, fileName);
@@ -119,22 +135,82 @@ void TConnection::Open(const QString& fileName, TOpenMode mode) {
             QuickCheck();
         }
         if (readOnly) {
-            ExecuteScript(
-                QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF; PRAGMA query_only=ON;"));
+            // Temporary objects (the stand-ins for what an older file lacks) stay in memory, never in a
+            // file of their own; query_only then guards the file itself.
+            ExecuteScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF; "
+                                         "PRAGMA temp_store=MEMORY; PRAGMA query_only=ON;"));
         } else {
             ExecuteScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA trusted_schema=OFF;"));
-            char* err = nullptr;
-            if (ExecWaiting(Db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err) != SQLITE_OK) {
-                const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
-                sqlite3_free(err);
-                throw EDatabaseError(
-                    QStringLiteral("Database file %1 cannot be used. %2.").arg(fileName, msg));
-            }
+            if (mode != TOpenMode::AsItIs) UseWriteAheadLog();
         }
     } catch (...) {
         Close();
         throw;
     }
+}
+
+void TConnection::UseWriteAheadLog() {
+    char* err = nullptr;
+    if (ExecWaiting(Db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
+        sqlite3_free(err);
+        throw EDatabaseError(QStringLiteral("Database file %1 cannot be used. %2.").arg(File, msg));
+    }
+}
+
+bool TConnection::OpenSole(const QString& fileName) {
+    Close();
+    if (!QFileInfo::exists(fileName))
+        throw EDatabaseError(QStringLiteral("Database file %1 does not exist.").arg(fileName));
+    RefuseNonRegular(fileName);
+    OpenHandle(QFile::encodeName(fileName), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, fileName);
+    File = fileName;
+    ReadOnlyFile = false;
+    try {
+        // In exclusive locking mode the first read takes the file's exclusive lock and keeps it: in
+        // write-ahead-log mode that is refused while any other connection has the file open, in
+        // rollback mode while one reads or writes. A program that is just closing the file lets go
+        // within moments, so a short wait is allowed.
+        ExecuteScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        sqlite3_busy_timeout(Db, 0);
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            char* err = nullptr;
+            const int rc = sqlite3_exec(Db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, &err);
+            const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
+            sqlite3_free(err);
+            if (rc == SQLITE_OK) break;
+            if ((rc & 0xff) == SQLITE_NOTADB) {
+                Close();
+                return false;
+            }
+            if (!IsBusy(rc))
+                throw EDatabaseError(
+                    QStringLiteral("Database file %1 cannot be used. %2.").arg(fileName, msg));
+            if (clock.elapsed() >= 1000) {
+                Close(); // first: the holder is read through a descriptor of this process
+                const QString holder = DatabaseLockHolder(fileName);
+                throw EDatabaseInUse(
+                    QStringLiteral("Database file %1 is open in another program%2.")
+                        .arg(fileName, holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder)),
+                    holder);
+            }
+            QThread::msleep(20);
+        }
+        sqlite3_busy_timeout(Db, kBusyTimeoutMs);
+        // Alone on the file, the checkpoint folds every committed transaction of the log into it
+        // before the log is removed.
+        TStatement mode(*this, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (!mode.Step() ||
+            mode.Column(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw EDatabaseError(
+                QStringLiteral("Database file %1: its log cannot be folded into it.").arg(fileName));
+    } catch (...) {
+        Close();
+        throw;
+    }
+    return true;
 }
 
 void TConnection::OpenHandle(const QByteArray& path, int flags, const QString& fileName) {
@@ -247,6 +323,28 @@ std::int64_t TConnection::LastInsertRowId() const {
 
 bool TConnection::InTransaction() const {
     return Db && sqlite3_get_autocommit(Db) == 0;
+}
+
+QString DatabaseLockHolder(const QString& fileName) {
+    // The engine's locks are the system's record locks on the bytes from 2^30 on (the pending byte,
+    // the reserved byte and the range of shared locks); the system names the process of one of them.
+    constexpr off_t kLockBytes = 0x40000000;
+    constexpr off_t kLockRange = 512;
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kLockBytes;
+    probe.l_len = kLockRange;
+    const bool found = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    if (!found) return {};
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(probe.l_pid));
+    const QString name =
+        comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("process %1").arg(probe.l_pid)
+                          : QStringLiteral("process %1, %2").arg(probe.l_pid).arg(name);
 }
 
 TStatement::TStatement(const TConnection& connection, const QString& sql) : Conn(connection), Sql(sql) {

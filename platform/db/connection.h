@@ -19,7 +19,9 @@ class TConnection {
 public:
     // ReadOnly: an existing file, opened so that nothing can change it (no journal-mode switch); a
     // file in write-ahead-log mode in a folder that cannot be written is read as immutable.
-    enum class TOpenMode { Existing, CreateNew, ReadOnly };
+    // AsItIs: read-write, but the journal mode stays as the file has it until UseWriteAheadLog, so
+    // that a file found unfit for writing can be closed unchanged.
+    enum class TOpenMode { Existing, CreateNew, ReadOnly, AsItIs };
 
     TConnection() = default;
     ~TConnection();
@@ -28,7 +30,17 @@ public:
 
     // Opens the file, runs a quick integrity check and applies the connection settings. Throws
     // EDatabaseError naming the file for a missing, unreadable, foreign or corrupt file.
+    // Anything but a regular file (or a link to one), such as a pipe or a device, is refused at once.
     void Open(const QString& fileName, TOpenMode mode = TOpenMode::Existing);
+    // Takes an existing file for this connection alone, until Close: no other connection has it open
+    // (each holds a shared lock on it while open in write-ahead-log mode, or while it reads in
+    // rollback mode), and none can read or write it meanwhile. Its log is folded into the file and
+    // the file left in rollback-journal mode, so that nothing of it remains beside it. Returns false
+    // (and stays closed) when the file is no database. Throws EDatabaseInUse when another connection
+    // holds it, EDatabaseError when its log cannot be folded in.
+    bool OpenSole(const QString& fileName);
+    // Switches a connection opened AsItIs to write-ahead-log mode, as Existing does at once.
+    void UseWriteAheadLog();
     void Close();
     bool Connected() const { return Db != nullptr; }
     bool IsReadOnly() const { return ReadOnlyFile; }
@@ -51,12 +63,18 @@ public:
 
 private:
     void OpenHandle(const QByteArray& path, int flags, const QString& fileName);
+    static void RefuseNonRegular(const QString& fileName);
     void QuickCheck();
 
     sqlite3* Db = nullptr;
     QString File;
     bool ReadOnlyFile = false;
 };
+
+// Which other process holds a lock on the database file, for messages: "process 123, ostrel"; empty
+// when none is seen (a lock of this process is not seen). Only where this process has no connection to
+// the file: closing the descriptor it asks through drops every lock this process holds on the file.
+QString DatabaseLockHolder(const QString& fileName);
 
 // A prepared statement, finalised by its owner. Parameters are bound by position (1-based).
 class TStatement {

@@ -16,6 +16,13 @@ public:
     QString Message;
 };
 
+// The file is open in another program; Holder names it where it can be told ("process 123, ostrel").
+class EDatabaseInUse : public EDatabaseError {
+public:
+    EDatabaseInUse(const QString& message, const QString& holder) : EDatabaseError(message), Holder(holder) {}
+    QString Holder;
+};
+
 // Text that cannot be read as a value of the field's type.
 class EConvertError : public std::runtime_error {
 public:

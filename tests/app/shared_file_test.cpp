@@ -1,11 +1,13 @@
-// Two programs on one project, and a database file that cannot be written: the program that comes
-// second, or cannot write, views and says so, and every command that would write is disabled.
+// Two programs on one project, and a database file that cannot be written (current or older): the
+// program that comes second, or cannot write, views and says so, and every command that would write
+// is disabled.
 
 #include "tests/app/desktop_fixture.h"
 
 #include "app/desktop.h"
 #include "app/project_lock.h"
 #include "platform/ui/dialog_runner.h"
+#include "tests/support/older_file.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -59,16 +61,19 @@ TEST_F(DesktopTest, AFileThatCannotBeWrittenIsOpenedForViewingAndSaysSo) {
     const QByteArray folder = QFile::encodeName(Dir.path());
     const QByteArray file = QFile::encodeName(File);
     const QByteArray paths = "'" + file + "' '" + folder + "'";
-    struct TUnlock {
-        QByteArray Paths;
-        bool Locked;
-        ~TUnlock() {
-            if (Locked) (void)std::system(("chattr -i " + Paths).constData());
-        }
-    } unlock{paths, std::system(("chattr +i " + paths + " 2>/dev/null").constData()) == 0};
-    if (!unlock.Locked && QFileInfo(File).isWritable())
-        GTEST_SKIP() << "no way to make the file read-only here";
-    {
+    // As it is, and as the first version left it: an older file is read without its upgrade.
+    for (const int version : {schema::CurrentVersion(), 1}) {
+        SCOPED_TRACE(version);
+        if (version < schema::CurrentVersion()) MakeOlderFile(File, version);
+        struct TUnlock {
+            QByteArray Paths;
+            bool Locked;
+            ~TUnlock() {
+                if (Locked) (void)std::system(("chattr -i " + Paths).constData());
+            }
+        } unlock{paths, std::system(("chattr +i " + paths + " 2>/dev/null").constData()) == 0};
+        if (!unlock.Locked && QFileInfo(File).isWritable())
+            GTEST_SKIP() << "no way to make the file read-only here";
         TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
         std::unique_ptr<TDesktop> desktop = StartDesktop(File);
         ASSERT_TRUE(desktop);

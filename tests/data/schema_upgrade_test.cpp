@@ -7,6 +7,7 @@
 #include "platform/db/errors.h"
 
 #include "tests/support/demo_database.h"
+#include "tests/support/older_file.h"
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,11 @@
 namespace ostrel {
 
 namespace {
+
+QByteArray Bytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class UpgradeTest : public ::testing::Test {
 protected:
@@ -193,6 +199,72 @@ TEST_F(UpgradeTest, AFileBeforeAllOrNothingExportsGetsTheNewFailureTextUnlessThe
         }
         EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE WHERE Identifier = 5404")).toInt(),
                   1);
+TEST_F(UpgradeTest, AnOlderFileIsReadAsItsUpgradeWouldShowItWithoutAByteChanging) {
+    for (const int version : {0, 1, 2}) {
+        SCOPED_TRACE(version);
+        TDemoDatabase db;
+        File = db.File();
+        MakeOlderFile(File, version);
+        Run(QStringLiteral(
+            "INSERT INTO DRAW_OBJECT ([Project ID], [Draw Object Type], X0, Y0, Z0, XD, YD, ZD, XS, YS, ZS, "
+            "Colour, Style, Width, [Back Colour], [Back Style], Name, Views) "
+            "VALUES (1, 19, 0, 0, 0, 10, 0, 20, 100, 100, 100, 0, 0, 1, 0, 0, 'Kept', 2);"));
+        // In the rollback journal's mode, as another tool may leave it: a switch would show in its header.
+        Run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        const QByteArray before = Bytes(File);
+        {
+            TChildData child(File, schema::TOpenIntent::Read);
+            EXPECT_EQ(child.Access, schema::TFileAccess::ReadOnly);
+            ASSERT_TRUE(child.LocateProject(1));
+            TAllData all(&child);
+            all.Load();
+            EXPECT_FLOAT_EQ(all.OptionsData->RelaxationThreshold, 10);
+            EXPECT_FLOAT_EQ(all.OptionsData->CoalDensity, 1.4f);
+            EXPECT_FALSE(all.LithologyData->Items.empty());
+            ASSERT_EQ(child.DRAW_OBJECTTbl->RecordCount(), 1);
+            EXPECT_EQ(child.DRAW_OBJECTTbl->FieldByName(QStringLiteral("Name"))->AsString(),
+                      QStringLiteral("Kept"));
+            EXPECT_TRUE(child.DRAW_OBJECTTbl->FieldByName(QStringLiteral("Lock Position"))->IsNull());
+            TDataSet gas(&child.Connection, &schema::Table(QStringLiteral("CALCULATED_SEAM_GAS")));
+            gas.Open();
+            EXPECT_EQ(gas.RecordCount(), 0);
+            EXPECT_THROW(child.OPTIONSTbl->Edit(), EDatabaseError);
+        }
+        EXPECT_EQ(Bytes(File), before);
+    }
+}
+
+TEST_F(UpgradeTest, AFileThatIsNotUpgradedKeepsEveryByteAndItsJournalMode) {
+    const struct {
+        const char* Name;
+        QString Sql;
+        bool Opens;
+    } cases[] = {
+        {"newer", QStringLiteral("PRAGMA user_version = %1;").arg(schema::CurrentVersion() + 1), true},
+        // Left half made by another program: the current version, yet a column and a text are missing.
+        {"half made",
+         QStringLiteral("ALTER TABLE OPTIONS DROP COLUMN [Show Extra Heading]; DELETE FROM STRINGTABLE "
+                        "WHERE Identifier = %1;")
+             .arg(kEnglishTexts[0].Identifier),
+         false},
+        // An older file whose upgrade cannot complete: a table no step adds is missing.
+        {"upgrade fails", QStringLiteral("PRAGMA user_version = 1; DROP TABLE DRAW_TEXTBOX;"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDemoDatabase db;
+        File = db.File();
+        Run(c.Sql);
+        Run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        const QByteArray before = Bytes(File);
+        ASSERT_EQ(before.mid(18, 2), QByteArray("\x01\x01"));
+        if (c.Opens) {
+            TChildData child(File);
+            EXPECT_EQ(child.Access, schema::TFileAccess::ReadOnlyNewer);
+        } else {
+            EXPECT_THROW(TChildData{File}, EDatabaseError);
+        }
+        EXPECT_EQ(Bytes(File), before);
     }
 }
 

@@ -2,9 +2,11 @@
 #include "platform/db/errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace ostrel {
 
@@ -51,6 +53,70 @@ TEST(Connection, RefusesMissingAndForeignFilesWithTheirName) {
         EXPECT_FALSE(c.Connected());
     }
     EXPECT_FALSE(QFile::exists(missing)); // opening never creates a file
+}
+
+TEST(Connection, RefusesWhatIsNoRegularFileInEveryMode) {
+    // A device read as a database, or a folder; pipes, which the engine would wait on for ever, are
+    // tried through the program (tests/reliability), where a hang ends in a timeout.
+    QTemporaryDir dir;
+    for (const QString& file : {QStringLiteral("/dev/null"), dir.path()})
+        for (const auto mode : {TConnection::TOpenMode::Existing, TConnection::TOpenMode::ReadOnly,
+                                TConnection::TOpenMode::AsItIs, TConnection::TOpenMode::CreateNew}) {
+            TConnection c;
+            try {
+                c.Open(file, mode);
+                FAIL() << "opened " << file.toStdString();
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.Message.contains(file) &&
+                            e.Message.contains(QStringLiteral("not a regular file")))
+                    << e.what();
+            }
+            EXPECT_THROW(c.OpenSole(file), EDatabaseError);
+        }
+}
+
+TEST(Connection, OpenSoleFoldsTheLogInAndRefusesWhileAnotherConnectionHasTheFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("s.mdb"));
+    auto writer = std::make_unique<TConnection>();
+    writer->Open(file, TConnection::TOpenMode::CreateNew);
+    // Its committed rows stay in the log when it closes, as after a program that was killed.
+    sqlite3_db_config(writer->Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    writer->ExecuteScript(
+        QStringLiteral("CREATE TABLE t (v INTEGER) STRICT; INSERT INTO t VALUES (1), (2);"));
+    TConnection reader;
+    reader.Open(file);
+    {
+        TTransaction snapshot(reader);
+        TStatement st(reader, QStringLiteral("SELECT count(*) FROM t"));
+        ASSERT_TRUE(st.Step());
+        TConnection sole;
+        EXPECT_THROW(sole.OpenSole(file), EDatabaseInUse); // a reader's transaction
+        EXPECT_FALSE(sole.Connected());
+    }
+    TConnection sole;
+    EXPECT_THROW(sole.OpenSole(file), EDatabaseInUse); // an idle connection that keeps the file open
+    reader.Close();
+    writer.reset();
+    ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+    ASSERT_TRUE(sole.OpenSole(file));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    sole.Close();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(20).mid(18, 2), QByteArray("\x01\x01")); // rollback-journal mode, nothing beside
+    TConnection after;
+    after.Open(file, TConnection::TOpenMode::ReadOnly);
+    TStatement st(after, QStringLiteral("SELECT count(*) FROM t"));
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.Column(0).toInt(), 2);
+
+    const QString text = dir.filePath(QStringLiteral("notes.mdb"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write(QByteArray(4096, 'x'));
+    notes.close();
+    EXPECT_FALSE(sole.OpenSole(text));
 }
 
 TEST(Transaction, RollsBackUnlessCommittedAndNests) {

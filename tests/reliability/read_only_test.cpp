@@ -5,6 +5,7 @@
 
 #include "app/main_data.h"
 #include "data/child_data.h"
+#include "tests/support/older_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,6 +82,52 @@ TEST(ReadOnly, DataModulesOnAReadOnlyIntentRefuseEveryWrite) {
         EXPECT_TRUE(child.Connection.IsReadOnly());
     }
     EXPECT_EQ(FileBytes(db), before);
+}
+
+TEST(ReadOnly, AnOlderFileReadsAsItsUpgradedCopyDoesAndKeepsEveryByte) {
+    QTemporaryDir dir;
+    const QString older = MakeDemo(dir.path());
+    MakeOlderFile(older, 1);
+    ExecSql(older, "PRAGMA journal_mode=DELETE");
+    const QString upgraded = dir.filePath(QStringLiteral("upgraded.mdb"));
+    ASSERT_TRUE(QFile::copy(older, upgraded));
+    {
+        TChildData writer(upgraded); // a program that writes upgrades the file
+        ASSERT_EQ(writer.Access, schema::TFileAccess::ReadWrite);
+    }
+    ::chmod(QFile::encodeName(older).constData(), 0444);
+    const QByteArray before = FileBytes(older);
+    const QString log = QStringLiteral(OSTREL_FIXTURES "/las/demo_bore_feet.las");
+    const auto commands = [&](const QString& db) {
+        std::vector<QStringList> all = Readers(db);
+        const QStringList project = {QStringLiteral("--db"), db, QStringLiteral("--project"),
+                                     QStringLiteral("#1")};
+        // The seam table reads the settings the upgrade adds (relaxation threshold, coal density).
+        all.push_back(QStringList{QStringLiteral("compute")} + project +
+                      QStringList{QStringLiteral("--model"), QStringLiteral("roof-large"),
+                                  QStringLiteral("--distance"), QStringLiteral("100"),
+                                  QStringLiteral("--what"), QStringLiteral("seams")});
+        all.push_back(QStringList{QStringLiteral("render")} + project +
+                      QStringList{QStringLiteral("--model"), QStringLiteral("floor"),
+                                  QStringLiteral("--distance"), QStringLiteral("100"),
+                                  QStringLiteral("--out"), QStringLiteral("-")});
+        all.push_back(QStringList{QStringLiteral("import-las")} + project +
+                      QStringList{QStringLiteral("--file"), log, QStringLiteral("--dry-run")});
+        return all;
+    };
+    const std::vector<QStringList> onOlder = commands(older);
+    const std::vector<QStringList> onUpgraded = commands(upgraded);
+    for (size_t i = 0; i < onOlder.size(); ++i) {
+        const QString name = onOlder[i].join(' ');
+        const QString olderOut = dir.filePath(QStringLiteral("older.out"));
+        const QString upgradedOut = dir.filePath(QStringLiteral("upgraded.out"));
+        const TProcessResult r = Ostrel(onOlder[i], olderOut);
+        EXPECT_EQ(r.Status, 0) << name.toStdString() << ": " << r.Err.toStdString();
+        ASSERT_EQ(Ostrel(onUpgraded[i], upgradedOut).Status, 0) << name.toStdString();
+        EXPECT_FALSE(FileBytes(olderOut).isEmpty()) << name.toStdString();
+        EXPECT_EQ(FileBytes(olderOut), FileBytes(upgradedOut)) << name.toStdString();
+        EXPECT_EQ(FileBytes(older), before) << name.toStdString();
+    }
 }
 
 } // namespace ostrel
