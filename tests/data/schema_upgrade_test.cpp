@@ -199,6 +199,9 @@ TEST_F(UpgradeTest, AFileBeforeAllOrNothingExportsGetsTheNewFailureTextUnlessThe
         }
         EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE WHERE Identifier = 5404")).toInt(),
                   1);
+    }
+}
+
 TEST_F(UpgradeTest, AnOlderFileIsReadAsItsUpgradeWouldShowItWithoutAByteChanging) {
     for (const int version : {0, 1, 2}) {
         SCOPED_TRACE(version);
