@@ -4,10 +4,12 @@
 
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
+#include "data/seed_texts.h"
 #include "data/string_table.h"
 
 #include <QSettings>
 
+#include <algorithm>
 #include <iterator>
 
 namespace ostrel {
@@ -68,11 +70,25 @@ TMainData::~TMainData() {
         (this->*t->Member).reset();
 }
 
+QString TMainData::BuiltInText(int identifier) const {
+    // A file that is only read keeps the texts of the program that made it: a text added since is
+    // shown as built in, where the file has it in no language at all. A text one language lacks
+    // stays "undef", so that a translator sees what is missing.
+    const TSeedText* end = kEnglishTexts + kEnglishTextCount;
+    const TSeedText* seed = std::lower_bound(kEnglishTexts, end, identifier,
+                                             [](const TSeedText& t, int id) { return t.Identifier < id; });
+    if (seed == end || seed->Identifier != identifier) return QStringLiteral("undef");
+    TStatement st(ADOConnection1,
+                  QStringLiteral("SELECT 1 FROM [STRINGTABLE] WHERE [Identifier] = ?1 LIMIT 1"));
+    st.BindInt(1, identifier);
+    return st.Step() ? QStringLiteral("undef") : QString::fromUtf8(seed->Text);
+}
+
 QString TMainData::GetStringTableText(int identifier, bool appendLineFeed) const {
     if (!STRINGTABLETbl || !STRINGTABLETbl->Active()) return QString();
     QString text = STRINGTABLETbl->Locate(QStringLiteral("Identifier"), QVariant(identifier))
                        ? STRINGTABLETbl->FieldByName(QStringLiteral("Text"))->AsString()
-                       : QStringLiteral("undef");
+                       : BuiltInText(identifier);
     if (appendLineFeed) text += QLatin1Char('\n');
     return text;
 }

@@ -22,7 +22,9 @@ public:
     TMainData(const TMainData&) = delete;
     TMainData& operator=(const TMainData&) = delete;
 
-    // The text of the current language, "undef" when it has none, "" when the table is closed.
+    // The text of the current language, "undef" when it has none, "" when the table is closed. A
+    // program text the file holds in no language (a file older than the text, only read) is the
+    // built-in English one.
     QString GetStringTableText(int identifier, bool appendLineFeed) const;
     // Makes the language current; false (and the current language kept) when it does not exist.
     bool SelectCustomLanguage(int languageID);
@@ -52,6 +54,9 @@ public:
     TDataSource* PROJECTSrc() const { return PROJECTTbl->Source(); }
     TDataSource* CUSTOM_LANGUAGESrc() const { return CUSTOM_LANGUAGETbl->Source(); }
     TDataSource* STRINGTABLESrc() const { return STRINGTABLETbl->Source(); }
+
+private:
+    QString BuiltInText(int identifier) const;
 };
 
 } // namespace ostrel

@@ -1,5 +1,6 @@
 #include "app/main_data.h"
 #include "data/seed.h"
+#include "data/seed_texts.h"
 #include "data/string_table.h"
 
 #include "tests/support/isolated_settings.h"
@@ -92,6 +93,26 @@ TEST_F(TextTableTest, SelectLanguageAndDuplicateIdentifiers) {
     EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&OK (de)")); // kept the current language
     EXPECT_TRUE(data.SelectCustomLanguage(1));
     EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&OK"));
+}
+
+TEST_F(TextTableTest, AFileOnlyReadShowsTheProgramsTextsItIsOlderThan) {
+    const auto seeded = [](int id) {
+        for (int i = 0; i < kEnglishTextCount; ++i)
+            if (kEnglishTexts[i].Identifier == id) return QString::fromUtf8(kEnglishTexts[i].Text);
+        return QString();
+    };
+    {
+        TConnection c;
+        c.Open(File);
+        // As in a file made before these texts were added, which a reading program does not upgrade.
+        c.ExecuteScript(QStringLiteral("DELETE FROM STRINGTABLE WHERE Identifier IN (6091, 2000);"));
+    }
+    TMainData data(File, schema::TOpenIntent::Read);
+    EXPECT_EQ(GetStringTableText(6091, false), seeded(6091));
+    EXPECT_EQ(GetStringTableText(77777, false), QStringLiteral("undef")); // no program text
+    EXPECT_TRUE(data.SelectCustomLanguage(2));
+    EXPECT_EQ(GetStringTableText(1200, false), QStringLiteral("undef")); // the first language has it
+    EXPECT_EQ(GetStringTableText(2000, false), seeded(2000));            // no language has it
 }
 
 } // namespace ostrel
