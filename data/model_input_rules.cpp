@@ -130,6 +130,19 @@ std::optional<QString> CheckFloorSonicVelocity(const TChildData& c) {
                   {std::string("LITHOLOGY"), static_cast<double>(top), static_cast<double>(end)});
 }
 
+// The floor model converts the roof's sonic velocity with the project's formula: one deleted since
+// would leave the formula tables on another formula, which it would then use without a word.
+std::optional<QString> CheckFloorFormula(const TChildData& c) {
+    const TDataSet& options = *c.OPTIONSTbl;
+    const TDataSet& formulae = *c.CONVERSION_FORMULATbl;
+    if (options.RowCount() == 0) return std::nullopt; // the missing row's message
+    const QVariant id = Value(options, 0, "Conversion Formula ID");
+    for (int row = 0; row < formulae.RowCount(); ++row)
+        if (!id.isNull() && Value(formulae, row, "Conversion Formula ID") == id) return std::nullopt;
+    return Format(kNoFormulaTextID, {std::string("OPTIONS"), std::string("Conversion Formula ID"),
+                                     id.isNull() ? std::string() : id.toString().toStdString()});
+}
+
 // ---- values stored by another program ----
 
 struct TScanned {
@@ -311,6 +324,7 @@ QString CheckModelInputs(const TChildData& c, bool floor) {
                                                 {"Gas Content", E::None, true},
                                                 {"Correction", E::None, true}}),
         floor ? CheckFloorSonicVelocity(c) : std::nullopt,
+        floor ? CheckFloorFormula(c) : std::nullopt,
     };
     for (const std::optional<QString>& message : checks)
         if (message) return *message;

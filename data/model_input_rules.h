@@ -28,6 +28,7 @@ constexpr int kNegativeTextID = 6098;   // "The value must not be negative."
 constexpr int kNotANumberTextID = 6180; // "%s: \"%s\" holds %s, which is not a number. %s"
 constexpr int kAboveToTextID = 6181;    // "The value must not be greater than the row's \"Depth To\", %g."
 constexpr int kNoFloorSVTextID = 6182;  // "%s: \"Sonic Velocity\" is 0 in every stratum from %g to %g m ..."
+constexpr int kNoFormulaTextID = 6186;  // "%s: \"%s\" is %s, a conversion formula that no longer exists ..."
 
 // The choices of FLOOR "Roof Data": strong, weak, the floor's UCS, the roof log's UCS.
 constexpr int kRoofDataChoices = 4;

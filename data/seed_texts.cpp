@@ -406,6 +406,7 @@ const TSeedText kEnglishTexts[] = {
     {6183, "The project's data cannot be used:\n%s\n\nOpen the project data to correct it?", "Project window opening a project with a stored value that is not a number; formatted with the data check's message; Yes opens the data dialog"},
     {6184, "The project's data cannot be read:\n%s\n\nThe project cannot be opened until the value is corrected.", "Project window opening a project whose stored values cannot be read at all; formatted with the data check's message"},
     {6185, "The project's data cannot be used:\n%s", "Project window opening a project with a stored value that is not a number, where the window cannot offer to correct it (view only, or a geology set or conversion formula); formatted with the data check's message"},
+    {6186, "%s: \"%s\" is %s, a conversion formula that no longer exists. Choose a formula on the Model page of the options (Tools menu).", "Data check of the floor model: the project's conversion formula was deleted; formatted with the table, the field and the formula's identifier"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},

@@ -68,6 +68,11 @@ TEST(DataCheckCommand, CheckAndComputeRefuseTheSameStoredValuesAndNameThem) {
          QString::fromLatin1(kLooseLithology) +
              QStringLiteral("UPDATE LITHOLOGY SET [Depth From] = 'NaN' WHERE [Depth From] = 210"),
          {"LITHOLOGY", "Lithology ID 3", "\"Depth From\"", "\"NaN\"", "greater than 0"}},
+        // Another formula would stand in for it without a word.
+        {"conversion formula deleted elsewhere",
+         QStringLiteral("DELETE FROM CONVERSION_FORMULA WHERE [Conversion Formula ID] = "
+                        "(SELECT [Conversion Formula ID] FROM OPTIONS WHERE [Project ID] = 1)"),
+         {"OPTIONS", "\"Conversion Formula ID\"", "no longer exists"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
