@@ -209,17 +209,25 @@ void RemoveDatabaseFiles(const QString& fileName) {
 }
 
 // The old file's write-ahead log would be read as part of the new file: fold it into the old file first
-// (so that the old file stays whole until it is replaced), then remove it.
+// (so that the old file stays whole until it is replaced), then remove it. A log that another
+// connection keeps from being folded in whole holds committed changes: it stays, and nothing is
+// replaced.
 void ReleaseOldLog(const QString& fileName) {
     const QFileInfo wal(fileName + QStringLiteral("-wal"));
     if (wal.exists() && wal.size() > 0) {
+        bool folded = true;
         try {
             TConnection old;
             old.Open(fileName);
-            old.ExecuteScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+            TStatement checkpoint(old, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            folded = checkpoint.Step() && checkpoint.Column(0).toInt() == 0;
         } catch (const EDatabaseError&) {
             // Not a usable database: its log is of no use either.
         }
+        if (!folded)
+            throw EDatabaseError(
+                QStringLiteral("%1 is in use by another program; its last changes are still in its log.")
+                    .arg(fileName));
     }
     for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(fileName + suffix);

@@ -2,6 +2,7 @@
 #include "data/schema.h"
 #include "data/seed.h"
 #include "data/seed_texts.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "tests/support/demo_database.h"
 
@@ -192,6 +193,30 @@ TEST(CreateDatabase, RefusesToOverwriteWithoutForce) {
     EXPECT_NO_THROW(CreateDatabase(file, force));
     TChildData child(file);
     EXPECT_EQ(child.PROJECTTbl->RecordCount(), 1);
+}
+
+// A reader's older snapshot keeps the last commit in the log: removing the log would lose it.
+TEST(CreateDatabase, ForceKeepsAFileWhoseLogAnotherConnectionHolds) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("z.mdb"));
+    CreateDatabase(file, {});
+    TConnection writer;
+    writer.Open(file);
+    TConnection reader;
+    reader.Open(file);
+    reader.ExecuteScript(QStringLiteral("BEGIN; SELECT count(*) FROM PROJECT;"));
+    writer.ExecuteScript(QStringLiteral("INSERT INTO PROJECT ([Project Name]) VALUES ('last commit');"));
+    TCreateOptions force;
+    force.Force = true;
+    EXPECT_THROW(CreateDatabase(file, force), EDatabaseError);
+    reader.ExecuteScript(QStringLiteral("COMMIT;"));
+    reader.Close();
+    writer.Close();
+    TConnection after;
+    after.Open(file);
+    TStatement st(after, QStringLiteral("SELECT count(*) FROM PROJECT WHERE [Project Name] = 'last commit'"));
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.Column(0).toInt(), 1);
 }
 
 TEST(CreateDatabase, ReportsAMissingTableByName) {
