@@ -2,6 +2,8 @@
 
 #include "common/rounding.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -38,7 +40,9 @@ std::vector<TPiece> MergeZone(const std::vector<TPiece>& cells, const TLasInterv
             TPiece& last = out.back();
             const double spread =
                 std::max(last.MaxVelocity, c.MaxVelocity) - std::min(last.MinVelocity, c.MinVelocity);
-            if (whole || spread <= s.Tolerance) {
+            const double allowed =
+                s.Relative ? s.Tolerance / 100 * std::min(last.MinVelocity, c.MinVelocity) : s.Tolerance;
+            if (whole || spread <= allowed) {
                 Join(last, c);
                 continue;
             }
@@ -80,21 +84,80 @@ int StoredVelocity(double v) {
 
 } // namespace
 
+TLasWave LasCurveWave(const TLasCurve& curve) {
+    const QString description = curve.Description.toUpper();
+    if (description.contains(QLatin1String("SHEAR")) || description.contains(QLatin1String("STONELEY")))
+        return TLasWave::Shear;
+    // A numbered copy (DT1, DTCO_2) is the same curve; DT4P and DT4S keep their digit.
+    QString m = curve.Mnemonic.toUpper();
+    while (!m.isEmpty() && (m.back().isDigit() || m.back() == QLatin1Char('_')))
+        m.chop(1);
+    // Every DTS... is a shear (or Stoneley) slowness: DTS, DTSM, DTSH, DTSD, DTST, ...
+    if (m.startsWith(QLatin1String("DTS")) || m.startsWith(QLatin1String("DT4S"))) return TLasWave::Shear;
+    for (const char* shear : {"VS", "VSHEAR", "SVEL", "SDT", "DTSHEAR", "SSON"})
+        if (m == QLatin1String(shear)) return TLasWave::Shear;
+    for (const char* compressional :
+         {"DT", "DTC", "DTCO", "DTCM", "DTCP", "DTP", "DT4P", "DTL", "DTLN", "DTLF", "DTCOMP", "AC", "ACN",
+          "SON", "SONIC", "VP", "VEL", "VELP", "PVEL"})
+        if (m == QLatin1String(compressional)) return TLasWave::Compressional;
+    if (description.contains(QLatin1String("COMPRESSIONAL"))) return TLasWave::Compressional;
+    return TLasWave::Unknown;
+}
+
 std::vector<int> LasSonicCurves(const TLasLog& log) {
     std::vector<int> result;
-    for (std::size_t i = 1; i < log.Curves.size(); ++i)
-        if (LasSonicUnit(log.Curves[i].Unit) != TLasSonicUnit::None) result.push_back(static_cast<int>(i));
+    for (std::size_t i = 1; i < log.Curves.size(); ++i) {
+        const TLasCurve& c = log.Curves[i];
+        if (LasSonicUnit(c.Unit) != TLasSonicUnit::None ||
+            (c.Unit.isEmpty() && LasCurveWave(c) != TLasWave::Unknown))
+            result.push_back(static_cast<int>(i));
+    }
     return result;
 }
 
-TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic) {
+int LasDefaultSonicCurve(const TLasLog& log) {
+    int unknown = -1;
+    for (const int i : LasSonicCurves(log)) {
+        const TLasWave wave = LasCurveWave(log.Curves[static_cast<std::size_t>(i)]);
+        if (wave == TLasWave::Compressional) return i;
+        if (wave == TLasWave::Unknown && unknown < 0) unknown = i;
+    }
+    return unknown;
+}
+
+QString LasSonicUnitName(TLasSonicUnit unit) {
+    switch (unit) {
+    case TLasSonicUnit::MicrosecondsPerFoot:
+        return QStringLiteral("us/ft");
+    case TLasSonicUnit::MicrosecondsPerMetre:
+        return QStringLiteral("us/m");
+    case TLasSonicUnit::MetresPerSecond:
+        return QStringLiteral("m/s");
+    case TLasSonicUnit::FeetPerSecond:
+        return QStringLiteral("ft/s");
+    case TLasSonicUnit::None:
+        break;
+    }
+    return {};
+}
+
+TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic, TLasSonicUnit unit) {
     TLasSonicCurve curve;
     if (mnemonic.isEmpty()) {
         const std::vector<int> sonic = LasSonicCurves(log);
         if (sonic.empty())
             throw ELasError(log.Curves.empty() ? 0 : log.Curves.front().Line,
                             QStringLiteral("no curve holds slowness (us/ft, us/m) or velocity (m/s, ft/s)"));
-        curve.Curve = sonic.front();
+        curve.Curve = LasDefaultSonicCurve(log);
+        if (curve.Curve < 0) {
+            QStringList names;
+            for (const int i : sonic)
+                names << log.Curves[static_cast<std::size_t>(i)].Mnemonic;
+            throw ELasError(log.Curves[static_cast<std::size_t>(sonic.front())].Line,
+                            QStringLiteral("the log's only sonic curves, %1, are shear-wave curves; the "
+                                           "lithology takes the compressional curve (DT, DTC, DTCO, AC, ...)")
+                                .arg(names.join(QStringLiteral(", "))));
+        }
     } else {
         curve.Curve = log.CurveIndex(mnemonic);
         if (curve.Curve < 0) throw ELasError(0, QStringLiteral("the log has no curve '%1'").arg(mnemonic));
@@ -105,6 +168,16 @@ TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic) {
     curve.Mnemonic = c.Mnemonic;
     curve.Unit = c.Unit;
     curve.Kind = LasSonicUnit(c.Unit);
+    if (unit != TLasSonicUnit::None) {
+        curve.Kind = unit;
+        curve.Unit = LasSonicUnitName(unit);
+        curve.UnitChosen = true;
+    }
+    if (curve.Kind == TLasSonicUnit::None && c.Unit.isEmpty())
+        throw ELasError(c.Line,
+                        QStringLiteral("curve %1 gives no unit: its values may be slowness (us/ft, us/m) "
+                                       "or velocity (m/s, ft/s)")
+                            .arg(c.Mnemonic));
     if (curve.Kind == TLasSonicUnit::None)
         throw ELasError(c.Line,
                         QStringLiteral("the unit '%1' of curve %2 is neither a slowness nor a velocity")
@@ -174,6 +247,15 @@ std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples,
             result.push_back(interval);
         }
     return result;
+}
+
+double LasThinnestInterval(const std::vector<TLasInterval>& intervals) {
+    double thinnest = 0;
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        const double t = intervals[i].DepthTo - intervals[i].DepthFrom;
+        if (i == 0 || t < thinnest) thinnest = t;
+    }
+    return thinnest;
 }
 
 } // namespace ostrel

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace ostrel {
 
@@ -53,6 +54,61 @@ bool ReadNumber(const QString& token, double& value) {
     return ok && std::isfinite(value);
 }
 
+// "nan" in any case, as some logging software writes a missing sample.
+bool IsNanToken(QStringView token) {
+    if (token.startsWith(u'-') || token.startsWith(u'+')) token = token.mid(1);
+    return token.compare(u"nan", Qt::CaseInsensitive) == 0;
+}
+
+// A number, or "nan" read as a quiet NaN.
+bool ReadSample(const QString& token, double& value) {
+    if (IsNanToken(token)) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    return ReadNumber(token, value);
+}
+
+// The section a "~" line opens. Up to 2.0 its first letter names it and the rest is free text; 3.0
+// names it by its title, the log's sections with their own titles or the older letters, and any other
+// title (~Core_Data, ~Tops_Definition, ...) belongs to a data set the program does not read.
+char SectionOf(const QString& trimmed, bool titled) {
+    const QChar letter = trimmed.size() > 1 ? trimmed[1].toUpper() : QChar();
+    if (!titled) return letter.unicode() < 128 ? static_cast<char>(letter.unicode()) : '?';
+    QString title = trimmed.mid(1);
+    const qsizetype end = title.indexOf(QRegularExpression(QStringLiteral("[\\s|\\[]")));
+    if (end >= 0) title.truncate(end);
+    title = title.toUpper();
+    const struct {
+        const char* Title;
+        char Section;
+    } titles[] = {{"V", 'V'},
+                  {"VERSION", 'V'},
+                  {"W", 'W'},
+                  {"WELL", 'W'},
+                  {"C", 'C'},
+                  {"CURVE", 'C'},
+                  {"LOG_DEFINITION", 'C'},
+                  {"P", 'P'},
+                  {"PARAMETER", 'P'},
+                  {"LOG_PARAMETER", 'P'},
+                  {"A", 'A'},
+                  {"ASCII", 'A'},
+                  {"LOG_DATA", 'A'},
+                  {"O", 'O'},
+                  {"OTHER", 'O'}};
+    for (const auto& t : titles)
+        if (title == QLatin1String(t.Title)) return t.Section;
+    return '?';
+}
+
+// How a message names a section: 3.0 files by the titles they use.
+QString SectionName(char section, bool titled) {
+    if (titled && section == 'C') return QStringLiteral("~Log_Definition (or ~Curve)");
+    if (titled && section == 'A') return QStringLiteral("~Log_Data (or ~ASCII)");
+    return QStringLiteral("~%1").arg(QChar(section));
+}
+
 // Whether a 32-bit float holds the value without turning it into infinity.
 bool FitsFloat(double value) {
     return std::fabs(value) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
@@ -88,6 +144,13 @@ TLasLog ReadLas(const QByteArray& bytes) {
     std::vector<double> step;
     int stepLine = 0;
     auto curves = [&] { return static_cast<qsizetype>(log.Curves.size()); };
+    // 3.0 names its sections by title and lets other sections follow the log data.
+    bool titled = false;
+    auto endData = [&] {
+        if (!step.empty())
+            Fail(stepLine,
+                 QStringLiteral("the last step has %1 of %2 values").arg(step.size()).arg(curves()));
+    };
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int line = static_cast<int>(i + 1);
@@ -96,12 +159,18 @@ TLasLog ReadLas(const QByteArray& bytes) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
         if (trimmed.startsWith(QLatin1Char('~'))) {
-            if (section == 'A') Fail(line, QStringLiteral("a section follows the data section"));
-            const QChar letter = trimmed.size() > 1 ? trimmed[1].toUpper() : QChar();
-            section = letter.unicode() < 128 ? static_cast<char>(letter.unicode()) : '?';
+            if (section == 'A') {
+                if (!titled) Fail(line, QStringLiteral("a section follows the data section"));
+                endData();
+            }
+            section = SectionOf(trimmed, titled);
             if (section == 'V' || section == 'W' || section == 'C' || section == 'P' || section == 'A') {
                 if (seen[static_cast<int>(section)])
-                    Fail(line, QStringLiteral("the section ~%1 appears twice").arg(QChar(section)));
+                    Fail(line, titled
+                                   ? QStringLiteral("the section %1 appears twice: the program reads a file "
+                                                    "of one log run")
+                                         .arg(trimmed.section(QLatin1Char('|'), 0, 0).trimmed())
+                                   : QStringLiteral("the section ~%1 appears twice").arg(QChar(section)));
                 seen[static_cast<int>(section)] = true;
             }
             if (section == 'W' && !seen[static_cast<int>('V')])
@@ -109,8 +178,8 @@ TLasLog ReadLas(const QByteArray& bytes) {
             if (section == 'A') {
                 for (char required : {'V', 'W', 'C'})
                     if (!seen[static_cast<int>(required)])
-                        Fail(line, QStringLiteral("the ~%1 section is missing before the data")
-                                       .arg(QChar(required)));
+                        Fail(line, QStringLiteral("the %1 section is missing before the data")
+                                       .arg(SectionName(required, titled)));
                 if (log.Curves.empty()) Fail(line, QStringLiteral("the ~C section lists no curves"));
                 log.DataLine = line;
             }
@@ -125,8 +194,17 @@ TLasLog ReadLas(const QByteArray& bytes) {
                 log.Version = h.Data;
                 versionLine = line;
                 double v = 0;
-                if (!ReadNumber(h.Data, v) || v < 2.0 || v >= 3.0)
-                    Fail(line, QStringLiteral("version '%1' is not LAS 2.0").arg(h.Data));
+                // 1.2 holds what the program reads in the same sections as 2.0.
+                if (!ReadNumber(h.Data, v) || !((v >= 1.2 && v < 1.3) || (v >= 2.0 && v < 4.0)))
+                    Fail(line, QStringLiteral("version '%1' is not LAS 1.2, 2.0 or 3.0").arg(h.Data));
+                titled = v >= 3.0;
+            } else if (h.Mnemonic.compare(QLatin1String("DLM"), Qt::CaseInsensitive) == 0) {
+                const QString dlm = h.Data.toUpper();
+                if (dlm != QLatin1String("SPACE") && dlm != QLatin1String("COMMA") &&
+                    dlm != QLatin1String("TAB"))
+                    Fail(line, QStringLiteral("the delimiter (DLM) '%1' is not one the program reads: SPACE, "
+                                              "COMMA or TAB")
+                                   .arg(h.Data));
             } else if (h.Mnemonic.compare(QLatin1String("WRAP"), Qt::CaseInsensitive) == 0) {
                 const QString wrap = h.Data.toUpper();
                 if (wrap != QLatin1String("YES") && wrap != QLatin1String("NO"))
@@ -137,10 +215,15 @@ TLasLog ReadLas(const QByteArray& bytes) {
         }
         case 'W': {
             const TLasHeaderLine h = ParseHeaderLine(text, line);
-            if (h.Mnemonic.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 && !h.Data.isEmpty()) {
-                if (!ReadNumber(h.Data, log.Null))
-                    Fail(line, QStringLiteral("the null value '%1' is not a number").arg(h.Data));
-                log.HasNull = true;
+            if (h.Mnemonic.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+                // 1.2 may write a well item's value after the colon, where 2.0 has the description.
+                const bool older = log.Version.startsWith(QLatin1Char('1'));
+                const QString value = h.Data.isEmpty() && older ? h.Description : h.Data;
+                if (!value.isEmpty()) {
+                    if (!ReadSample(value, log.Null))
+                        Fail(line, QStringLiteral("the null value '%1' is not a number").arg(value));
+                    log.HasNull = true;
+                }
             }
             log.Well.push_back(h);
             break;
@@ -165,7 +248,7 @@ TLasLog ReadLas(const QByteArray& bytes) {
             if (step.empty()) stepLine = line;
             for (const QString& token : tokens) {
                 double value = 0;
-                if (!ReadNumber(token, value)) Fail(line, QStringLiteral("'%1' is not a number").arg(token));
+                if (!ReadSample(token, value)) Fail(line, QStringLiteral("'%1' is not a number").arg(token));
                 // The program keeps depths and values as 32-bit floats; the null value may lie beyond.
                 if (!FitsFloat(value) && !log.IsNull(value))
                     Fail(line, QStringLiteral("'%1' lies beyond the range of a 32-bit floating point number "
@@ -188,8 +271,18 @@ TLasLog ReadLas(const QByteArray& bytes) {
             break; // ~O and unknown sections hold free text
         }
     }
-    if (!step.empty())
-        Fail(stepLine, QStringLiteral("the last step has %1 of %2 values").arg(step.size()).arg(curves()));
+    endData();
+    if (titled) {
+        QStringList missing;
+        for (char required : {'W', 'C', 'A'})
+            if (!seen[static_cast<int>(required)]) missing << SectionName(required, true);
+        if (!missing.isEmpty())
+            Fail(static_cast<int>(lines.size()),
+                 QStringLiteral("%1 missing: the program reads the log data of a LAS 3.0 file, in columns")
+                     .arg(missing.size() == 1 ? QStringLiteral("the %1 section is").arg(missing.front())
+                                              : QStringLiteral("the sections %1 are")
+                                                    .arg(missing.join(QStringLiteral(" and ")))));
+    }
     for (char required : {'V', 'W', 'C', 'A'})
         if (!seen[static_cast<int>(required)])
             Fail(static_cast<int>(lines.size()),

@@ -1,17 +1,19 @@
 #pragma once
 
-// Reader of LAS 2.0 well-log files (the ASCII format of logging trucks): the version, well, curve and
-// parameter sections and the data, wrapped or not. Knows nothing of lithology; see las_intervals.h.
+// Reader of LAS well-log files (the ASCII format of logging trucks), versions 1.2 and 2.0, and 3.0 where
+// its log data is in the plain column form: the version, well, curve and parameter sections and the
+// data, wrapped or not. Knows nothing of lithology; see las_intervals.h.
 
 #include <QByteArray>
 #include <QString>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
 namespace ostrel {
 
-// A file that is not a readable LAS 2.0 log. Line is the 1-based line the fault was found on (0 when it
+// A file that is not a readable LAS log. Line is the 1-based line the fault was found on (0 when it
 // concerns the file as a whole).
 class ELasError : public std::runtime_error {
 public:
@@ -37,14 +39,14 @@ struct TLasCurve {
 };
 
 struct TLasLog {
-    QString Version; // "2.0"
+    QString Version; // "1.2", "2.0" or "3.0" as written
     bool Wrapped = false;
     double Null = -999.25;
     bool HasNull = false;
     std::vector<TLasHeaderLine> Well;
     std::vector<TLasHeaderLine> Parameters;
     std::vector<TLasCurve> Curves; // the first is the depth index
-    // Values[step][curve] as written, null values included.
+    // Values[step][curve] as written, null values included; "nan" is held as a quiet NaN.
     std::vector<std::vector<double>> Values;
     std::vector<int> ValueLines; // the line on which each step starts
     int DataLine = 0;            // the ~A line
@@ -52,13 +54,16 @@ struct TLasLog {
     const TLasHeaderLine* WellItem(const QString& mnemonic) const;
     // Index of a curve by mnemonic (any case), -1 when absent.
     int CurveIndex(const QString& mnemonic) const;
-    bool IsNull(double v) const { return HasNull && v == Null; }
+    // A missing sample: the header's null value, or "nan" (also a NULL of "nan").
+    bool IsNull(double v) const { return std::isnan(v) || (HasNull && v == Null); }
 };
 
 // Reads a whole file's bytes (UTF-8 or Latin-1). Throws ELasError naming the line of the first fault:
-// a missing ~V, ~W, ~C or ~A section, a version other than 2.x, a header line without its period or
-// colon, text where a number belongs, a number beyond the range of a 32-bit float (other than the null
-// value), a wrong number of values in a step.
+// a missing ~V, ~W, ~C or ~A section (in 3.0 also named ~Log_Definition and ~Log_Data), a version other
+// than 1.2, 2.x or 3.0, a delimiter (DLM) other than SPACE, COMMA or TAB, a header line without its
+// period or colon, text where a number belongs, a number beyond the range of a 32-bit float (other than
+// the null value), a wrong number of values in a step. The other data sections of a 3.0 file (core,
+// tops, ...) are skipped.
 TLasLog ReadLas(const QByteArray& bytes);
 
 // Depth units: the factor from the unit to metres, or 0 for a unit that is not a length.

@@ -1,8 +1,8 @@
 #pragma once
 
-// The LAS import dialog: a LAS 2.0 file, its sonic curve, the merging settings and the depth range,
-// with a preview of the curve and the intervals. OK asks for confirmation before it closes; the window
-// then stores Intervals() in place of the project's lithology.
+// The LAS import dialog: a LAS file (typed or chosen), its sonic curve and the unit of its values, the
+// merging settings and the depth range, with a preview of the curve and the intervals. OK asks for
+// confirmation before it closes; the window then stores Intervals() in place of the project's lithology.
 
 #include "data/las_intervals.h"
 
@@ -41,8 +41,12 @@ public:
 
     QLineEdit* FileEdt = nullptr;
     QPushButton* BrowseBtn = nullptr;
+    // The slowness and velocity curves of the log with their units; the compressional one is chosen.
     QComboBox* CurveCombo = nullptr;
+    // The file's unit of the curve, or one of LasSonicUnit's, in that order.
+    QComboBox* UnitCombo = nullptr;
     QDoubleSpinBox* ToleranceEdt = nullptr;
+    QComboBox* ToleranceUnitCombo = nullptr; // per cent of the velocity, or m/s
     QDoubleSpinBox* MinThicknessEdt = nullptr;
     QDoubleSpinBox* FromEdt = nullptr;
     QDoubleSpinBox* ToEdt = nullptr;
@@ -54,12 +58,19 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BrowseClick();
+    void CurveChange();
+    void ToleranceUnitChange();
     void Recompute();
-    void ShowError(const QString& message);
+    // choice: the message asks for a choice in the dialog rather than naming a fault of the file.
+    void ShowError(const QString& message, bool choice = false);
 
     std::optional<TLasLog> Log;
+    QString LoadedFile;
     std::vector<int> SonicCurves;
     std::vector<TLasInterval> Result;
     QString ErrorText;

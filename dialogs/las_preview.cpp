@@ -25,11 +25,16 @@ void TLasPreview::SetLog(std::vector<TLasSample> samples, std::vector<TLasInterv
     update();
 }
 
+void TLasPreview::SetCaption(const QString& caption) {
+    CaptionText = caption;
+    update();
+}
+
 void TLasPreview::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics fm(font());
     const int left = fm.horizontalAdvance(QStringLiteral("00000")) + 8;
-    const int top = fm.height() * 2 + 6;
+    const int top = fm.height() * 3 + 8;
     const int bottom = height() - fm.height() - 6;
     const int gap = 12;
     const int panel = std::max(10, (width() - left - gap - 8) / 2);
@@ -37,9 +42,11 @@ void TLasPreview::paintEvent(QPaintEvent*) {
     const QRect intervalArea(left + panel + gap, top, panel, bottom - top);
     p.setPen(palette().color(QPalette::Text));
     p.drawText(QRect(0, 0, width(), fm.height()), Qt::AlignHCenter, GetStringTableText(7422));
-    p.drawText(QRect(curveArea.left(), fm.height() + 2, panel, fm.height()), Qt::AlignHCenter,
+    p.drawText(QRect(0, fm.height() + 2, width(), fm.height()), Qt::AlignHCenter, CaptionText);
+    const int legends = fm.height() * 2 + 4;
+    p.drawText(QRect(curveArea.left(), legends, panel, fm.height()), Qt::AlignHCenter,
                GetStringTableText(7424));
-    p.drawText(QRect(intervalArea.left(), fm.height() + 2, panel, fm.height()), Qt::AlignHCenter,
+    p.drawText(QRect(intervalArea.left(), legends, panel, fm.height()), Qt::AlignHCenter,
                GetStringTableText(7425));
     p.drawRect(curveArea.adjusted(0, 0, -1, -1));
     p.drawRect(intervalArea.adjusted(0, 0, -1, -1));

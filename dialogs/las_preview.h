@@ -1,7 +1,8 @@
 #pragma once
 
 // The preview of a LAS import: the sonic curve as logged and the intervals that would be stored, side
-// by side against depth, with the working seam marked.
+// by side against depth, with the working seam marked and a caption naming the curve, its unit and the
+// intervals.
 
 #include "data/las_intervals.h"
 
@@ -17,6 +18,8 @@ public:
     explicit TLasPreview(QWidget* parent = nullptr);
     void SetLog(std::vector<TLasSample> samples, std::vector<TLasInterval> intervals, double seamRoof,
                 double seamFloor);
+    void SetCaption(const QString& caption);
+    QString Caption() const { return CaptionText; }
     QSize sizeHint() const override { return {420, 480}; }
 
 protected:
@@ -26,6 +29,7 @@ private:
     std::vector<TLasSample> Samples;
     std::vector<TLasInterval> Intervals;
     double SeamRoof = 0, SeamFloor = 0;
+    QString CaptionText;
 };
 
 } // namespace ostrel

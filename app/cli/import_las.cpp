@@ -1,4 +1,4 @@
-// ostrel import-las: turns the sonic curve of a LAS 2.0 log into the project's lithology intervals and
+// ostrel import-las: turns the sonic curve of a LAS log into the project's lithology intervals and
 // stores them in place of the old ones.
 
 #include "app/cli/model_commands.h"
@@ -19,17 +19,23 @@ namespace ostrel {
 namespace {
 
 const char* const kImportUsage =
-    "usage: ostrel import-las [--db FILE] --project NAME --file LOG.las [--curve NAME]\n"
-    "                         [--tolerance V] [--min-thickness M] [--from D] [--to D] [--dry-run]\n"
+    "usage: ostrel import-las [--db FILE] --project NAME --file LOG.las [--curve NAME] [--unit U]\n"
+    "                         [--tolerance V|P%] [--min-thickness M] [--from D] [--to D] [--dry-run]\n"
     "                         [--force]\n"
-    "Reads a LAS 2.0 log (wrapped or not; depths in metres or feet) and turns its sonic curve (slowness\n"
-    "in us/ft or us/m, or velocity in m/s or ft/s; by default the first such curve) into lithology\n"
-    "intervals: consecutive samples whose velocities lie within V m/s of each other (default 150) form\n"
-    "one interval; intervals thinner than M metres (default 1) join their closer neighbour; the working\n"
-    "seam's roof and floor are always boundaries, the seam one interval. --from and --to limit the depth\n"
-    "range (metres). The UCS of each interval comes from the project's conversion formula.\n"
-    "The intervals are printed as CSV; without --dry-run they replace the project's lithology in one\n"
-    "transaction. A malformed file is named with its line and nothing is stored.";
+    "Reads a LAS log of version 1.2, 2.0 or 3.0 (3.0 where its log data is in columns; wrapped or not;\n"
+    "depths in metres or feet) and turns its sonic curve (slowness in us/ft or us/m, or velocity in m/s\n"
+    "or ft/s) into lithology intervals. By default the curve is the compressional one, by its mnemonic\n"
+    "(DT, DTC, DTCO, AC, DT4P, VP, ...), never a shear curve (DTS, DTSM, DTSH, DT4S, VS, ...); --curve\n"
+    "takes any curve, --unit gives the unit of its values (us/ft, us/m, m/s or ft/s) where the file\n"
+    "gives none. Samples at the null value or \"nan\" are skipped. Consecutive samples form one interval\n"
+    "while their highest velocity exceeds their lowest by at most P per cent (default 8%), or by V m/s\n"
+    "for a tolerance without the per cent sign; intervals thinner than M metres (default 1) join their\n"
+    "closer neighbour; the working seam's roof and floor are always boundaries, the seam one interval.\n"
+    "--from and --to limit the depth range (metres). The UCS of each interval comes from the project's\n"
+    "conversion formula.\n"
+    "The curve taken, its unit, the number of intervals and the thinnest are written on standard error,\n"
+    "the intervals as CSV on standard output; without --dry-run they replace the project's lithology in\n"
+    "one transaction. A malformed file is named with its line and nothing is stored.";
 
 double Number(const QString& option, const QString& text, bool positive) {
     bool ok = false;
@@ -41,13 +47,26 @@ double Number(const QString& option, const QString& text, bool positive) {
     return v;
 }
 
+// "--tolerance 8%" is relative to the velocity; a plain number is m/s, as it always was.
+void ReadTolerance(const QString& text, TLasIntervalSettings& settings) {
+    QString t = text.trimmed();
+    settings.Relative = t.endsWith(QLatin1Char('%'));
+    if (settings.Relative) t = t.chopped(1).trimmed();
+    settings.Tolerance = Number(QStringLiteral("--tolerance"), t.isEmpty() ? text : t, false);
+}
+
 int CmdImportLas(const TCommandLine& a) {
     const TProjectArgs args = ReadProjectArgs(a, false, false);
     const QString file = RequiredOption(a, QStringLiteral("--file"));
     TLasIntervalSettings settings;
-    if (a.Has(QStringLiteral("--tolerance")))
-        settings.Tolerance =
-            Number(QStringLiteral("--tolerance"), a.Value(QStringLiteral("--tolerance")), false);
+    if (a.Has(QStringLiteral("--tolerance"))) ReadTolerance(a.Value(QStringLiteral("--tolerance")), settings);
+    TLasSonicUnit unit = TLasSonicUnit::None;
+    if (a.Has(QStringLiteral("--unit"))) {
+        unit = LasSonicUnit(a.Value(QStringLiteral("--unit")));
+        if (unit == TLasSonicUnit::None)
+            throw ECommandError(QStringLiteral("--unit must be us/ft, us/m, m/s or ft/s, not '%1'")
+                                    .arg(a.Value(QStringLiteral("--unit"))));
+    }
     if (a.Has(QStringLiteral("--min-thickness")))
         settings.MinThickness =
             Number(QStringLiteral("--min-thickness"), a.Value(QStringLiteral("--min-thickness")), false);
@@ -74,9 +93,22 @@ int CmdImportLas(const TCommandLine& a) {
     settings.SeamThickness = data.WorkingSeamData->SeamThickness;
 
     std::vector<TLasInterval> intervals;
+    TLasSonicCurve curve;
     try {
         const TLasLog log = ReadLas(bytes);
-        const TLasSonicCurve curve = LasSonicSamples(log, a.Value(QStringLiteral("--curve")));
+        const QString named = a.Value(QStringLiteral("--curve"));
+        const int index = named.isEmpty() ? LasDefaultSonicCurve(log) : log.CurveIndex(named);
+        try {
+            curve = LasSonicSamples(log, named, unit);
+        } catch (const ELasError& e) {
+            // Say how the command line overcomes what the file leaves open.
+            if (named.isEmpty() && index < 0 && !LasSonicCurves(log).empty())
+                throw ELasError(0, e.Message + QStringLiteral("; --curve NAME takes one all the same"));
+            if (index > 0 && unit == TLasSonicUnit::None &&
+                log.Curves[static_cast<std::size_t>(index)].Unit.isEmpty())
+                throw ELasError(0, e.Message + QStringLiteral("; give it with --unit"));
+            throw;
+        }
         intervals = LasIntervals(curve.Samples, settings);
     } catch (const ELasError& e) {
         throw ECommandError(QStringLiteral("%1: %2").arg(file, e.Message));
@@ -84,6 +116,11 @@ int CmdImportLas(const TCommandLine& a) {
     if (intervals.empty())
         throw ECommandError(QStringLiteral("%1: the log gives no interval in the depth range").arg(file));
     CompleteUCS(intervals, session->Conversion.get());
+    PrintLine(stderr, QStringLiteral("ostrel import-las: curve %1 (%2%3), %4 intervals, the thinnest %5 m")
+                          .arg(curve.Mnemonic, curve.Unit,
+                               curve.UnitChosen ? QStringLiteral(", from --unit") : QString())
+                          .arg(intervals.size())
+                          .arg(QString::fromStdString(FormatFloat("0.00", LasThinnestInterval(intervals)))));
 
     PrintLine(stdout, QStringLiteral("Depth From,Depth To,Sonic Velocity,UCS"));
     for (const TLasInterval& i : intervals)
@@ -108,16 +145,17 @@ int CmdImportLas(const TCommandLine& a) {
 const TSubcommand& ImportLasSubcommand() {
     static const TSubcommand command{
         "import-las",
-        "  import-las --db FILE --project NAME --file LOG.las [--curve NAME] [--tolerance V]\n"
-        "             [--min-thickness M] [--from D] [--to D] [--dry-run] [--force]\n"
+        "  import-las --db FILE --project NAME --file LOG.las [--curve NAME] [--unit U]\n"
+        "             [--tolerance V|P%] [--min-thickness M] [--from D] [--to D] [--dry-run] [--force]\n"
         "                                    replace the lithology by the sonic curve of a LAS log\n",
         kImportUsage,
         "Exit status: 0 done, 2 usage or input error.",
         {kDbOption,
          kProjectOption,
-         {"file", "LOG.las", "the LAS 2.0 log"},
-         {"curve", "NAME", "the sonic curve (default: the first one)"},
-         {"tolerance", "V", "m/s between the velocities of one interval (default 150)"},
+         {"file", "LOG.las", "the LAS log (1.2, 2.0 or 3.0)"},
+         {"curve", "NAME", "the sonic curve (default: the compressional one)"},
+         {"unit", "U", "the unit of the curve's values: us/ft, us/m, m/s or ft/s (default: the file's)"},
+         {"tolerance", "V|P%", "m/s, or per cent, between the velocities of one interval (default 8%)"},
          {"min-thickness", "M", "metres of the thinnest interval (default 1)"},
          {"from", "D", "the top of the depth range (metres)"},
          {"to", "D", "the bottom of the depth range (metres)"},

@@ -1,5 +1,7 @@
 // ostrel import-las on a copy of the demo database: the log replaces the lithology (twice leaves one
-// log), the models accept it, and a malformed file names its line and stores nothing.
+// log), the models accept it, the compressional curve is taken and named on standard error, the
+// tolerance follows the velocity unless given in m/s, and a malformed file names its line and stores
+// nothing.
 
 #include "platform/db/connection.h"
 #include "tests/support/demo_database.h"
@@ -86,6 +88,56 @@ TEST(ImportLasCommand, ReplacesTheLithologySoThatTheModelsRun) {
     }
 }
 
+QString Las(const char* name) {
+    return QStringLiteral(OSTREL_FIXTURES "/las/") + QString::fromLatin1(name);
+}
+
+TEST(ImportLasCommand, TakesTheCompressionalCurveAndNamesItOnStandardError) {
+    TDemoDatabase db;
+    const QStringList dry{QStringLiteral("--dry-run")};
+    const struct {
+        const char* Fixture;
+        QStringList More;
+        const char* Says;
+        const char* FirstRow;
+    } cases[] = {
+        {"shear_first.las", dry, "curve DTCO (US/F), 4 intervals, the thinnest 3.00 m",
+         "300.00,329.75,3036,74"},
+        {"shear_first.las", dry + QStringList{QStringLiteral("--curve"), QStringLiteral("DTSM")},
+         "curve DTSM (US/F)", "300.00,329.75,1666,26"},
+        {"no_unit.las",
+         dry + QStringList{QStringLiteral("--unit"), QStringLiteral("us/ft"),
+                           QStringLiteral("--min-thickness"), QStringLiteral("0")},
+         "curve DT (us/ft, from --unit), 2 intervals", "100.00,101.50,3000,73"},
+        {"vers12.las", dry, "curve DT (US/M), 2 intervals", "116.00,118.00,2500,56"},
+    };
+    for (const auto& c : cases) {
+        const TProcessResult r = Ostrel(Import(db, Las(c.Fixture), c.More));
+        ASSERT_EQ(r.Status, 0) << c.Fixture << r.Err.toStdString();
+        // One line, after the file was read and before the intervals are stored.
+        EXPECT_TRUE(r.Err.startsWith(QStringLiteral("ostrel import-las: ") + QString::fromLatin1(c.Says)))
+            << r.Err.toStdString();
+        EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1) << r.Err.toStdString();
+        EXPECT_EQ(r.Out.section(QLatin1Char('\n'), 1, 1), QString::fromLatin1(c.FirstRow))
+            << r.Out.toStdString();
+    }
+}
+
+TEST(ImportLasCommand, TheDefaultToleranceFollowsTheVelocityAndAPlainOneIsMetresPerSecond) {
+    TDemoDatabase db;
+    const auto intervals = [&](const QStringList& more) {
+        const TProcessResult r =
+            Ostrel(Import(db, Las("noisy_12_strata.las"), QStringList{"--dry-run"} + more));
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        return r.Out.count(QLatin1Char('\n')) - 1;
+    };
+    const qsizetype byDefault = intervals({});
+    EXPECT_GE(byDefault, 10);
+    EXPECT_LE(byDefault, 14);
+    EXPECT_EQ(intervals({QStringLiteral("--tolerance"), QStringLiteral("8%")}), byDefault);
+    EXPECT_GT(intervals({QStringLiteral("--tolerance"), QStringLiteral("150")}), 14);
+}
+
 TEST(ImportLasCommand, MalformedFilesAndBadOptionsStoreNothing) {
     TDemoDatabase db;
     const QStringList before = Lithology(db.File());
@@ -117,6 +169,14 @@ TEST(ImportLasCommand, MalformedFilesAndBadOptionsStoreNothing) {
         {Import(db, kLog, {QStringLiteral("--from"), QStringLiteral("600")}),
          "no interval in the depth range"},
         {Import(db, db.FilePath(QStringLiteral("none.las"))), "cannot read"},
+        {Import(db, broken("shear.las", " DT  .US/FT : SONIC TRANSIT TIME", " DTS .US/FT : SHEAR SONIC")),
+         "line 13: the log's only sonic curves, DTS, are shear-wave curves"},
+        {Import(db, Las("no_unit.las")), "line 12: curve DT gives no unit"},
+        {Import(db, Las("no_unit.las"), {QStringLiteral("--unit"), QStringLiteral("g/cc")}),
+         "--unit must be us/ft, us/m, m/s or ft/s"},
+        {Import(db, Las("las30_core_only.las")),
+         "las30_core_only.las: line 16: the sections ~Log_Definition"},
+        {Import(db, kLog, {QStringLiteral("--tolerance"), QStringLiteral("x%")}), "--tolerance must be"},
     };
     for (const auto& c : cases) {
         const TProcessResult r = Ostrel(c.Args);

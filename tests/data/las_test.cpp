@@ -1,4 +1,4 @@
-// The LAS 2.0 reader and the lithology intervals made from a sonic curve.
+// The LAS reader (1.2, 2.0, 3.0), the choice of its sonic curve and the lithology intervals made from it.
 
 #include "data/las_intervals.h"
 #include "data/las_reader.h"
@@ -93,6 +93,7 @@ TEST(LasIntervals, MergeByToleranceAcrossANullValue) {
     // A tolerance wider than the contrast makes one interval, thickness-weighted.
     TLasIntervalSettings wide;
     wide.Tolerance = 1500;
+    wide.Relative = false;
     ExpectIntervals(Intervals("unwrapped_metres.las", QString(), wide), {{100, 106, 3625}});
 }
 
@@ -144,6 +145,134 @@ TEST(LasIntervals, DepthRangeAndTheConversionFormula) {
     EXPECT_EQ(got[1].UCS, 120);
 }
 
+TEST(LasReader, ReadsTheVersionsAndMissingSamplesEngineersHave) {
+    const struct {
+        const char* Fixture;
+        const char* Version;
+        std::size_t Samples;
+        std::vector<TExpected> Intervals;
+    } cases[] = {
+        // 1.2: the null value after the colon, depths upwards.
+        {"vers12.las", "1.20", 4, {{116, 118, 2500}, {118, 120, 4000}}},
+        // 3.0: comma-delimited ~Log_Data, then a tops data set of text that is not read.
+        {"las30_plain.las", "3.0", 5, {{100, 101.5, 2500}, {101.5, 104, 4000}}},
+        // nan, NaN and the header's NULL of -9999 are missing samples, bridged by their neighbours.
+        {"nan_values.las", "2.0", 3, {{100, 102, 2500}, {102, 105, 4000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Fixture);
+        try {
+            const TLasLog log = ReadLas(Fixture(c.Fixture));
+            EXPECT_EQ(log.Version, QString::fromLatin1(c.Version));
+            const TLasSonicCurve curve = LasSonicSamples(log, QString());
+            EXPECT_EQ(curve.Samples.size(), c.Samples);
+            TLasIntervalSettings s;
+            s.MinThickness = 0;
+            ExpectIntervals(LasIntervals(curve.Samples, s), c.Intervals);
+        } catch (const ELasError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    // A 3.0 file without log data says which sections it lacks.
+    try {
+        ReadLas(Fixture("las30_core_only.las"));
+        ADD_FAILURE() << "read a 3.0 file without log data";
+    } catch (const ELasError& e) {
+        EXPECT_EQ(e.Line, 16);
+        EXPECT_TRUE(
+            e.Message.contains(QStringLiteral("~Log_Definition (or ~Curve) and ~Log_Data (or ~ASCII)")))
+            << e.what();
+    }
+}
+
+TEST(LasSonicCurve, TheCompressionalCurveIsTakenNeverAShearCurve) {
+    const TLasLog log = ReadLas(Fixture("shear_first.las"));
+    EXPECT_EQ(LasSonicCurves(log), (std::vector<int>{2, 3}));
+    const TLasSonicCurve p = LasSonicSamples(log, QString());
+    EXPECT_EQ(p.Mnemonic, QStringLiteral("DTCO"));
+    EXPECT_EQ(p.Unit, QStringLiteral("US/F"));
+    EXPECT_DOUBLE_EQ(p.Samples.front().Velocity, 304800 / 100.4);
+    EXPECT_EQ(LasIntervals(p.Samples, {}).front().SonicVelocity, 3036);
+    // Named, the shear curve is taken all the same.
+    EXPECT_EQ(LasIntervals(LasSonicSamples(log, QStringLiteral("dtsm")).Samples, {}).front().SonicVelocity,
+              1666);
+
+    const struct {
+        const char* Mnemonic;
+        const char* Description;
+        TLasWave Wave;
+    } waves[] = {
+        {"DT", "", TLasWave::Compressional},
+        {"DTC", "", TLasWave::Compressional},
+        {"DTCO", "", TLasWave::Compressional},
+        {"AC", "", TLasWave::Compressional},
+        {"DT4P", "", TLasWave::Compressional},
+        {"DTP", "", TLasWave::Compressional},
+        {"VP", "", TLasWave::Compressional},
+        {"dt2", "", TLasWave::Compressional},
+        {"DTS", "", TLasWave::Shear},
+        {"DTSM", "", TLasWave::Shear},
+        {"DTSH", "", TLasWave::Shear},
+        {"DT4S", "", TLasWave::Shear},
+        {"DTSD", "", TLasWave::Shear},
+        {"VS", "", TLasWave::Shear},
+        {"DT", "Delta-T shear", TLasWave::Shear},
+        {"SLOW", "compressional slowness", TLasWave::Compressional},
+        {"SLOW", "", TLasWave::Unknown},
+    };
+    for (const auto& w : waves)
+        EXPECT_EQ(LasCurveWave({QString::fromLatin1(w.Mnemonic), {}, QString::fromLatin1(w.Description), 0}),
+                  w.Wave)
+            << w.Mnemonic << " " << w.Description;
+
+    // A log of shear curves only is refused, naming them, unless one is named.
+    const QByteArray shearOnly = "~V\nVERS. 2.0 : v\nWRAP. NO : w\n~W\nNULL. -999.25 : n\n~C\nDEPT.M : d\n"
+                                 "DTS.US/F : s\nVS.M/S : v\n~A\n100 182.9 1666\n";
+    const TLasLog shear = ReadLas(shearOnly);
+    EXPECT_EQ(LasDefaultSonicCurve(shear), -1);
+    try {
+        LasSonicSamples(shear, QString());
+        ADD_FAILURE() << "took a shear curve";
+    } catch (const ELasError& e) {
+        EXPECT_EQ(e.Line, 8);
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("DTS, VS"))) << e.what();
+    }
+    EXPECT_EQ(LasSonicSamples(shear, QStringLiteral("VS")).Samples.front().Velocity, 1666);
+}
+
+TEST(LasSonicCurve, ACurveWithoutAUnitTakesTheChosenOne) {
+    const TLasLog log = ReadLas(Fixture("no_unit.las"));
+    EXPECT_EQ(LasSonicCurves(log), std::vector<int>{1});
+    try {
+        LasSonicSamples(log, QString());
+        ADD_FAILURE() << "guessed the unit";
+    } catch (const ELasError& e) {
+        EXPECT_EQ(e.Line, 12);
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("curve DT gives no unit"))) << e.what();
+    }
+    const TLasSonicCurve curve = LasSonicSamples(log, QString(), TLasSonicUnit::MicrosecondsPerFoot);
+    EXPECT_EQ(curve.Unit, QStringLiteral("us/ft"));
+    EXPECT_TRUE(curve.UnitChosen);
+    TLasIntervalSettings s;
+    s.MinThickness = 0;
+    ExpectIntervals(LasIntervals(curve.Samples, s), {{100, 101.5, 3000}, {101.5, 103, 4000}});
+}
+
+TEST(LasIntervals, TheDefaultToleranceFollowsTheVelocity) {
+    // Twelve strata with +-3 % of noise: one interval each, not one for every few samples.
+    const TLasLog log = ReadLas(Fixture("noisy_12_strata.las"));
+    const std::vector<TLasSample> samples = LasSonicSamples(log, QString()).Samples;
+    const std::vector<TLasInterval> got = LasIntervals(samples, {});
+    EXPECT_GE(got.size(), 10u);
+    EXPECT_LE(got.size(), 14u);
+    EXPECT_NEAR(LasThinnestInterval(got), 3.0, 0.2); // the coal
+    // In m/s, 150 still means 150 m/s: the noise of the faster strata splits them.
+    TLasIntervalSettings speed;
+    speed.Tolerance = kLasDefaultToleranceSpeed;
+    speed.Relative = false;
+    EXPECT_GT(LasIntervals(samples, speed).size(), 14u);
+}
+
 TEST(LasReader, MalformedFilesNameTheirLine) {
     const QByteArray v = "~V\nVERS. 2.0 : v\nWRAP. NO : w\n";
     const QByteArray w = "~W\nNULL. -999.25 : null\n";
@@ -160,7 +289,13 @@ TEST(LasReader, MalformedFilesNameTheirLine) {
         {v + w + c + "~A\n100 250\n101 250 7\n", 11, "3 values"},
         {v + w + c + "~A\n100\n", 10, "1 values"},
         {v + w + "~C\nDEPT.M : depth\nDT.US/M sonic\n~A\n100 250\n", 8, "no colon"},
-        {"~V\nVERS. 3.0 : v\n" + w + c + "~A\n100 250\n", 2, "not LAS 2.0"},
+        {"~V\nVERS. 4.0 : v\n" + w + c + "~A\n100 250\n", 2, "not LAS 1.2, 2.0 or 3.0"},
+        {"~V\nVERS. 1.0 : v\n" + w + c + "~A\n100 250\n", 2, "not LAS 1.2, 2.0 or 3.0"},
+        {"~V\nVERS. 3.0 : v\nDLM. SEMICOLON : d\n" + w + c + "~A\n100;250\n", 3,
+         "delimiter (DLM) 'SEMICOLON'"},
+        // Up to 2.0 the data section is the last; a 3.0 file may go on with other data sets.
+        {v + w + c + "~A\n100 250\n~Tops\n", 11, "a section follows the data section"},
+        {v + w + c + "~A\n100 nan?\n", 10, "'nan?' is not a number"},
         {"~V\nVERS. 2.0 : v\nWRAP. YES : w\n" + w + c + "~A\n100 250\n", 10, "depth alone"},
         {"~V\nVERS. 2.0 : v\nWRAP. YES : w\n" + w + c + "~A\n100\n250\n101\n", 12, "last step has 1 of 2"},
         {v + "~W\nNULL. none : null\n" + c + "~A\n100 250\n", 5, "null value 'none'"},

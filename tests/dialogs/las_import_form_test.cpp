@@ -1,14 +1,19 @@
-// The LAS import dialog: the preview follows the settings, a malformed file is shown with its line and
+// The LAS import dialog: the preview follows the curve and the settings, the compressional curve is
+// chosen, a unit can be given, a typed file name is read, a malformed file is shown with its line and
 // cannot be confirmed, and OK closes only after the confirmation.
 
 #include "dialogs/las_import_form.h"
+#include "dialogs/las_preview.h"
 #include "platform/ui/dialog_runner.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -41,6 +46,65 @@ TEST(LasImportForm, PreviewFollowsCurveAndSettings) {
     ASSERT_EQ(form.Intervals().size(), 3u);
     EXPECT_DOUBLE_EQ(form.Intervals().front().DepthFrom, 300.0);
     EXPECT_DOUBLE_EQ(form.Intervals()[1].DepthFrom, 350.0);
+}
+
+TEST(LasImportForm, ListsTheSonicCurvesAndTakesTheCompressionalOne) {
+    TLasImportForm form;
+    form.Bind(350.0f, 3.0f, nullptr, 25);
+    form.LoadFile(kFixtures + QStringLiteral("shear_first.las"));
+    ASSERT_TRUE(form.Error().isEmpty()) << form.Error().toStdString();
+    ASSERT_EQ(form.CurveCombo->count(), 2);
+    EXPECT_TRUE(form.CurveCombo->itemText(0).startsWith(QStringLiteral("DTSM (US/F)")));
+    EXPECT_TRUE(form.CurveCombo->itemText(0).endsWith(QStringLiteral("shear wave")));
+    EXPECT_TRUE(form.CurveCombo->itemText(1).startsWith(QStringLiteral("DTCO (US/F)")));
+    EXPECT_EQ(form.CurveCombo->currentIndex(), 1);
+    EXPECT_EQ(form.Intervals().front().SonicVelocity, 3036);
+    for (const QString& shown : QStringList{form.SummaryLbl->text(), form.Preview->Caption()}) {
+        EXPECT_TRUE(shown.contains(QStringLiteral("DTCO (US/F)"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("%1 intervals").arg(form.Intervals().size())))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("3.00 m")))
+            << shown.toStdString(); // the seam, the thinnest
+    }
+    // The user's choice is used.
+    form.CurveCombo->setCurrentIndex(0);
+    EXPECT_EQ(form.Intervals().front().SonicVelocity, 1666);
+    EXPECT_TRUE(form.Preview->Caption().startsWith(QStringLiteral("Curve DTSM (US/F)")));
+}
+
+TEST(LasImportForm, ACurveWithoutAUnitWaitsForTheChosenUnit) {
+    TLasImportForm form;
+    form.LoadFile(kFixtures + QStringLiteral("no_unit.las"));
+    ASSERT_EQ(form.CurveCombo->count(), 1);
+    EXPECT_TRUE(form.Error().contains(QStringLiteral("Curve DT gives no unit")))
+        << form.Error().toStdString();
+    EXPECT_FALSE(form.Buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    form.MinThicknessEdt->setValue(0);
+    form.UnitCombo->setCurrentIndex(1); // us/ft
+    ASSERT_TRUE(form.Error().isEmpty()) << form.Error().toStdString();
+    ASSERT_EQ(form.Intervals().size(), 2u);
+    EXPECT_EQ(form.Intervals()[0].SonicVelocity, 3000);
+    EXPECT_EQ(form.Intervals()[1].SonicVelocity, 4000);
+    EXPECT_TRUE(form.SummaryLbl->text().contains(QStringLiteral("DT (us/ft)")));
+    EXPECT_TRUE(form.Buttons->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+TEST(LasImportForm, ATypedFileIsReadAndTheToleranceFollowsTheVelocity) {
+    TLasImportForm form;
+    form.Bind(350.0f, 3.0f, nullptr, 25);
+    form.FileEdt->setText(kFixtures + QStringLiteral("noisy_12_strata.las"));
+    // Enter reads the file; it does not confirm the dialog.
+    ui::TScopedAnswerer answerer([](const ui::TMessageRequest&) { return int(ui::mrNo); });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.FileEdt, &enter);
+    EXPECT_TRUE(answerer.Messages().empty());
+    ASSERT_TRUE(form.Error().isEmpty()) << form.Error().toStdString();
+    EXPECT_GE(form.Intervals().size(), 10u);
+    EXPECT_LE(form.Intervals().size(), 14u);
+    // In m/s the tolerance starts at 150 m/s, which splits the noisy strata.
+    form.ToleranceUnitCombo->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(form.ToleranceEdt->value(), 150.0);
+    EXPECT_GT(form.Intervals().size(), 14u);
 }
 
 TEST(LasImportForm, MalformedFileNamesItsLineAndCannotBeConfirmed) {
