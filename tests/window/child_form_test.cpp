@@ -488,7 +488,8 @@ TEST_F(ChildFormTest, SeamGasPanelFollowsEverySectionAndGoesWithThePictureOnRequ
 
 } // namespace ostrel
 
-namespace ostrel::test {
+namespace ostrel {
+namespace test {
 
 // Values the limits allow but no rock or coal has are listed in one message before a section is
 // computed; Cancel computes nothing, OK goes on, and the same values are not asked for again: not on
@@ -563,4 +564,5 @@ TEST_F(ChildFormTest, UnusualValuesAreAskedForOnceUntilTheDataChange) {
         << "one message lists them all";
 }
 
-} // namespace ostrel::test
+} // namespace test
+} // namespace ostrel
