@@ -10,6 +10,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrel {
@@ -17,6 +18,10 @@ namespace ostrel {
 namespace {
 
 using TTest = TFieldLimits::TTest;
+
+bool Same(const QString& a, const char* b) {
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
 
 struct TRuleRow {
     const char* Table;
@@ -63,23 +68,101 @@ const TLimitRow kLimits[] = {
     {"LONGWALL", "LW Ratio", {TTest::Between, 4, 30, 230, TQuantityKind::Length}},
     {"LONGWALL", "Pillar Width", {TTest::ZeroOrBetween, 5, 50, 230, TQuantityKind::Length}},
     {"SEAM", "Gas Content", {TTest::Between, 1, 20, 230, TQuantityKind::Unconverted}},
-    {"FLOOR", "Direction", {TTest::Between, 0, 180, 230, TQuantityKind::Unconverted}},
+    {"FLOOR", "Direction", {TTest::Between, 0, 180, 230, TQuantityKind::Unconverted, 0}},
     {"SEAM", "Correction", {TTest::GreaterAtMost, 0, 1, 233, TQuantityKind::Unconverted}},
-    {"FLOOR", "Stress Ratio", {TTest::Between, 0, 4, 233, TQuantityKind::Unconverted}},
+    {"FLOOR", "Stress Ratio", {TTest::Between, 0, 4, 230, TQuantityKind::Unconverted}},
     {"FLOOR", "Gas Release Zone", {TTest::GreaterAtMost, 0, 5, 233, TQuantityKind::Strength}},
-    {"FLOOR", "UCS", {TTest::GreaterAtMost, 1, 730, 233, TQuantityKind::Strength}},
+    // A whole number: the shown limits too.
+    {"FLOOR", "UCS", {TTest::GreaterAtMost, 1, 730, 233, TQuantityKind::Strength, 0}},
     // The seam gas table's settings: a threshold of 0 would count every cell as relaxed; the density
     // spans every coal from lignite to anthracite.
     {"OPTIONS", "Relaxation Threshold", {TTest::GreaterAtMost, 0, 100, 233, TQuantityKind::Unconverted}},
     {"OPTIONS", "Coal Density", {TTest::Between, 0.5, 3, 230, TQuantityKind::Unconverted}},
 };
 
+// The messages that name the field, by test.
+int NamedMessageID(TTest test) {
+    switch (test) {
+    case TTest::Greater:
+        return 6240;
+    case TTest::Between:
+        return 6241;
+    case TTest::GreaterAtMost:
+        return 6242;
+    case TTest::ZeroOrBetween:
+        break;
+    }
+    return 6243;
+}
+
+// How the user reads a field: its label (under a group caption where the label alone is vague) and
+// its unit labels, metric and imperial (0: a plain number).
+struct TCaptionRow {
+    const char* Table;
+    const char* Field;
+    int GroupID;
+    int LabelID;
+    int MetricUnitID;
+    int ImperialUnitID;
+};
+
+const TCaptionRow kCaptions[] = {
+    {"WORKING_SEAM", "Seam Depth", 0, 1318, 950, 951},
+    {"WORKING_SEAM", "Seam Thickness", 0, 1319, 950, 951},
+    {"LONGWALL", "LW Width", 0, 1323, 950, 951},
+    {"LONGWALL", "LW Length", 0, 1320, 950, 951},
+    {"LONGWALL", "LW Ratio", 0, 1321, 953, 954},
+    {"LONGWALL", "Pillar Width", 0, 1322, 950, 951},
+    {"FLOOR", "Stress Ratio", 1314, 1315, 0, 0},
+    {"FLOOR", "Direction", 1314, 1316, 959, 959},
+    {"FLOOR", "Gas Release Zone", 0, 1317, 957, 958},
+    {"FLOOR", "UCS", 0, 1336, 957, 958},
+    {"LITHOLOGY", "Depth From", 0, 1339, 950, 951},
+    {"LITHOLOGY", "Depth To", 0, 1340, 950, 951},
+    {"LITHOLOGY", "Sonic Velocity", 0, 1342, 955, 956},
+    {"LITHOLOGY", "UCS", 0, 1343, 957, 958},
+    {"SEAM", "Depth From", 0, 1347, 950, 951},
+    {"SEAM", "Depth To", 0, 1348, 950, 951},
+    {"SEAM", "Gas Content", 0, 1351, 6245, 6245},
+    {"SEAM", "Correction", 0, 1352, 0, 0},
+    {"OPTIONS", "Relaxation Threshold", 0, 7625, 6246, 6246},
+    {"OPTIONS", "Coal Density", 0, 7626, 6244, 6244},
+};
+
+// A label as a name inside a sentence: without accelerator, colon and unit ("Coal density (t/m³):").
+QString Bare(QString text) {
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':'))) text.chop(1);
+    if (text.endsWith(QLatin1Char(')')))
+        if (const qsizetype open = text.lastIndexOf(QLatin1String(" ("), -1); open > 0) text.truncate(open);
+    return text.trimmed();
+}
+
+QString TextOrEmpty(int id) {
+    if (id == 0) return {};
+    const QString text = GetStringTableText(id, false);
+    return text == QLatin1String("undef") ? QString() : text;
+}
+
+const TCaptionRow* CaptionRow(const QString& table, const QString& field) {
+    for (const TCaptionRow& row : kCaptions)
+        if (Same(table, row.Table) && Same(field, row.Field)) return &row;
+    return nullptr;
+}
+
+// The inward bound of a limit at the shown digits: a lower limit rounds up, an upper one down, so
+// that every value the message allows is accepted.
+double Inward(double shown, int decimals, bool lower) {
+    const double m = std::pow(10.0, decimals);
+    const double scaled = shown * m;
+    const double nearest = std::round(scaled);
+    if (std::fabs(scaled - nearest) < 1e-7 * std::max(1.0, std::fabs(scaled))) return nearest / m;
+    return (lower ? std::ceil(scaled) : std::floor(scaled)) / m;
+}
+
 // Far beyond every limit, and small enough that RoundToDigits(v, 3) stays inside the int range.
 constexpr double kLargestRoundable = 2.0e6;
-
-bool Same(const QString& a, const char* b) {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
 
 QLocale EntryLocale() {
     QLocale locale;
@@ -147,6 +230,25 @@ void AttachNumberRule(TChildData& data, TField& field, TQuantityKind kind,
     }
 }
 
+// A stratum whose base lies above its top has a negative thickness, which every model would read as
+// a gap or an overlap of the log: the row is refused where it is typed, naming the field.
+void RefuseNegativeThickness(const TDataSet& lithology, bool imperial) {
+    const TField* from = lithology.FieldByName(QStringLiteral("Depth From"));
+    const TField* to = lithology.FieldByName(QStringLiteral("Depth To"));
+    if (from->IsNull() || to->IsNull()) return;
+    if (RoundToDigits(static_cast<float>(to->AsFloat()), 3) >=
+        RoundToDigits(static_cast<float>(from->AsFloat()), 3))
+        return;
+    const QString table = QStringLiteral("LITHOLOGY");
+    const QString unit = FieldUnit(table, from->FieldName(), imperial);
+    const double top = ToDisplayValue(TQuantityKind::Length, from->AsFloat(), imperial);
+    throw EWideException(QString::fromStdString(FormatMessage(
+        GetStringTableText(6253, false).toStdString(),
+        {FieldCaption(table, to->FieldName()).toStdString(),
+         FieldCaption(table, from->FieldName()).toStdString(), ShownNumber(top, 2).toStdString(),
+         unit.isEmpty() ? std::string() : " " + unit.toStdString()})));
+}
+
 // A missing value (null or 0) of the row is derived from the other one when that is positive and
 // the formula gives a usable value; otherwise the row keeps what it has.
 void CompleteLithologyRow(TDataSet& lithology, const TSVUCSConversion& conversion) {
@@ -168,14 +270,26 @@ void CompleteLithologyRow(TDataSet& lithology, const TSVUCSConversion& conversio
 
 QString TFieldRefusal::Message() const {
     std::vector<FormatArg> args;
-    for (double a : Args)
-        args.emplace_back(a);
+    if (Field.isEmpty()) {
+        for (double a : Args)
+            args.emplace_back(a);
+    } else {
+        args.emplace_back(Field.toStdString());
+        for (double a : Args)
+            args.emplace_back(ShownNumber(a, Decimals).toStdString());
+        args.emplace_back(Unit.isEmpty() ? std::string() : " " + Unit.toStdString());
+    }
     return QString::fromStdString(FormatMessage(GetStringTableText(MessageID, false).toStdString(), args));
 }
 
 std::optional<TFieldLimits> FieldLimits(const QString& table, const QString& field) {
     for (const TLimitRow& row : kLimits)
-        if (Same(table, row.Table) && Same(field, row.Field)) return row.Limits;
+        if (Same(table, row.Table) && Same(field, row.Field)) {
+            TFieldLimits limits = row.Limits;
+            limits.Table = row.Table;
+            limits.Field = row.Field;
+            return limits;
+        }
     return std::nullopt;
 }
 
@@ -185,30 +299,81 @@ TQuantityKind FieldQuantityKind(const QString& table, const QString& field) {
     return TQuantityKind::Unconverted;
 }
 
-std::optional<TFieldRefusal> CheckLimits(const TFieldLimits& limits, double stored, bool imperial) {
-    bool accepted = false;
-    if (std::isfinite(stored) && std::fabs(stored) < kLargestRoundable) {
-        const double v = RoundToDigits(static_cast<float>(stored), 3);
-        switch (limits.Test) {
-        case TTest::Greater:
-            accepted = v > limits.Low;
-            break;
-        case TTest::Between:
-            accepted = limits.Low <= v && v <= limits.High;
-            break;
-        case TTest::GreaterAtMost:
-            accepted = limits.Low < v && v <= limits.High;
-            break;
-        case TTest::ZeroOrBetween:
-            accepted = v == 0 || (limits.Low <= v && v <= limits.High);
-            break;
-        }
+namespace {
+
+bool Accepts(const TFieldLimits& limits, double stored) {
+    if (!std::isfinite(stored) || std::fabs(stored) >= kLargestRoundable) return false;
+    const double v = RoundToDigits(static_cast<float>(stored), 3);
+    switch (limits.Test) {
+    case TTest::Greater:
+        return v > limits.Low;
+    case TTest::Between:
+        return limits.Low <= v && v <= limits.High;
+    case TTest::GreaterAtMost:
+        return limits.Low < v && v <= limits.High;
+    case TTest::ZeroOrBetween:
+        return v == 0 || (limits.Low <= v && v <= limits.High);
     }
-    if (accepted) return std::nullopt;
+    return false;
+}
+
+// A limit in the shown units at the shown digits; an allowed one (inclusive) is checked to be
+// accepted when typed, since the conversion back need not land on the metric limit.
+double ShownLimit(const TFieldLimits& limits, double metric, bool lower, bool inclusive, bool imperial) {
     const double factor = LimitFactor(limits.Kind, imperial);
-    TFieldRefusal refusal{limits.MessageID, {limits.Low * factor}};
+    double shown = Inward(metric * factor, limits.Decimals, lower);
+    const double step = std::pow(10.0, -limits.Decimals) * (lower ? 1 : -1);
+    for (int i = 0; inclusive && i < 3 && !Accepts(limits, FromEntryValue(limits.Kind, shown, imperial)); ++i)
+        shown = Inward(shown + step, limits.Decimals, lower);
+    return shown;
+}
+
+} // namespace
+
+std::optional<TFieldRefusal> CheckLimits(const TFieldLimits& limits, double stored, bool imperial) {
+    if (Accepts(limits, stored)) return std::nullopt;
+    const bool lowAllowed = limits.Test == TTest::Between || limits.Test == TTest::ZeroOrBetween;
+    TFieldRefusal refusal;
+    refusal.Decimals = limits.Decimals;
+    if (limits.Table && limits.Field) {
+        refusal.MessageID = NamedMessageID(limits.Test);
+        refusal.Field = FieldCaption(QLatin1String(limits.Table), QLatin1String(limits.Field));
+        refusal.Unit = FieldUnit(QLatin1String(limits.Table), QLatin1String(limits.Field), imperial);
+        refusal.Args.push_back(ShownLimit(limits, limits.Low, true, lowAllowed, imperial));
+        if (limits.Test != TTest::Greater)
+            refusal.Args.push_back(ShownLimit(limits, limits.High, false, true, imperial));
+        return refusal;
+    }
+    const double factor = LimitFactor(limits.Kind, imperial);
+    refusal.MessageID = limits.MessageID;
+    refusal.Args.push_back(limits.Low * factor);
     if (limits.MessageID != 226) refusal.Args.push_back(limits.High * factor);
     return refusal;
+}
+
+QString FieldCaption(const QString& table, const QString& field) {
+    const TCaptionRow* row = CaptionRow(table, field);
+    const QString label = row ? Bare(TextOrEmpty(row->LabelID)) : QString();
+    if (label.isEmpty()) return field;
+    const QString group = row->GroupID ? Bare(TextOrEmpty(row->GroupID)) : QString();
+    return group.isEmpty() ? label : group + QLatin1Char(' ') + label;
+}
+
+QString FieldUnit(const QString& table, const QString& field, bool imperial) {
+    const TCaptionRow* row = CaptionRow(table, field);
+    if (!row) return {};
+    QString unit = TextOrEmpty(imperial ? row->ImperialUnitID : row->MetricUnitID).trimmed();
+    if (unit.startsWith(QLatin1Char('(')) && unit.endsWith(QLatin1Char(')')))
+        unit = unit.mid(1, unit.size() - 2);
+    return unit.trimmed();
+}
+
+QString ShownNumber(double shown, int decimals) {
+    const QString point = QLocale().decimalPoint();
+    const char sep = point.size() == 1 && point.at(0).toLatin1() ? point.at(0).toLatin1() : '.';
+    std::string pattern = "0";
+    if (decimals > 0) pattern += '.' + std::string(static_cast<std::size_t>(decimals), '#');
+    return QString::fromStdString(FormatFloat(pattern, shown, sep));
 }
 
 double ReadTypedNumber(const QString& text) {
@@ -287,6 +452,7 @@ void AttachFieldRules(TChildData& data) {
         thickness->SetValue(QVariant(RoundToDigits(static_cast<float>(to->AsFloat() - from->AsFloat()), 2)));
     };
     lithology.BeforePost = [module](TDataSet& d) {
+        RefuseNegativeThickness(d, ImperialProject(*module));
         if (module->Conversion) CompleteLithologyRow(d, *module->Conversion);
     };
 

@@ -25,14 +25,22 @@ struct TFieldLimits {
     TTest Test = TTest::Greater;
     double Low = 0;
     double High = 0;
-    int MessageID = 0;
+    int MessageID = 0; // the message of limits that belong to no field (which names neither)
     TQuantityKind Kind = TQuantityKind::Unconverted;
+    int Decimals = 2; // of the shown limits
+    // The field, when the limits are a project field's: its refusal names the field and its unit.
+    const char* Table = nullptr;
+    const char* Field = nullptr;
 };
 
-// A refusal: the message text identifier and its arguments, already in the shown units.
+// A refusal: the limits in the shown units, rounded inward to the shown digits so that a shown
+// limit that is allowed is itself accepted when typed, and the field's name and unit.
 struct TFieldRefusal {
     int MessageID = 0;
     std::vector<double> Args;
+    QString Field; // empty: the message of MessageID, without name or unit
+    QString Unit;
+    int Decimals = 2;
     QString Message() const;
 };
 
@@ -44,6 +52,13 @@ std::optional<TFieldRefusal> CheckLimits(const TFieldLimits& limits, double stor
 
 // The unit rule of a project field (Unconverted for fields without one).
 TQuantityKind FieldQuantityKind(const QString& table, const QString& field);
+
+// The name the user reads a project field by (its label or column title, localised), and the unit
+// it is shown in (empty for plain numbers).
+QString FieldCaption(const QString& table, const QString& field);
+QString FieldUnit(const QString& table, const QString& field, bool imperial);
+// A number as messages show it in the shown units: at most decimals digits, the user's separator.
+QString ShownNumber(double shown, int decimals);
 
 // Attaches every rule to the data module's fields (called once, when its datasets are open).
 void AttachFieldRules(TChildData& data);

@@ -6,11 +6,13 @@
 #include "data/field_rules.h"
 #include "data/schema.h"
 #include "data/string_table.h"
+#include "data/units.h"
 #include "platform/db/connection.h"
 
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace ostrel {
 
@@ -279,6 +281,88 @@ std::optional<TStoredValueRefusal> CheckStoredNumbers(const TConnection& connect
         if (std::optional<TStoredValueRefusal> refusal = ScanTable(connection, scanned, projectId))
             return refusal;
     return std::nullopt;
+}
+
+namespace {
+
+struct TUsualRange {
+    const char* Field;
+    TQuantityKind Kind;
+    double Low, High;
+};
+
+const TUsualRange kUsualLog[] = {
+    {"Sonic Velocity", TQuantityKind::SonicVelocity, kUsualSonicVelocityLow, kUsualSonicVelocityHigh},
+    {"UCS", TQuantityKind::Strength, kUsualUCSLow, kUsualUCSHigh},
+};
+
+std::string WithSpace(const QString& unit) {
+    return unit.isEmpty() ? std::string() : " " + unit.toStdString();
+}
+
+std::string Shown(TQuantityKind kind, double v, bool imperial) {
+    return ShownNumber(ToDisplayValue(kind, v, imperial), 2).toStdString();
+}
+
+// "Stratum 210 to 228 m: Sonic Velocity 40 m/s lies outside the usual 1000 to 7000 m/s."
+QString UsualLine(const std::string& where, const QString& table, const TUsualRange& range, double v,
+                  bool imperial) {
+    const QString field = QLatin1String(range.Field);
+    const std::string unit = WithSpace(FieldUnit(table, field, imperial));
+    // A transit time is the reciprocal: the highest velocity is the shortest time.
+    double low = ToDisplayValue(range.Kind, range.Low, imperial);
+    double high = ToDisplayValue(range.Kind, range.High, imperial);
+    if (low > high) std::swap(low, high);
+    return Format(6249, {where, FieldCaption(table, field).toStdString(), Shown(range.Kind, v, imperial),
+                         unit, ShownNumber(low, 2).toStdString(), ShownNumber(high, 2).toStdString(), unit});
+}
+
+// Compared as the 32-bit floats the columns hold, so that a typed 1.2 lies on its bound.
+bool Outside(const TUsualRange& range, double v) {
+    const float f = static_cast<float>(v);
+    return f < static_cast<float>(range.Low) || f > static_cast<float>(range.High);
+}
+
+} // namespace
+
+QStringList ImplausibleValues(const TChildData& c, bool imperial, TUsualScope scope) {
+    QStringList lines;
+    const TDataSet& log = *c.LITHOLOGYTbl;
+    if (scope != TUsualScope::Options && log.Active()) {
+        const QString table = QStringLiteral("LITHOLOGY");
+        const std::string unit = WithSpace(FieldUnit(table, QStringLiteral("Depth From"), imperial));
+        for (int row = 0; row < log.RowCount(); ++row) {
+            const QVariant from = Value(log, row, "Depth From");
+            const QVariant to = Value(log, row, "Depth To");
+            const std::string where =
+                Format(
+                    6247,
+                    {from.isNull() ? std::string() : Shown(TQuantityKind::Length, from.toDouble(), imperial),
+                     to.isNull() ? std::string() : Shown(TQuantityKind::Length, to.toDouble(), imperial),
+                     unit})
+                    .toStdString();
+            for (const TUsualRange& range : kUsualLog) {
+                const QVariant value = Value(log, row, range.Field);
+                if (value.isNull() || value.toDouble() == 0 || !Outside(range, value.toDouble())) continue;
+                lines << UsualLine(where, table, range, value.toDouble(), imperial);
+            }
+        }
+    }
+    const TDataSet& options = *c.OPTIONSTbl;
+    if (scope != TUsualScope::Log && options.Active() && options.RowCount() > 0) {
+        const TUsualRange density{"Coal Density", TQuantityKind::Unconverted, kUsualCoalDensityLow,
+                                  kUsualCoalDensityHigh};
+        const QVariant value = Value(options, 0, density.Field);
+        // A null density is the program's default, a usual one.
+        if (!value.isNull() && Outside(density, value.toDouble()))
+            lines << UsualLine(GetStringTableText(6248).toStdString(), QStringLiteral("OPTIONS"), density,
+                               value.toDouble(), imperial);
+    }
+    return lines;
+}
+
+QString ImplausibleValuesQuestion(int textID, const QStringList& lines) {
+    return Format(textID, {lines.join(QLatin1Char('\n')).toStdString()});
 }
 
 QString CheckModelInputs(const TChildData& c, bool floor) {

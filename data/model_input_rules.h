@@ -6,6 +6,7 @@
 // computes nothing silently and a length of 2e8 m runs for minutes or exhausts memory.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,6 +31,16 @@ constexpr int kAboveToTextID = 6181;    // "The value must not be greater than t
 constexpr int kNoFloorSVTextID = 6182;  // "%s: \"Sonic Velocity\" is 0 in every stratum from %g to %g m ..."
 constexpr int kNoFormulaTextID = 6186;  // "%s: \"%s\" is %s, a conversion formula that no longer exists ..."
 
+// What rocks and coal usually have (stored units, bounds included). The entry limits are wider; a
+// value beyond these is allowed after a warning, since a typing slip (40 for 4000 m/s) passes them.
+constexpr double kUsualSonicVelocityLow = 1000, kUsualSonicVelocityHigh = 7000; // m/s
+constexpr double kUsualUCSLow = 1, kUsualUCSHigh = 300;                         // MPa
+constexpr double kUsualCoalDensityLow = 1.2, kUsualCoalDensityHigh = 2.0;       // t/m³
+
+constexpr int kUnusualForDialogTextID = 6250;  // "... OK keeps them ..."
+constexpr int kUnusualForComputeTextID = 6251; // "... OK computes with them ..."
+constexpr int kUnusualCaptionTextID = 6252;
+
 // The choices of FLOOR "Roof Data": strong, weak, the floor's UCS, the roof log's UCS.
 constexpr int kRoofDataChoices = 4;
 
@@ -52,5 +63,16 @@ std::optional<TStoredValueRefusal> CheckStoredNumbers(const TConnection& connect
 // above, the entry limits of every value the model reads, and what the model cannot compute with.
 // floor: the floor model's inputs too.
 QString CheckModelInputs(const TChildData& data, bool floor);
+
+// Which values ImplausibleValues looks at: the lithology log (the data dialog), the options (the
+// options dialog), or all that a model run reads.
+enum class TUsualScope { Log, Options, All };
+
+// One line for each value the entry limits accept but rocks and coal hardly have, naming its row
+// (the stratum's depths, or the options), the field, the value and the usual range in the shown
+// units. A sonic velocity or UCS of 0 is one not given (derived from the other) and not listed.
+QStringList ImplausibleValues(const TChildData& data, bool imperial, TUsualScope scope = TUsualScope::All);
+// The question that lists them (one of the texts above); OK goes on, Cancel goes back.
+QString ImplausibleValuesQuestion(int textID, const QStringList& lines);
 
 } // namespace ostrel

@@ -11,6 +11,7 @@
 #include "render/section_scene.h"
 #include "window/project_window.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -94,6 +95,9 @@ public:
 
     bool IsBusy() const { return Busy; }
     bool IsResultsCurrent() const { return ResultsCurrent; }
+    // The unusual values the user has accepted in this window (data dialog or computation): a
+    // computation asks only for values not among them, so never on every step of an animation.
+    QStringList& AcceptedUnusualValues() { return AcceptedUnusual; }
     bool IsDrawablesLoaded() const { return DrawablesLoaded; }
     TChildData* Data() const { return ChildData.get(); }
     TAllData* Snapshot() const { return AllData.get(); }
@@ -157,6 +161,8 @@ private:
     TModelKind ChosenModel() const;
     bool PrepareGoto(bool animate);
     std::unique_ptr<TModel> StartModel();
+    // The unusual values not accepted yet, in one message: true when there are none or OK accepts them.
+    bool ConfirmUsualValues();
     bool ComputeSection(TModel& model, int distance, bool first);
     void ShowModelError(const QString& message);
     void SetBusy(bool busy);
@@ -198,6 +204,7 @@ private:
     bool Busy = false;
     bool DrawablesLoaded = false;
     bool ResultsCurrent = true;
+    QStringList AcceptedUnusual;
     bool TimerTicked = false;
     bool Panning = false;
     bool Closed = false;

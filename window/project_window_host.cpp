@@ -71,7 +71,10 @@ void TProjectWindowHost::CommandStatesChanged(const TChildForm& form) {
 bool TProjectWindowHost::RunDataForm(TChildForm& form, int page) {
     if (!form.Data()) return false;
     Data->SetPage(page);
-    return Data->ShowForProject(*form.Data());
+    Data->AcceptedUnusual = &form.AcceptedUnusualValues();
+    const bool stored = Data->ShowForProject(*form.Data());
+    Data->AcceptedUnusual = nullptr;
+    return stored;
 }
 
 bool TProjectWindowHost::RunOptionsForm(TChildForm& form, bool unitsEnabled) {

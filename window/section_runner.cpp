@@ -24,6 +24,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace ostrel {
 
 // Busy, the hourglass and the commands' states for the length of one command, however it ends.
@@ -132,7 +134,22 @@ std::unique_ptr<TModel> TChildForm::StartModel() {
         ShowModelError(DataCheckMessage(code, model->GapDepth));
         return nullptr;
     }
+    if (!ConfirmUsualValues()) return nullptr;
     return model;
+}
+
+bool TChildForm::ConfirmUsualValues() {
+    const QStringList lines = ImplausibleValues(*ChildData, GetUnits() == 2);
+    const bool known = std::all_of(lines.begin(), lines.end(),
+                                   [this](const QString& l) { return AcceptedUnusual.contains(l); });
+    if (known) return true;
+    if (ui::ShowMessageBox(nullptr, ImplausibleValuesQuestion(modelinput::kUnusualForComputeTextID, lines),
+                           windowTitle(), ui::TMessageButtons::OkCancel,
+                           ui::TMessageIcon::Warning) != ui::mrOk)
+        return false;
+    for (const QString& l : lines)
+        if (!AcceptedUnusual.contains(l)) AcceptedUnusual << l;
+    return true;
 }
 
 bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {

@@ -19,6 +19,7 @@ int CmdCheck(const TCommandLine& a) {
     const bool one = a.Has(QStringLiteral("--model"));
     const TProjectArgs args = ReadProjectArgs(a, one, false);
     const std::unique_ptr<TProjectSession> session = OpenProject(args);
+    WarnUnusualValues(*session, QStringLiteral("check"));
     if (one) {
         const QString refused = ModelRefusal(args.Kind, *session);
         PrintLine(stdout, refused.isEmpty() ? QStringLiteral("0") : refused);
@@ -58,7 +59,8 @@ const TSubcommand& CheckSubcommand() {
         "A value stored as text, infinity or beyond its column is a bad file: one line naming table, row\n"
         "and field on standard error, exit 2 (as for every subcommand that opens the project).\n"
         "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
-        "roof-large.",
+        "roof-large. Values the limits allow but rocks and coal hardly have are named on standard error,\n"
+        "one warning a line, as compute and render name them; they change neither output nor status.",
         "Exit status: 0 done (the check passed), 1 internal fault, 2 bad input or file, 3 the data check\n"
         "failed.",
         {kDbOption, kProjectOption, kModelOption},

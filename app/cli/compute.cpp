@@ -32,7 +32,10 @@ const char* const kComputeUsage =
     "--what: cells (default; roofs x,z,Fracture,RawFracture,Block,Smooth, floor x,z,Stress,Shear,Gas),\n"
     "profile (z,SonicVelocity,UCS), load (floor only; x,Load) or seams (one row per coal seam: its\n"
     "place, its relaxation or gas and shear zone widths across the whole section, and the gas in place\n"
-    "in its relaxed part in m3 per metre of retreat; see the help).";
+    "in its relaxed part in m3 per metre of retreat; see the help).\n"
+    "A value the limits allow but rocks and coal hardly have (a sonic velocity outside 1000-7000 m/s, a\n"
+    "UCS outside 1-300 MPa, a coal density outside 1.2-2 t/m3) is named on standard error, one warning\n"
+    "a line; the computation goes on.";
 
 enum class TWhat { Cells, Profile, Load, Seams };
 
@@ -109,6 +112,7 @@ int CmdCompute(const TCommandLine& a) {
     }
     for (const int d : {start, end})
         CheckDistance(kind, data, d);
+    WarnUnusualValues(*session, QStringLiteral("compute"));
 
     const std::unique_ptr<TModel> model =
         CreateModel(kind, session->AllData.get(), session->Conversion.get());

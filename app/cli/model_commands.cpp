@@ -92,11 +92,18 @@ QString ModelRefusal(TModelKind kind, const TProjectSession& session) {
     return code == 0 ? QString() : DataCheckMessage(code, model->GapDepth);
 }
 
+void WarnUnusualValues(const TProjectSession& session, const QString& command) {
+    // In stored (metric) units, as the other messages of the command line.
+    for (const QString& line : ImplausibleValues(*session.ChildData, false))
+        PrintLine(stderr, QStringLiteral("ostrel %1: warning: %2").arg(command, line));
+}
+
 int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command) {
     if (const QString refused = ModelRefusal(kind, session); !refused.isEmpty()) {
         PrintLine(stderr, QStringLiteral("ostrel %1: %2").arg(command, refused));
         return 3;
     }
+    WarnUnusualValues(session, command);
     CheckDistance(kind, *session.AllData, distance);
     const std::unique_ptr<TModel> model = CreateModel(kind, session.AllData.get(), session.Conversion.get());
     try {

@@ -64,9 +64,14 @@ bool InputAccepted(TModelKind kind, const TProjectSession& session, const QStrin
 // both ask this, so that check passes exactly what compute accepts (but the distance).
 QString ModelRefusal(TModelKind kind, const TProjectSession& session);
 
+// Writes one line "ostrel COMMAND: warning: ..." on standard error for every value the limits allow
+// but rocks and coal hardly have (as the project window warns before it computes); the command goes on.
+void WarnUnusualValues(const TProjectSession& session, const QString& command);
+
 // Checks as ModelRefusal, then the distance, and computes the section at distance as Goto does (the
 // profile, the floor's load, the cells). Returns 0, or 3 after writing the message of the input
 // check, the data check or the model's error as one line "ostrel COMMAND: ..." on standard error.
+// The unusual values are warned of (WarnUnusualValues) before it computes.
 int ComputeSection(TModelKind kind, TProjectSession& session, int distance, const QString& command);
 
 } // namespace ostrel

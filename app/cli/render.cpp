@@ -18,7 +18,7 @@ const char* const kRenderUsage =
     "the sections' zoom to PERCENT (50 to 150) as the Zoom command does.\n"
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
     "roof-large; D is a whole number of metres within the range the Goto dialog offers: -50 (floor)\n"
-    "or 5 (roofs) to the panel length.";
+    "or 5 (roofs) to the panel length. Unusual values are named on standard error as compute names them.";
 
 } // namespace
 

@@ -2,7 +2,9 @@
 
 #include "common/number_format.h"
 #include "data/child_data.h"
+#include "data/model_input_rules.h"
 #include "data/string_table.h"
+#include "data/units.h"
 #include "dialogs/accessible_names.h"
 #include "dialogs/data_aware_texts.h"
 #include "dialogs/data_form/grid_clipboard.h"
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ostrel {
 
@@ -236,6 +240,7 @@ void TDataForm::Relabel(int units) {
 
 void TDataForm::Bind(TChildData& data) {
     Data = &data;
+    OwnAccepted.clear();
     for (TDataSet* d : {data.WORKING_SEAMTbl.get(), data.LONGWALLTbl.get(), data.FLOORTbl.get()})
         if (d->Active() && !Pending(*d)) d->Refresh();
     ProjectNameTxt->SetField(data.PROJECTTbl.get(), QStringLiteral("Project Name"));
@@ -321,7 +326,7 @@ bool TDataForm::ShowForProject(TChildData& data) {
         for (;;) {
             if (RunModalDialog(*this) != mrOk) break;
             // OK has stored the rows already when a person pressed it; a refusal keeps the dialog open.
-            if (!PostAll()) continue;
+            if (!PostAll() || !ConfirmUsualValues()) continue;
             transaction.Commit();
             stored = true;
             break;
@@ -380,7 +385,26 @@ void TDataForm::CancelAll() {
 }
 
 void TDataForm::accept() {
-    if (PostAll()) QDialog::accept();
+    if (PostAll() && ConfirmUsualValues()) QDialog::accept();
+}
+
+bool TDataForm::ConfirmUsualValues() {
+    if (!Data) return true;
+    const TDataSet& options = *Data->OPTIONSTbl;
+    const TField* units = options.Active() ? options.FindField(QStringLiteral("Units")) : nullptr;
+    const bool imperial = units && !units->IsNull() && IsImperial(units->AsInteger());
+    const QStringList lines = ImplausibleValues(*Data, imperial, TUsualScope::Log);
+    QStringList& accepted = AcceptedUnusual ? *AcceptedUnusual : OwnAccepted;
+    const bool known =
+        std::all_of(lines.begin(), lines.end(), [&](const QString& l) { return accepted.contains(l); });
+    if (known) return true;
+    if (ShowMessageBox(this, ImplausibleValuesQuestion(modelinput::kUnusualForDialogTextID, lines),
+                       Text(modelinput::kUnusualCaptionTextID), TMessageButtons::OkCancel,
+                       TMessageIcon::Warning) != mrOk)
+        return false;
+    for (const QString& l : lines)
+        if (!accepted.contains(l)) accepted << l;
+    return true;
 }
 
 void TDataForm::reject() {

@@ -9,6 +9,7 @@
 #include "platform/ui/data_aware/db_navigator.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <memory>
 
@@ -49,6 +50,12 @@ public:
     bool PostAll();
     // Drops every pending row (Cancel).
     void CancelAll();
+    // After the rows are stored: true when the log holds no unusual value the user has not accepted
+    // yet, or the user accepts them in one message (OK); false (Cancel) keeps the dialog open.
+    bool ConfirmUsualValues();
+    // The unusual values accepted so far, kept by the project window for its session so that a
+    // computation does not ask again for what was accepted here; null: for this showing only.
+    QStringList* AcceptedUnusual = nullptr;
 
     void EditCopy1Execute();
     void EditPaste1Execute();
@@ -114,6 +121,7 @@ private:
 
     TChildData* Data = nullptr;
     ui::TDBGrid* Current = nullptr;
+    QStringList OwnAccepted;
 };
 
 } // namespace ostrel

@@ -332,4 +332,58 @@ TEST_F(ComputeCommand, InputErrorsAreOneLineWithStatus2) {
         0);
 }
 
+// Values the limits allow but rocks and coal hardly have are warned of on standard error, one line
+// each, and the commands go on: same status, same output.
+TEST_F(ComputeCommand, UnusualValuesAreWarnedOfAndTheCommandGoesOn) {
+    const QString db = Dir->filePath(QStringLiteral("unusual.mdb"));
+    ASSERT_EQ(Ostrel({QStringLiteral("init-db"), db, QStringLiteral("--demo")}).Status, 0);
+    const auto args = [&](const QString& command, const QStringList& more) {
+        return QStringList{command, QStringLiteral("--db"), db, QStringLiteral("--project"), kProject} + more;
+    };
+    const QStringList cells = {QStringLiteral("--model"), QStringLiteral("roof-large"),
+                               QStringLiteral("--distance"), QStringLiteral("100")};
+    const TRun usual = Ostrel(args(QStringLiteral("compute"), cells));
+    ASSERT_EQ(usual.Status, 0);
+    EXPECT_TRUE(usual.Err.isEmpty()) << usual.Err.toStdString();
+    {
+        // The density changes only the seam gas figures, not the cells.
+        TConnection c;
+        c.Open(db);
+        c.ExecuteScript(QStringLiteral("UPDATE OPTIONS SET [Coal Density] = 2.5;"));
+    }
+    const TRun warned = Ostrel(args(QStringLiteral("compute"), cells));
+    EXPECT_EQ(warned.Status, 0);
+    EXPECT_EQ(warned.Out, usual.Out) << "the output is that of the run without a warning";
+    EXPECT_EQ(warned.Err,
+              QString::fromUtf8("ostrel compute: warning: Options: Coal density 2.5 t/m³ lies outside "
+                                "the usual 1.2 to 2 t/m³.\n"));
+    {
+        TConnection c;
+        c.Open(db);
+        c.ExecuteScript(QStringLiteral("UPDATE LITHOLOGY SET [Sonic Velocity] = 40 WHERE [Lithology ID] = "
+                                       "(SELECT MIN([Lithology ID]) FROM "
+                                       "LITHOLOGY); UPDATE LITHOLOGY SET [UCS] = 4000 WHERE [Lithology ID] = "
+                                       "(SELECT MAX([Lithology ID]) "
+                                       "FROM LITHOLOGY);"));
+    }
+    for (const QString& command :
+         {QStringLiteral("compute"), QStringLiteral("check"), QStringLiteral("render")}) {
+        SCOPED_TRACE(command.toStdString());
+        QStringList more = command == QLatin1String("check") ? QStringList{} : cells;
+        if (command == QLatin1String("render"))
+            more << QStringLiteral("--out") << Dir->filePath(QStringLiteral("u.png"));
+        const TRun r = Ostrel(args(command, more));
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        const QStringList lines = r.Err.trimmed().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << r.Err.toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.startsWith(QStringLiteral("ostrel %1: warning: ").arg(command)))
+                << line.toStdString();
+        EXPECT_TRUE(lines[0].contains(
+            QStringLiteral(": Sonic Velocity 40 m/s lies outside the usual 1000 to 7000 m/s.")));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral(": UCS 4000 MPa lies outside the usual 1 to 300 MPa.")));
+        if (command == QLatin1String("check")) EXPECT_EQ(r.Out, QStringLiteral("0\n"));
+    }
+}
+
 } // namespace ostrel

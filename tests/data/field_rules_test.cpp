@@ -70,40 +70,112 @@ TEST_F(FieldRules, ValidatorsAcceptAndRefuseInBothUnitSystems) {
         const char* field;
         bool imperial;
         const char* typed;
-        int message; // 0: accepted
-        double arg1, arg2;
+        const char* message; // empty: accepted
+        // The limits the message allows, as shown: each is accepted when typed.
+        std::vector<const char*> allowed;
     };
     const Case cases[] = {
-        {"LITHOLOGY", "Depth From", false, "0.0004", 226, 0, 0},
-        {"LITHOLOGY", "Depth From", false, "0.0005", 0, 0, 0},
-        {"SEAM", "Depth To", false, "0", 226, 0, 0},
-        {"LONGWALL", "Pillar Width", false, "0", 0, 0, 0},
-        {"LONGWALL", "Pillar Width", false, "3", 230, 5, 50},
-        {"LONGWALL", "Pillar Width", true, "3", 230, 16.404, 164.04},
-        {"LONGWALL", "Pillar Width", true, "16.5", 0, 0, 0},
-        {"LONGWALL", "LW Width", false, "400", 230, 50, 350},
-        {"LONGWALL", "LW Width", false, "350", 0, 0, 0},
-        {"WORKING_SEAM", "Seam Depth", false, "100", 226, 100, 0},
-        {"WORKING_SEAM", "Seam Depth", false, "100.001", 0, 0, 0},
-        {"WORKING_SEAM", "Seam Depth", true, "328", 226, 328.08, 0},
-        {"WORKING_SEAM", "Seam Depth", false, "1e30", 226, 100, 0}, // too large to round
-        {"WORKING_SEAM", "Seam Thickness", false, "10.0004", 0, 0, 0},
-        {"WORKING_SEAM", "Seam Thickness", false, "10.01", 230, 1, 10},
-        {"SEAM", "Correction", false, "0", 233, 0, 1},
-        {"SEAM", "Gas Content", true, "20", 0, 0, 0}, // unconverted
-        {"FLOOR", "Stress Ratio", false, "0", 0, 0, 0},
-        {"FLOOR", "Direction", false, "181", 230, 0, 180},
-        {"FLOOR", "Direction", false, "99999", 230, 0, 180}, // beyond the column, still the field's message
-        {"FLOOR", "UCS", false, "1", 233, 1, 730},
-        {"FLOOR", "UCS", false, "2", 0, 0, 0},
-        {"FLOOR", "UCS", true, "145", 233, 145.038, 105877.74},
-        {"FLOOR", "Gas Release Zone", true, "725.19", 0, 0, 0},
-        {"FLOOR", "Gas Release Zone", true, "726", 233, 0, 725.19},
-        {"OPTIONS", "Relaxation Threshold", false, "0.0004", 233, 0, 100},
-        {"OPTIONS", "Relaxation Threshold", true, "100", 0, 0, 0}, // a percentage in both systems
-        {"OPTIONS", "Relaxation Threshold", false, "100.01", 233, 0, 100},
-        {"OPTIONS", "Coal Density", false, "0.5", 0, 0, 0},
-        {"OPTIONS", "Coal Density", true, "3.01", 230, 0.5, 3},
+        {"LITHOLOGY", "Depth From", false, "0.0004", "Depth From must be greater than 0 m.", {}},
+        {"LITHOLOGY", "Depth From", false, "0.0005", "", {}},
+        {"SEAM", "Depth To", false, "0", "Depth To must be greater than 0 m.", {}},
+        {"LONGWALL", "Pillar Width", false, "0", "", {}},
+        {"LONGWALL",
+         "Pillar Width",
+         false,
+         "3",
+         "Pillar Width must be 0 or between 5 and 50 m.",
+         {"5", "50"}},
+        {"LONGWALL",
+         "Pillar Width",
+         true,
+         "3",
+         "Pillar Width must be 0 or between 16.41 and 164.04 ft.",
+         {"16.41", "164.04"}},
+        {"LONGWALL", "Pillar Width", true, "16.5", "", {}},
+        {"LONGWALL", "LW Width", false, "400", "Longwall Width must be between 50 and 350 m.", {"50", "350"}},
+        {"LONGWALL",
+         "LW Width",
+         true,
+         "1149",
+         "Longwall Width must be between 164.04 and 1148.28 ft.",
+         {"164.04", "1148.28"}},
+        {"LONGWALL",
+         "LW Ratio",
+         true,
+         "1",
+         "Retreat Rate must be between 13.13 and 98.42 ft/day.",
+         {"13.13", "98.42"}},
+        {"WORKING_SEAM", "Seam Depth", false, "100", "Seam Depth must be greater than 100 m.", {}},
+        {"WORKING_SEAM", "Seam Depth", false, "100.001", "", {}},
+        {"WORKING_SEAM", "Seam Depth", true, "328", "Seam Depth must be greater than 328.08 ft.", {}},
+        // Too large to round: still the field's message.
+        {"WORKING_SEAM", "Seam Depth", false, "1e30", "Seam Depth must be greater than 100 m.", {}},
+        {"WORKING_SEAM", "Seam Thickness", false, "10.0004", "", {}},
+        {"WORKING_SEAM",
+         "Seam Thickness",
+         false,
+         "10.01",
+         "Seam Thickness must be between 1 and 10 m.",
+         {"1", "10"}},
+        {"SEAM", "Correction", false, "0", "Correction must be greater than 0 and not more than 1.", {"1"}},
+        {"SEAM", "Gas Content", true, "20", "", {}}, // unconverted
+        {"SEAM", "Gas Content", false, "21", "Gas Content must be between 1 and 20 m³/t.", {"1", "20"}},
+        // The stress ratio accepts 0, and its message says so.
+        {"FLOOR", "Stress Ratio", false, "0", "", {}},
+        {"FLOOR",
+         "Stress Ratio",
+         false,
+         "4.01",
+         "Horizontal Stress Ratio must be between 0 and 4.",
+         {"0", "4"}},
+        {"FLOOR",
+         "Direction",
+         false,
+         "181",
+         "Horizontal Stress Direction must be between 0 and 180 degrees.",
+         {"0", "180"}},
+        // Beyond the column, still the field's message.
+        {"FLOOR",
+         "Direction",
+         false,
+         "99999",
+         "Horizontal Stress Direction must be between 0 and 180 degrees.",
+         {}},
+        {"FLOOR",
+         "UCS",
+         false,
+         "1",
+         "Average UCS must be greater than 1 and not more than 730 MPa.",
+         {"730"}},
+        {"FLOOR", "UCS", false, "2", "", {}},
+        // 730 MPa is 105877.74 psi: 105878 psi would be refused, so the whole psi shown is 105877.
+        {"FLOOR",
+         "UCS",
+         true,
+         "145",
+         "Average UCS must be greater than 146 and not more than 105877 psi.",
+         {"105877"}},
+        {"FLOOR", "Gas Release Zone", true, "725.19", "", {}},
+        {"FLOOR",
+         "Gas Release Zone",
+         true,
+         "726",
+         "Gas Reservoir Pressure must be greater than 0 and not more than 725.19 psi.",
+         {"725.19"}},
+        {"OPTIONS",
+         "Relaxation Threshold",
+         false,
+         "0.0004",
+         "Relaxation threshold must be greater than 0 and not more than 100 %.",
+         {"100"}},
+        {"OPTIONS", "Relaxation Threshold", true, "100", "", {}}, // a percentage in both systems
+        {"OPTIONS", "Coal Density", false, "0.5", "", {}},
+        {"OPTIONS",
+         "Coal Density",
+         true,
+         "3.01",
+         "Coal density must be between 0.5 and 3 t/m³.",
+         {"0.5", "3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.field + " = " + c.typed +
@@ -116,33 +188,104 @@ TEST_F(FieldRules, ValidatorsAcceptAndRefuseInBothUnitSystems) {
             t.Edit();
         TField* f = t.FieldByName(QLatin1String(c.field));
         const QVariant before = f->Value();
-        if (c.message == 0) {
+        if (*c.message == 0) {
             EXPECT_NO_THROW(f->SetText(QLatin1String(c.typed)));
         } else {
             try {
                 f->SetText(QLatin1String(c.typed));
                 ADD_FAILURE() << "accepted";
             } catch (const EWideException& e) {
-                TFieldRefusal expected{c.message, {c.arg1}};
-                if (c.message != 226) expected.Args.push_back(c.arg2);
-                EXPECT_EQ(e.Message, expected.Message());
+                EXPECT_EQ(e.Message, QString::fromUtf8(c.message));
             }
             EXPECT_EQ(f->Value(), before) << "a refused value leaves the field as it was";
         }
+        for (const char* limit : c.allowed)
+            EXPECT_NO_THROW(f->SetText(QLatin1String(limit))) << "the shown limit " << limit << " is refused";
         // Clearing is never refused.
         EXPECT_NO_THROW(f->SetText(QString()));
         EXPECT_TRUE(f->IsNull());
         t.Cancel();
     }
-    // The refusal's arguments are the limits in the shown units.
-    const auto ucs = CheckLimits(*FieldLimits(QStringLiteral("FLOOR"), QStringLiteral("UCS")), 1, true);
-    ASSERT_TRUE(ucs);
-    EXPECT_DOUBLE_EQ(ucs->Args[0], 145.038);
-    EXPECT_DOUBLE_EQ(ucs->Args[1], 105877.74);
-    const auto pressure =
-        CheckLimits(*FieldLimits(QStringLiteral("FLOOR"), QStringLiteral("Gas Release Zone")), 5.0056, true);
-    ASSERT_TRUE(pressure);
-    EXPECT_DOUBLE_EQ(pressure->Args[1], 725.19);
+}
+
+// A stratum whose base lies above its top is refused when its row is stored (on leaving the row in
+// the grid), naming the field; the stored log is unchanged.
+TEST_F(FieldRules, ARowWithNegativeThicknessIsRefusedWhenStored) {
+    for (const bool imperial : {false, true}) {
+        SCOPED_TRACE(imperial ? "imperial" : "metric");
+        SetUnits(imperial ? 2 : 1);
+        TDataSet& log = *Child->LITHOLOGYTbl;
+        log.First();
+        TField* from = log.FieldByName(QStringLiteral("Depth From"));
+        TField* to = log.FieldByName(QStringLiteral("Depth To"));
+        const double storedTo = to->AsFloat();
+        const double top = from->AsFloat();
+        log.Edit();
+        to->SetValue(QVariant(top - 1));
+        try {
+            log.Post();
+            ADD_FAILURE() << "a negative thickness was stored";
+        } catch (const EWideException& e) {
+            const QString shownTop = imperial ? QString::number(std::round(top * kFeetPerMetre * 100) / 100)
+                                              : QString::number(top);
+            EXPECT_EQ(e.Message,
+                      QStringLiteral("Depth To must not be less than Depth From (%1 %2): the stratum's "
+                                     "thickness would be negative.")
+                          .arg(shownTop, imperial ? QStringLiteral("ft") : QStringLiteral("m")));
+        }
+        log.Cancel();
+        EXPECT_DOUBLE_EQ(log.FieldByName(QStringLiteral("Depth To"))->AsFloat(), storedTo);
+        // A stratum of no thickness is no fault of its own (a gap or a pinch-out the data check names).
+        log.Edit();
+        to->SetValue(QVariant(top));
+        EXPECT_NO_THROW(log.Post());
+    }
+}
+
+// Values the limits allow but rocks and coal hardly have: listed together, one line each with its
+// row and unit, bounds included, in the shown units.
+TEST_F(FieldRules, UnusualValuesAreListedWithTheirRows) {
+    TDataSet& log = *Child->LITHOLOGYTbl;
+    ASSERT_GE(log.RecordCount(), 3);
+    const auto set = [&](int row, const char* field, const QVariant& v) {
+        log.First();
+        for (int i = 0; i < row; ++i)
+            log.Next();
+        log.Edit();
+        log.FieldByName(QLatin1String(field))->SetValue(v);
+        log.Post();
+        return std::pair(log.FieldByName(QStringLiteral("Depth From"))->AsFloat(),
+                         log.FieldByName(QStringLiteral("Depth To"))->AsFloat());
+    };
+    SetUnits(1);
+    EXPECT_TRUE(ImplausibleValues(*Child, false).isEmpty())
+        << ImplausibleValues(*Child, false).join('\n').toStdString();
+    const auto [from0, to0] = set(0, "Sonic Velocity", 40);
+    const auto [from1, to1] = set(1, "UCS", 4000);
+    set(2, "Sonic Velocity", 7000); // on the bound: usual
+    set(2, "UCS", 1);
+    TDataSet& options = *Child->OPTIONSTbl;
+    options.Edit();
+    options.FieldByName(QStringLiteral("Coal Density"))->SetValue(2.5);
+    options.Post();
+    const QString stratum0 = QStringLiteral("Stratum %1 to %2 m").arg(from0).arg(to0);
+    const QString stratum1 = QStringLiteral("Stratum %1 to %2 m").arg(from1).arg(to1);
+    EXPECT_EQ(
+        ImplausibleValues(*Child, false),
+        QStringList(
+            {stratum0 + QStringLiteral(": Sonic Velocity 40 m/s lies outside the usual 1000 to 7000 m/s."),
+             stratum1 + QStringLiteral(": UCS 4000 MPa lies outside the usual 1 to 300 MPa."),
+             QString::fromUtf8("Options: Coal density 2.5 t/m³ lies outside the usual 1.2 to 2 t/m³.")}));
+    EXPECT_EQ(ImplausibleValues(*Child, false, TUsualScope::Log).size(), 2);
+    EXPECT_EQ(ImplausibleValues(*Child, false, TUsualScope::Options).size(), 1);
+    // Imperial: a transit time, whose usual range runs the other way.
+    SetUnits(2);
+    const QStringList imperial = ImplausibleValues(*Child, true, TUsualScope::Log);
+    ASSERT_EQ(imperial.size(), 2);
+    EXPECT_TRUE(imperial[0].endsWith(
+        QString::fromUtf8(": Sonic Velocity 7620 µs/ft lies outside the usual 43.54 to 304.8 µs/ft.")))
+        << imperial[0].toStdString();
+    EXPECT_TRUE(imperial[1].contains(QStringLiteral("UCS 580152 psi"))) << imperial[1].toStdString();
 }
 
 TEST_F(FieldRules, TypedTextThatIsNoNumberIsRefusedAndTheFieldKeepsItsValue) {

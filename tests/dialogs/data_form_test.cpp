@@ -449,3 +449,70 @@ TEST_F(DataFormTest, TheRocksAreReadAgainAndAGeologySetThatIsGoneIsSaid) {
 }
 
 } // namespace ostrel
+
+namespace ostrel {
+
+// OK with a log that holds values no rock has: one warning lists them all; Cancel goes back to the
+// dialog with the values as typed, OK stores them.
+TEST_F(DataFormTest, UnusualValuesOnOkAreListedInOneWarningAndCancelGoesBack) {
+    int shown = 0;
+    int answer = mrCancel;
+    std::vector<TMessageRequest> warnings;
+    TScopedAnswerer answers(
+        [&](const TMessageRequest& r) {
+            warnings.push_back(r);
+            return answer;
+        },
+        [&](QDialog&) {
+            ++shown;
+            TDataSet& log = *Child->LITHOLOGYTbl;
+            if (shown == 1) {
+                log.First();
+                log.Edit();
+                log.FieldByName(QStringLiteral("Sonic Velocity"))->SetText(QStringLiteral("40"));
+                log.Next(); // leaving the row stores it
+                log.Edit();
+                log.FieldByName(QStringLiteral("UCS"))->SetText(QStringLiteral("4000"));
+            } else {
+                log.First();
+                EXPECT_EQ(log.FieldByName(QStringLiteral("Sonic Velocity"))->AsInteger(), 40)
+                    << "still as typed";
+                answer = mrOk;
+            }
+            return mrOk;
+        });
+    EXPECT_TRUE(Form->ShowForProject(*Child));
+    EXPECT_EQ(shown, 2) << "Cancel in the warning goes back to the dialog";
+    ASSERT_EQ(warnings.size(), 2u);
+    for (const char* listed : {"Sonic Velocity 40 m/s", "UCS 4000 MPa"})
+        EXPECT_TRUE(warnings[0].Text.contains(QLatin1String(listed))) << warnings[0].Text.toStdString();
+    EXPECT_EQ(warnings[0].Buttons, TMessageButtons::OkCancel);
+    EXPECT_TRUE(FileRows("LITHOLOGY").join(QLatin1Char('\n')).contains(QStringLiteral("|40|")));
+}
+
+// A row whose "Depth To" lies above its "Depth From" is refused when the grid leaves it: the message
+// names the field, the row stays open and nothing of it is stored.
+TEST_F(DataFormTest, ANegativeThicknessIsRefusedOnLeavingTheRow) {
+    const QStringList before = FileRows("LITHOLOGY");
+    TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
+    Form->Bind(*Child);
+    Form->show();
+    TDBGrid& grid = *Form->LithologyGrid;
+    TDataSet& log = *Child->LITHOLOGYTbl;
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    log.Edit();
+    log.FieldByName(QStringLiteral("Depth To"))
+        ->SetValue(log.FieldByName(QStringLiteral("Depth From"))->AsFloat() - 5);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_TRUE(
+        answers.Messages()[0].Text.startsWith(QStringLiteral("Depth To must not be less than Depth From")))
+        << answers.Messages()[0].Text.toStdString();
+    EXPECT_EQ(log.GetState(), TDataSetState::Edit) << "the row is not posted";
+    log.Cancel();
+    Form->hide();
+    Form->Unbind();
+    EXPECT_EQ(FileRows("LITHOLOGY"), before);
+}
+
+} // namespace ostrel

@@ -208,12 +208,13 @@ TEST_F(OptionsFormTest, SeamGasSettingsOutOfRangeAreRefusedNamingTheField) {
         const char* Typed;
         const char* Reason; // empty: accepted
     } cases[] = {
-        {"Relaxation Threshold", "0", "The value must be greater than 0 and not more than 100."},
-        {"Relaxation Threshold", "101", "The value must be greater than 0 and not more than 100."},
+        {"Relaxation Threshold", "0", "Relaxation threshold must be greater than 0 and not more than 100 %."},
+        {"Relaxation Threshold", "101",
+         "Relaxation threshold must be greater than 0 and not more than 100 %."},
         {"Relaxation Threshold", "abc", "\"abc\" is not a number."},
         {"Relaxation Threshold", "100", ""},
-        {"Coal Density", "5", "The value must be between 0.5 and 3."},
-        {"Coal Density", "0.49", "The value must be between 0.5 and 3."},
+        {"Coal Density", "5", "Coal density must be between 0.5 and 3 t/m³."},
+        {"Coal Density", "0.49", "Coal density must be between 0.5 and 3 t/m³."},
         {"Coal Density", "0.5", ""},
     };
     TScopedAnswerer answers([](const TMessageRequest&) { return mrOk; });
@@ -233,7 +234,7 @@ TEST_F(OptionsFormTest, SeamGasSettingsOutOfRangeAreRefusedNamingTheField) {
         EXPECT_EQ(accepted, *c.Reason == 0);
         if (accepted) continue;
         ASSERT_EQ(answers.Messages().size(), asked + 1);
-        EXPECT_EQ(answers.Messages().back().Text, label + QStringLiteral(": ") + QLatin1String(c.Reason));
+        EXPECT_EQ(answers.Messages().back().Text, label + QStringLiteral(": ") + QString::fromUtf8(c.Reason));
         EXPECT_EQ(answers.Messages().back().Caption, GetStringTableText(219));
         EXPECT_EQ(Child->OPTIONSTbl->FieldByName(QLatin1String(c.Field))->Value(), before);
     }

@@ -23,7 +23,7 @@ const TCase kCases[] = {
     {"UPDATE LONGWALL SET [LW Length] = 2e8", "roof-large", "LONGWALL: \"LW Length\" is 2e+08"},
     {"UPDATE LONGWALL SET [LW Width] = 1e7", "floor", "LONGWALL: \"LW Width\" is 1e+07"},
     {"UPDATE LONGWALL SET [LW Width] = 0", "roof-medium",
-     "\"LW Width\" is 0. The value must be between 50 and 350."},
+     "\"LW Width\" is 0. Longwall Width must be between 50 and 350 m."},
     {"UPDATE LONGWALL SET [LW Width] = -250", "floor", "\"LW Width\" is -250"},
     {"UPDATE LONGWALL SET [LW Width] = NULL", "floor", "LONGWALL: \"LW Width\" is not entered."},
     {"UPDATE LONGWALL SET [Pillar Width] = 1e30", "floor", "\"Pillar Width\" is 1e+30"},

@@ -487,3 +487,82 @@ TEST_F(ChildFormTest, SeamGasPanelFollowsEverySectionAndGoesWithThePictureOnRequ
 } // namespace test
 
 } // namespace ostrel
+
+namespace ostrel {
+namespace test {
+
+// Values the limits allow but no rock or coal has are listed in one message before a section is
+// computed; Cancel computes nothing, OK goes on, and the same values are not asked for again: not on
+// the next Goto, not on any step of an animation; a changed value is.
+TEST_F(ChildFormTest, UnusualValuesAreAskedForOnceUntilTheDataChange) {
+    Sql(QStringLiteral(
+        "UPDATE LITHOLOGY SET [Sonic Velocity] = 40 WHERE [Lithology ID] = "
+        "(SELECT MIN([Lithology ID]) FROM LITHOLOGY); UPDATE OPTIONS SET [Coal Density] = 2.5;"));
+    Reopen();
+    std::vector<ui::TMessageRequest> asked;
+    int answer = ui::mrCancel;
+    const auto goTo = [&] {
+        ui::TScopedAnswerer answers(
+            [&](const ui::TMessageRequest& r) {
+                asked.push_back(r);
+                return answer;
+            },
+            [](QDialog& d) {
+                static_cast<TGotoForm&>(d).SetDistance(100);
+                return PressOk(d);
+            });
+        Form->GotoSection();
+    };
+    goTo();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].Text.contains(QStringLiteral("Sonic Velocity 40 m/s")))
+        << asked[0].Text.toStdString();
+    EXPECT_TRUE(asked[0].Text.contains(QString::fromUtf8("Coal density 2.5 t/m³")))
+        << asked[0].Text.toStdString();
+    EXPECT_EQ(asked[0].Buttons, ui::TMessageButtons::OkCancel);
+    EXPECT_EQ(Form->Statics()->Map, nullptr) << "Cancel computes nothing";
+
+    answer = ui::mrOk;
+    goTo();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(Form->Statics()->Map, nullptr);
+    goTo();
+    EXPECT_EQ(asked.size(), 2u) << "accepted values are not asked for again";
+
+    std::vector<int> computed;
+    Form->OnSectionComputed = [&](int d) { computed.push_back(d); };
+    {
+        ui::TScopedAnswerer answers(
+            [&](const ui::TMessageRequest& r) {
+                asked.push_back(r);
+                return int(ui::mrOk);
+            },
+            [](QDialog& d) {
+                auto& f = static_cast<TGotoForm&>(d);
+                f.SetDistance(100);
+                f.DistanceTrack->setValue(130);
+                f.StepEdit->setText(QStringLiteral("10"));
+                f.DelayEdit->setText(QStringLiteral("0"));
+                f.PauseCheck->setChecked(false);
+                return PressOk(f);
+            });
+        Form->AnimateSections();
+    }
+    Form->OnSectionComputed = {};
+    EXPECT_EQ(computed.size(), 4u);
+    EXPECT_EQ(asked.size(), 2u) << "no question during the animation";
+
+    TDataSet& log = *Form->Data()->LITHOLOGYTbl;
+    log.Last();
+    log.Edit();
+    log.FieldByName(QStringLiteral("UCS"))->SetValue(4000);
+    log.Post();
+    goTo();
+    ASSERT_EQ(asked.size(), 3u) << "a changed value is asked for";
+    EXPECT_TRUE(asked[2].Text.contains(QStringLiteral("UCS 4000 MPa"))) << asked[2].Text.toStdString();
+    EXPECT_TRUE(asked[2].Text.contains(QStringLiteral("Sonic Velocity 40 m/s")))
+        << "one message lists them all";
+}
+
+} // namespace test
+} // namespace ostrel
