@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace ostrel {
@@ -113,6 +115,12 @@ TEST_F(TextTableTest, AFileOnlyReadShowsTheProgramsTextsItIsOlderThan) {
     EXPECT_TRUE(data.SelectCustomLanguage(2));
     EXPECT_EQ(GetStringTableText(1200, false), QStringLiteral("undef")); // the first language has it
     EXPECT_EQ(GetStringTableText(2000, false), seeded(2000));            // no language has it
+    // The built-in texts are searched by halves: their identifiers must increase.
+    const TSeedText* end = kEnglishTexts + kEnglishTextCount;
+    EXPECT_EQ(std::adjacent_find(
+                  kEnglishTexts, end,
+                  [](const TSeedText& a, const TSeedText& b) { return a.Identifier >= b.Identifier; }),
+              end);
 }
 
 } // namespace ostrel
