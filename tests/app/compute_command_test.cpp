@@ -382,7 +382,9 @@ TEST_F(ComputeCommand, UnusualValuesAreWarnedOfAndTheCommandGoesOn) {
         EXPECT_TRUE(lines[0].contains(
             QStringLiteral(": Sonic Velocity 40 m/s lies outside the usual 1000 to 7000 m/s.")));
         EXPECT_TRUE(lines[1].contains(QStringLiteral(": UCS 4000 MPa lies outside the usual 1 to 300 MPa.")));
-        if (command == QLatin1String("check")) EXPECT_EQ(r.Out, QStringLiteral("0\n"));
+        if (command == QLatin1String("check")) {
+            EXPECT_EQ(r.Out, QStringLiteral("0\n"));
+        }
     }
 }
 

@@ -234,7 +234,10 @@ TEST_F(OptionsFormTest, SeamGasSettingsOutOfRangeAreRefusedNamingTheField) {
         EXPECT_EQ(accepted, *c.Reason == 0);
         if (accepted) continue;
         ASSERT_EQ(answers.Messages().size(), asked + 1);
-        EXPECT_EQ(answers.Messages().back().Text, label + QStringLiteral(": ") + QString::fromUtf8(c.Reason));
+        // A reason that names the field is not prefixed with the label a second time.
+        const QString reason = QString::fromUtf8(c.Reason);
+        EXPECT_EQ(answers.Messages().back().Text,
+                  reason.startsWith(QLatin1Char('"')) ? label + QStringLiteral(": ") + reason : reason);
         EXPECT_EQ(answers.Messages().back().Caption, GetStringTableText(219));
         EXPECT_EQ(Child->OPTIONSTbl->FieldByName(QLatin1String(c.Field))->Value(), before);
     }

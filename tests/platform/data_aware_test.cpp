@@ -340,7 +340,7 @@ TEST_F(DataAware, AnEditWithALabelNamesItsFieldAndEnterOnARefusalLeavesTheDialog
     layout->addWidget(edit);
     layout->addWidget(ok);
     edit->SetField(Log.get(), QStringLiteral("Depth"));
-    edit->FieldLabel = QStringLiteral("&Depth (%):"); // read as the label says it
+    edit->FieldLabel = QStringLiteral("&Top depth (%):"); // read as the label says it
     dialog.show();
     const auto enter = [&](const char* text) {
         edit->selectAll();
@@ -349,8 +349,13 @@ TEST_F(DataAware, AnEditWithALabelNamesItsFieldAndEnterOnARefusalLeavesTheDialog
     };
     enter("-1");
     ASSERT_EQ(answers.Messages().size(), 1u) << "one warning, not a second one for leaving the edit";
-    EXPECT_EQ(answers.Messages()[0].Text, QStringLiteral("Depth (%): Depth must not be negative."));
+    EXPECT_EQ(answers.Messages()[0].Text, QStringLiteral("Top depth (%): Depth must not be negative."));
     EXPECT_TRUE(dialog.isVisible()) << "Enter on a refused value does not press OK";
+    // A reason that names the field already is not prefixed a second time.
+    edit->FieldLabel = QStringLiteral("&Depth (%):");
+    enter("-2");
+    ASSERT_EQ(answers.Messages().size(), 2u);
+    EXPECT_EQ(answers.Messages()[1].Text, QStringLiteral("Depth must not be negative."));
     enter("12.5");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -31,6 +31,11 @@ bool RunFieldEntry(QWidget* parent, const std::function<void()>& op, const QStri
     const auto report = [&](const QString& message) {
         const QString name = AccessibleText(fieldLabel);
         if (name.isEmpty()) return ReportFieldError(parent, message);
+        // A reason that names its field already ("Coal density must be between ...") needs no label
+        // in front; the label's unit in brackets is not part of the name.
+        const QString bare = name.left(name.indexOf(QLatin1String(" ("))).trimmed();
+        if (!bare.isEmpty() && message.startsWith(bare + QLatin1Char(' '), Qt::CaseInsensitive))
+            return ReportFieldError(parent, message);
         // A language without the pattern must not lose the reason.
         const QString& named = Texts().NamedRefusal;
         const bool usable = named.contains(QLatin1String("%1")) && named.contains(QLatin1String("%2"));
