@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -228,6 +229,7 @@ void TDataForm::Relabel(int units) {
     LithologyGrid->SetColumnTitle(2, title(1341, length));
     LithologyGrid->SetColumnTitle(3, title(1342, velocity));
     LithologyGrid->SetColumnTitle(4, title(1343, strength));
+    LithologyGrid->SetColumnTitle(5, Text(6200));
     GeologyGrid->SetColumnTitle(1, title(1345, velocity));
     GeologyGrid->SetColumnTitle(2, title(1346, strength));
     CoalSeamsGrid->SetColumnTitle(0, title(1347, length));
@@ -282,6 +284,8 @@ void TDataForm::RereadGeology() {
         GeologyGrid->SetDataSet(exists ? Data->GEOLOGYTbl.get() : nullptr);
     GeologyGrid->setHidden(!exists);
     GeologySetMissingLbl->setHidden(exists);
+    // The rock beside each log row is named from the rocks just read.
+    LithologyGrid->viewport()->update();
 }
 
 void TDataForm::changeEvent(QEvent* event) {
@@ -391,19 +395,25 @@ void TDataForm::MyDataGridEnter(TDBGrid* grid) {
     Current = grid;
 }
 
-bool TDataForm::ShownInGrid(const TDBGrid& grid, const QString& fieldName) const {
-    const auto& columns = grid.DataModel()->Columns();
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        if (columns[static_cast<size_t>(c)].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return !grid.isColumnHidden(c);
-    return false;
+std::vector<TGridColumn> TDataForm::ClipboardColumns(const TDBGrid& grid) {
+    std::vector<TGridColumn> columns;
+    const auto& defs = grid.DataModel()->Columns();
+    const QHeaderView& header = *grid.horizontalHeader();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int c = header.logicalIndex(visual);
+        if (c < 0 || c >= static_cast<int>(defs.size())) continue;
+        TField* f = grid.DataModel()->ColumnField(c);
+        if (!f) continue;
+        columns.push_back({f, defs[static_cast<size_t>(c)].Title, !grid.isColumnHidden(c)});
+    }
+    return columns;
 }
 
 void TDataForm::EditCopy1Execute() {
     if (!Current || !Current->DataSet() || !Current->DataSet()->Active()) return;
     const std::vector<int> rows = Current->SelectedRows();
     if (rows.empty()) return;
-    QApplication::clipboard()->setText(CopyRows(*Current->DataSet(), rows));
+    QApplication::clipboard()->setText(CopyRows(*Current->DataSet(), ClipboardColumns(*Current), rows));
 }
 
 void TDataForm::EditPaste1Execute() {
@@ -411,10 +421,8 @@ void TDataForm::EditPaste1Execute() {
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty()) return;
     TDBGrid* grid = Current;
-    const TPasteResult result = PasteRows(*grid->DataSet(), text, [this, grid](const TField& f) {
-        return f.Visible && ShownInGrid(*grid, f.FieldName());
-    });
-    if (result.Stopped && !result.Message.isEmpty()) ReportFieldError(this, result.Message);
+    const TPasteResult result = PasteRows(*grid->DataSet(), text, ClipboardColumns(*grid));
+    if (result.Refused && !result.Message.isEmpty()) ReportFieldError(this, result.Message);
     grid->setFocus();
 }
 

@@ -28,7 +28,7 @@ QWidget* TDataForm::CreateLithologyPage() {
 
     LithologyGrid = new TDBGrid(page);
     LithologyGrid->SetColumns({Column("Depth From", 70), Column("Depth To", 70), Column("Depth Ind", 66),
-                               Column("Sonic Velocity", 78), Column("UCS", 58)});
+                               Column("Sonic Velocity", 78), Column("UCS", 58), Column("Rock", 96)});
     LithologyGrid->SetMultiSelect(true);
     LithologyGrid->SetRowSelect(false);
     LithologyGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -44,6 +44,7 @@ QWidget* TDataForm::CreateLithologyPage() {
         d.Close();
         d.Open();
     };
+    LithologyNavigator->DeleteRows = [this] { return LithologyGrid->DeleteSelectedRows(); };
     layout->addWidget(LithologyNavigator, 3, 0, Qt::AlignLeft);
 
     RoofDataRadio = new TDBRadioGroup(page);
