@@ -221,9 +221,8 @@ void TDataForm::Relabel(int units) {
     Units8Lbl->setText(Text(imperial ? 958 : 957));
     const QString velocity = Text(imperial ? 956 : 955);
     const QString strength = Text(imperial ? 958 : 957);
-    const auto title = [](int id, const QString& unit) {
-        return GetStringTableText(id, false) + QLatin1Char(' ') + unit;
-    };
+    // The unit on a line of its own keeps the log's six columns narrow enough to be seen together.
+    const auto title = [](int id, const QString& unit) { return GetStringTableText(id, true) + unit; };
     LithologyGrid->SetColumnTitle(0, title(1339, length));
     LithologyGrid->SetColumnTitle(1, title(1340, length));
     LithologyGrid->SetColumnTitle(2, title(1341, length));

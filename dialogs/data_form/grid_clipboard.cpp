@@ -138,10 +138,15 @@ bool Names(const TGridColumn& c, const QString& name) {
                                UsualNames(c.Field->FieldName()).contains(name));
 }
 
+// A title on one line, as messages and copied text give it (the grid may put the unit on a line of its own).
+QString OneLine(const TGridColumn& c) {
+    return c.Title.simplified();
+}
+
 QString ColumnList(const std::vector<const TGridColumn*>& columns) {
     QStringList titles;
     for (const TGridColumn* c : columns)
-        titles << c->Title;
+        titles << OneLine(*c);
     return titles.join(QStringLiteral(", "));
 }
 
@@ -201,7 +206,7 @@ std::optional<TTarget> TPaste::Resolve(const QString& title, QString* refusal) c
     for (const TGridColumn* c : All)
         if (c->Field->FieldName() == QLatin1String("Sonic Velocity")) velocity = c;
     const auto slowness = [&] {
-        *refusal = velocity ? Say(6206, {Utf8(title), Utf8(velocity->Title)})
+        *refusal = velocity ? Say(6206, {Utf8(title), Utf8(OneLine(*velocity))})
                             : Say(6208, {Utf8(title), Utf8(ColumnList(ShownColumns))});
         return std::nullopt;
     };
@@ -219,7 +224,7 @@ std::optional<TTarget> TPaste::Resolve(const QString& title, QString* refusal) c
     // Values are read in the unit the grid shows; a column without a shown unit takes any label.
     if (!t.Unit.isEmpty() && !shown.isEmpty() && t.Unit != shown) {
         if (SlownessUnit(t.Unit) && !SlownessUnit(shown)) return slowness();
-        *refusal = Say(6207, {Utf8(title), Utf8(column->Title)});
+        *refusal = Say(6207, {Utf8(title), Utf8(OneLine(*column))});
         return std::nullopt;
     }
     return TTarget{column, false};
@@ -284,7 +289,7 @@ void TPaste::CheckComputed(const TLine& line, const TGridColumn& column, const Q
         typed = ReadTypedNumber(value);
     } catch (const EWideException& e) {
         throw TRefusal(
-            Say(6205, {static_cast<std::int64_t>(line.Number), Utf8(column.Title), Utf8(e.Message)}));
+            Say(6205, {static_cast<std::int64_t>(line.Number), Utf8(OneLine(column)), Utf8(e.Message)}));
     }
     // Edit texts are in the shown units and read back exactly: the grid's own number is accepted, and
     // so is the one the shown depths give before the grid rounds the thickness in stored units.
@@ -306,7 +311,7 @@ void TPaste::CheckComputed(const TLine& line, const TGridColumn& column, const Q
             typedShown == FormatDisplay(TQuantityKind::Unconverted, *to - *from, f.DisplayFormat, false))
             return;
     }
-    throw TRefusal(Say(6204, {static_cast<std::int64_t>(line.Number), Utf8(column.Title), Utf8(value),
+    throw TRefusal(Say(6204, {static_cast<std::int64_t>(line.Number), Utf8(OneLine(column)), Utf8(value),
                               Utf8(f.DisplayText())}));
 }
 
@@ -329,14 +334,14 @@ void TPaste::Fill(const TLine& line, const std::vector<TTarget>& targets, bool t
         try {
             target.Column->Field->SetText(value);
         } catch (const EWideException& e) {
-            throw TRefusal(Say(
-                6205, {static_cast<std::int64_t>(line.Number), Utf8(target.Column->Title), Utf8(e.Message)}));
+            throw TRefusal(Say(6205, {static_cast<std::int64_t>(line.Number), Utf8(OneLine(*target.Column)),
+                                      Utf8(e.Message)}));
         } catch (const EConvertError& e) {
-            throw TRefusal(Say(
-                6205, {static_cast<std::int64_t>(line.Number), Utf8(target.Column->Title), Utf8(e.Message)}));
+            throw TRefusal(Say(6205, {static_cast<std::int64_t>(line.Number), Utf8(OneLine(*target.Column)),
+                                      Utf8(e.Message)}));
         } catch (const EDatabaseError& e) {
-            throw TRefusal(Say(
-                6205, {static_cast<std::int64_t>(line.Number), Utf8(target.Column->Title), Utf8(e.Message)}));
+            throw TRefusal(Say(6205, {static_cast<std::int64_t>(line.Number), Utf8(OneLine(*target.Column)),
+                                      Utf8(e.Message)}));
         }
     }
     // A computed value is checked once the row's own values are in.
@@ -449,7 +454,7 @@ QString CopyRows(const TDataSet& dataSet, const std::vector<TGridColumn>& column
             values << clean(valueOf(*c));
         return values.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
     };
-    QString text = line([](const TGridColumn& c) { return c.Title; });
+    QString text = line([](const TGridColumn& c) { return OneLine(c); });
     for (int row : rows)
         text += line([&](const TGridColumn& c) { return dataSet.RowEditText(row, c.Field->Index()); });
     return text;

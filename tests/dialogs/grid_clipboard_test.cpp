@@ -41,6 +41,7 @@ protected:
         o.Post();
     }
     static void Clear(TDataSet& d) {
+        if (d.GetState() != TDataSetState::Browse) d.Cancel();
         while (d.RecordCount() > 0)
             d.Delete();
     }
@@ -227,8 +228,8 @@ TEST_F(GridClipboardTest, PasteMapsOntoTheColumnsAsTheGridShowsThem) {
             EXPECT_TRUE(answers.Messages().empty())
                 << (answers.Messages().empty() ? std::string() : answers.Messages()[0].Text.toStdString());
         } else {
-            ASSERT_EQ(answers.Messages().size(), 1u);
-            const QString message = answers.Messages()[0].Text;
+            EXPECT_EQ(answers.Messages().size(), 1u) << "one message";
+            const QString message = answers.Messages().empty() ? QString() : answers.Messages()[0].Text;
             EXPECT_TRUE(message.startsWith(Text(c.refusal).section(QLatin1Char('%'), 0, 0)))
                 << message.toStdString();
         }
