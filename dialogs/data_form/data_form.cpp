@@ -420,7 +420,10 @@ void TDataForm::EditPaste1Execute() {
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty()) return;
     TDBGrid* grid = Current;
-    const TPasteResult result = PasteRows(*grid->DataSet(), text, ClipboardColumns(*grid));
+    TDataSet& d = *grid->DataSet();
+    // A new row left empty is no row of the user's; one typed in is stored before the block.
+    if (IsBlankInsert(d)) d.Cancel();
+    const TPasteResult result = PasteRows(d, text, ClipboardColumns(*grid));
     if (result.Refused && !result.Message.isEmpty()) ReportFieldError(this, result.Message);
     grid->setFocus();
 }

@@ -6,7 +6,6 @@
 #include "data/units.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
-#include "platform/ui/data_aware/dataset_model.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -372,12 +371,9 @@ TPasteResult TPaste::Run(const QString& text) {
     }
     if (lines.empty()) return result;
 
-    // A row being typed is the user's own: stored, or a blank new row dropped, before the block.
+    // A row being typed is the user's own: stored before the block, which is undone without it.
     try {
-        if (ui::IsBlankInsert(Data))
-            Data.Cancel();
-        else
-            Data.CheckBrowseMode();
+        Data.CheckBrowseMode();
     } catch (const EWideException& e) {
         return {0, true, e.Message};
     } catch (const EConvertError& e) {

@@ -37,7 +37,7 @@ struct TPasteResult {
 };
 
 // Appends one row per non-blank data line and posts it, after every line was read and its values
-// accepted by the fields' rules.
+// accepted by the fields' rules. A row being edited or inserted is posted first.
 TPasteResult PasteRows(TDataSet& dataSet, const QString& text, const std::vector<TGridColumn>& columns);
 
 } // namespace ostrel
