@@ -56,6 +56,11 @@ TChildData::TChildData(const QString& fileName, schema::TOpenIntent intent) {
     depthInd.Type = TFieldType::Float;
     depthInd.DisplayFormat = QStringLiteral("0.00");
     LITHOLOGYTbl->AddCalculatedField(depthInd);
+    // The rock of the project's geology set nearest in velocity, beside each log row for the eye.
+    TFieldDef rock;
+    rock.Name = QStringLiteral("Rock");
+    rock.Type = TFieldType::Text;
+    LITHOLOGYTbl->AddCalculatedField(rock);
 
     // A file of a newer program is only read: its rules may go beyond what this program knows.
     if (schema::IsReadOnly(Access))

@@ -266,6 +266,34 @@ void CompleteLithologyRow(TDataSet& lithology, const TSVUCSConversion& conversio
     if (missing(sv) && !missing(ucs)) derive(sv, ucs->AsInteger(), &TSVUCSConversion::UCSToSV, conversion);
 }
 
+// The rocks shown are those of the project's set only: the set list may stand on another one when
+// the project's set is gone.
+QString NearestRock(const TChildData& data, const QVariant& velocity) {
+    if (velocity.isNull() || velocity.toDouble() <= 0) return {};
+    const TDataSet& sets = *data.GEOLOGY_SETTbl;
+    const TDataSet& options = *data.OPTIONSTbl;
+    if (!sets.Active() || !options.Active() || sets.RecNo() < 0) return {};
+    const TField* chosen = options.FindField(QStringLiteral("Geology Set ID"));
+    const TField* current = sets.FindField(QStringLiteral("Geology Set ID"));
+    if (!chosen || !current || chosen->IsNull() || chosen->AsInteger() != current->AsInteger()) return {};
+    const TDataSet& rocks = *data.GEOLOGYTbl;
+    if (!rocks.Active()) return {};
+    const int sv = rocks.FieldByName(QStringLiteral("Sonic Velocity"))->Index();
+    const int name = rocks.FieldByName(QStringLiteral("Description"))->Index();
+    QString nearest;
+    double best = 0;
+    for (int r = 0; r < rocks.RowCount(); ++r) {
+        const QVariant v = rocks.RowValue(r, sv);
+        if (v.isNull() || v.toDouble() <= 0) continue;
+        const double distance = std::fabs(v.toDouble() - velocity.toDouble());
+        if (nearest.isNull() || distance < best) {
+            nearest = rocks.RowValue(r, name).toString();
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 } // namespace
 
 QString TFieldRefusal::Message() const {
@@ -451,6 +479,14 @@ void AttachFieldRules(TChildData& data) {
         if (from->IsNull() || to->IsNull()) return;
         thickness->SetValue(QVariant(RoundToDigits(static_cast<float>(to->AsFloat() - from->AsFloat()), 2)));
     };
+    // Named when shown rather than when the row is read, so that it follows the set the window's
+    // geology list is read again onto.
+    if (TField* rock = lithology.FindField(QStringLiteral("Rock"))) {
+        rock->ReadOnly = true;
+        rock->OnGetText = [module](TField& f, QString& text, bool) {
+            text = NearestRock(*module, f.DataSet()->FieldByName(QStringLiteral("Sonic Velocity"))->Value());
+        };
+    }
     lithology.BeforePost = [module](TDataSet& d) {
         RefuseNegativeThickness(d, ImperialProject(*module));
         if (module->Conversion) CompleteLithologyRow(d, *module->Conversion);

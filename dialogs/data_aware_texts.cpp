@@ -10,6 +10,7 @@ void InstallDataAwareTexts() {
     texts.RefusalCaption = GetStringTableText(219);
     texts.NamedRefusal = GetStringTableText(7627);
     texts.ConfirmDelete = GetStringTableText(1353);
+    texts.ConfirmDeleteRows = GetStringTableText(6201);
     for (int i = 0; i < 10; ++i)
         texts.NavigatorHints[i] = GetStringTableText(1355 + i);
     ui::SetDataAwareTexts(texts);

@@ -29,6 +29,7 @@ QWidget* TDataForm::CreateCoalSeamsPage() {
     layout->addWidget(CoalSeamsGrid, 1);
     auto* below = new QHBoxLayout;
     CoalSeamsNavigator = new TDBNavigator(page);
+    CoalSeamsNavigator->DeleteRows = [this] { return CoalSeamsGrid->DeleteSelectedRows(); };
     below->addWidget(CoalSeamsNavigator, 0, Qt::AlignLeft);
     below->addStretch(1);
     // Most users never enter gas figures: the two columns stay out of the way until asked for.

@@ -24,6 +24,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -224,14 +225,14 @@ void TDataForm::Relabel(int units) {
     Units8Lbl->setText(Text(imperial ? 958 : 957));
     const QString velocity = Text(imperial ? 956 : 955);
     const QString strength = Text(imperial ? 958 : 957);
-    const auto title = [](int id, const QString& unit) {
-        return GetStringTableText(id, false) + QLatin1Char(' ') + unit;
-    };
+    // The unit on a line of its own keeps the log's six columns narrow enough to be seen together.
+    const auto title = [](int id, const QString& unit) { return GetStringTableText(id, true) + unit; };
     LithologyGrid->SetColumnTitle(0, title(1339, length));
     LithologyGrid->SetColumnTitle(1, title(1340, length));
     LithologyGrid->SetColumnTitle(2, title(1341, length));
     LithologyGrid->SetColumnTitle(3, title(1342, velocity));
     LithologyGrid->SetColumnTitle(4, title(1343, strength));
+    LithologyGrid->SetColumnTitle(5, Text(6200));
     GeologyGrid->SetColumnTitle(1, title(1345, velocity));
     GeologyGrid->SetColumnTitle(2, title(1346, strength));
     CoalSeamsGrid->SetColumnTitle(0, title(1347, length));
@@ -287,6 +288,8 @@ void TDataForm::RereadGeology() {
         GeologyGrid->SetDataSet(exists ? Data->GEOLOGYTbl.get() : nullptr);
     GeologyGrid->setHidden(!exists);
     GeologySetMissingLbl->setHidden(exists);
+    // The rock beside each log row is named from the rocks just read.
+    LithologyGrid->viewport()->update();
 }
 
 void TDataForm::changeEvent(QEvent* event) {
@@ -415,19 +418,25 @@ void TDataForm::MyDataGridEnter(TDBGrid* grid) {
     Current = grid;
 }
 
-bool TDataForm::ShownInGrid(const TDBGrid& grid, const QString& fieldName) const {
-    const auto& columns = grid.DataModel()->Columns();
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        if (columns[static_cast<size_t>(c)].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return !grid.isColumnHidden(c);
-    return false;
+std::vector<TGridColumn> TDataForm::ClipboardColumns(const TDBGrid& grid) {
+    std::vector<TGridColumn> columns;
+    const auto& defs = grid.DataModel()->Columns();
+    const QHeaderView& header = *grid.horizontalHeader();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int c = header.logicalIndex(visual);
+        if (c < 0 || c >= static_cast<int>(defs.size())) continue;
+        TField* f = grid.DataModel()->ColumnField(c);
+        if (!f) continue;
+        columns.push_back({f, defs[static_cast<size_t>(c)].Title, !grid.isColumnHidden(c)});
+    }
+    return columns;
 }
 
 void TDataForm::EditCopy1Execute() {
     if (!Current || !Current->DataSet() || !Current->DataSet()->Active()) return;
     const std::vector<int> rows = Current->SelectedRows();
     if (rows.empty()) return;
-    QApplication::clipboard()->setText(CopyRows(*Current->DataSet(), rows));
+    QApplication::clipboard()->setText(CopyRows(*Current->DataSet(), ClipboardColumns(*Current), rows));
 }
 
 void TDataForm::EditPaste1Execute() {
@@ -435,10 +444,11 @@ void TDataForm::EditPaste1Execute() {
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty()) return;
     TDBGrid* grid = Current;
-    const TPasteResult result = PasteRows(*grid->DataSet(), text, [this, grid](const TField& f) {
-        return f.Visible && ShownInGrid(*grid, f.FieldName());
-    });
-    if (result.Stopped && !result.Message.isEmpty()) ReportFieldError(this, result.Message);
+    TDataSet& d = *grid->DataSet();
+    // A new row left empty is no row of the user's; one typed in is stored before the block.
+    if (IsBlankInsert(d)) d.Cancel();
+    const TPasteResult result = PasteRows(d, text, ClipboardColumns(*grid));
+    if (result.Refused && !result.Message.isEmpty()) ReportFieldError(this, result.Message);
     grid->setFocus();
 }
 

@@ -4,6 +4,7 @@
 // project window's data module with the field rules. The whole showing runs in one transaction on
 // the module's connection: OK stores everything, Cancel leaves every table as it was.
 
+#include "dialogs/data_form/grid_clipboard.h"
 #include "platform/ui/data_aware/bound_controls.h"
 #include "platform/ui/data_aware/db_grid.h"
 #include "platform/ui/data_aware/db_navigator.h"
@@ -64,6 +65,8 @@ public:
     // (on showing and whenever the dialog is activated, since another program may have changed them).
     void RereadGeology();
     ui::TDBGrid* CurrentGrid() const { return Current; }
+    // The grid's columns as the clipboard reads and writes them: its order, titles and hidden ones.
+    static std::vector<TGridColumn> ClipboardColumns(const ui::TDBGrid& grid);
     // The style of a data grid cell: bold and shaded rows against the working seam.
     void MyDataGridDrawColumnCell(ui::TDBGrid* grid, ui::TCellStyle& style) const;
 
@@ -117,7 +120,6 @@ private:
     void TntFormCreate();
     void MyDataGridEnter(ui::TDBGrid* grid);
     void AddClipboardActions(ui::TDBGrid* grid);
-    bool ShownInGrid(const ui::TDBGrid& grid, const QString& fieldName) const;
 
     TChildData* Data = nullptr;
     ui::TDBGrid* Current = nullptr;

@@ -1,38 +1,43 @@
 #pragma once
 
-// Copy and paste of grid rows as tab-separated text. A line holds one value for every stored field
-// that is neither calculated nor an identifier, in field order, written as the user would type it
-// (shown units, the user's decimal separator, the "Mined" words), so that rows copied and pasted
-// back are the same rows. Lines end in CR LF; a paste also takes LF or CR alone and skips blank lines.
+// Copy and paste of grid rows as tab-separated text, by the columns the user sees. Copy writes a
+// line of the grid's titles (units included), then one line per row with the shown columns' values
+// as the user would type them (shown units, the user's decimal separator, the "Mined" words), so that
+// a spreadsheet gets labelled columns and rows pasted back are the same rows. A paste maps a first
+// line of titles by title; without one, a line holds the shown columns left to right, or only those
+// typed in (a computed column such as the thickness left out), or more values than shown columns
+// (the rest is skipped: text of older versions, which copied every stored field). The whole block is
+// read and checked before any row is stored: a refusal stores nothing. Lines end in CR LF; a paste
+// also takes LF or CR alone and skips blank lines.
 
 #include <QString>
 
-#include <functional>
 #include <vector>
-
-class QWidget;
 
 namespace ostrel {
 
 class TDataSet;
 class TField;
 
-// The fields a line holds, in order.
-std::vector<TField*> ClipboardFields(const TDataSet& dataSet);
+// One column of a grid, in the grid's order.
+struct TGridColumn {
+    TField* Field = nullptr;
+    QString Title;     // as the grid shows it, with its unit: "Depth From (m)"
+    bool Shown = true; // false: hidden in the grid
+};
 
-// The text of the given rows (read without moving the cursor).
-QString CopyRows(const TDataSet& dataSet, const std::vector<int>& rows);
+// The text of the given rows (read without moving the cursor), after a line of titles.
+QString CopyRows(const TDataSet& dataSet, const std::vector<TGridColumn>& columns,
+                 const std::vector<int>& rows);
 
 struct TPasteResult {
     int Posted = 0;       // rows stored
-    bool Stopped = false; // a value or a row was refused: that row is left open for editing
-    QString Message;      // the refusal
+    bool Refused = false; // nothing of the block was stored
+    QString Message;      // why (empty for a silent abort of a data rule)
 };
 
-// Appends one row per non-blank line, assigns the values of the fields for which isShown is true
-// as typed text (the others are skipped with their values) and posts the row. The first refusal
-// stops the paste with that row open.
-TPasteResult PasteRows(TDataSet& dataSet, const QString& text,
-                       const std::function<bool(const TField&)>& isShown);
+// Appends one row per non-blank data line and posts it, after every line was read and its values
+// accepted by the fields' rules. A row being edited or inserted is posted first.
+TPasteResult PasteRows(TDataSet& dataSet, const QString& text, const std::vector<TGridColumn>& columns);
 
 } // namespace ostrel

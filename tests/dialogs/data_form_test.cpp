@@ -153,15 +153,15 @@ TEST_F(DataFormTest, CopyOfThreeSeamsAndPasteBackGivesTheSameRows) {
     Form->EditCopy1Execute();
     const QString text = QApplication::clipboard()->text();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[3], QString());
-    EXPECT_EQ(lines[0], QStringLiteral("300.25\t301.5\tSeam 0\tNo\t5\t0.5"));
-    EXPECT_EQ(lines[1].split(QLatin1Char('\t')).size(), 6);
-    EXPECT_EQ(lines[1].split(QLatin1Char('\t'))[3], QStringLiteral("Yes"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[4], QString());
+    EXPECT_EQ(lines[0], QStringLiteral("Depth From (m)\tDepth To (m)\tSeam Name\tMined"));
+    EXPECT_EQ(lines[1], QStringLiteral("300.25\t301.5\tSeam 0\tNo")) << "the shown columns only";
+    EXPECT_EQ(lines[2].split(QLatin1Char('\t'))[3], QStringLiteral("Yes"));
 
-    // Pasting two of those lines appends two rows with the four shown values and the project's ID.
+    // Pasting the titles and two of those lines appends two rows with the project's ID.
     Clear(s);
-    QApplication::clipboard()->setText(lines[0] + QStringLiteral("\r\n") + lines[1] + QStringLiteral("\r\n"));
+    QApplication::clipboard()->setText(lines.mid(0, 3).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     Form->EditPaste1Execute();
     ASSERT_EQ(s.RecordCount(), 2);
     EXPECT_EQ(s.GetState(), TDataSetState::Browse);
@@ -177,7 +177,7 @@ TEST_F(DataFormTest, CopyOfThreeSeamsAndPasteBackGivesTheSameRows) {
 
 TEST_F(DataFormTest, CopyAndPasteBackInAnImperialProjectGivesTheSameRows) {
     SetOption("Units", 2);
-    SetOption("Show SV", false); // a hidden column is copied, and its value skipped on paste
+    SetOption("Show SV", false); // a hidden column is neither copied nor pasted
     TDataSet& l = *Child->LITHOLOGYTbl;
     Form->Bind(*Child);
     ASSERT_GT(l.RecordCount(), 2);
@@ -185,7 +185,9 @@ TEST_F(DataFormTest, CopyAndPasteBackInAnImperialProjectGivesTheSameRows) {
     std::vector<int> rows;
     for (int r = 0; r < l.RecordCount(); ++r)
         rows.push_back(r);
-    const QString text = CopyRows(l, rows);
+    const std::vector<TGridColumn> columns = TDataForm::ClipboardColumns(*Form->LithologyGrid);
+    const QString text = CopyRows(l, columns, rows);
+    EXPECT_FALSE(text.contains(GetStringTableText(1342)));
     QStringList before;
     const auto snapshot = [&] {
         QStringList out;
@@ -200,9 +202,8 @@ TEST_F(DataFormTest, CopyAndPasteBackInAnImperialProjectGivesTheSameRows) {
     };
     before = snapshot();
     Clear(l);
-    const TPasteResult result =
-        PasteRows(l, text, [](const TField& f) { return f.FieldName() != QLatin1String("Sonic Velocity"); });
-    EXPECT_FALSE(result.Stopped) << result.Message.toStdString();
+    const TPasteResult result = PasteRows(l, text, columns);
+    EXPECT_FALSE(result.Refused) << result.Message.toStdString();
     EXPECT_EQ(snapshot(), before);
     Form->Unbind();
 }
@@ -214,7 +215,7 @@ TEST_F(DataFormTest, SpreadsheetPasteWithDecimalCommaUnderAGermanLocale) {
     Clear(l);
     Form->Bind(*Child);
     const QString sheet = QStringLiteral("612,5\t615,25\t3100\t60\n\n615,25\t620\t2800\t40\n");
-    const TPasteResult result = PasteRows(l, sheet, [](const TField&) { return true; });
+    const TPasteResult result = PasteRows(l, sheet, TDataForm::ClipboardColumns(*Form->LithologyGrid));
     EXPECT_EQ(result.Posted, 2);
     ASSERT_EQ(l.RecordCount(), 2);
     EXPECT_DOUBLE_EQ(l.RowValue(0, l.FieldByName(QStringLiteral("Depth From"))->Index()).toDouble(), 612.5);
@@ -228,18 +229,23 @@ TEST_F(DataFormTest, LinesEndingInACarriageReturnAlonePasteAsRows) {
     SetOption("Units", 1);
     TDataSet& s = *Child->SEAMTbl;
     Clear(s);
+    Form->Bind(*Child);
+    std::vector<TGridColumn> columns = TDataForm::ClipboardColumns(*Form->CoalSeamsGrid);
+    for (TGridColumn& c : columns)
+        c.Shown = true;
     const TPasteResult result =
-        PasteRows(s, QStringLiteral("900\t901\tA\tNo\t5\t0.5\r910\t911\tB\tYes\t6\t1\r"),
-                  [](const TField&) { return true; });
-    EXPECT_FALSE(result.Stopped) << result.Message.toStdString();
+        PasteRows(s, QStringLiteral("900\t901\tA\tNo\t5\t0.5\r910\t911\tB\tYes\t6\t1\r"), columns);
+    EXPECT_FALSE(result.Refused) << result.Message.toStdString();
     ASSERT_EQ(s.RecordCount(), 2);
     const int name = s.FieldByName(QStringLiteral("Seam Name"))->Index();
     EXPECT_EQ(s.RowValue(0, name).toString(), QStringLiteral("A"));
     EXPECT_EQ(s.RowValue(1, name).toString(), QStringLiteral("B"));
     EXPECT_DOUBLE_EQ(s.RowValue(0, s.FieldByName(QStringLiteral("Correction"))->Index()).toDouble(), 0.5);
+    Form->Unbind();
 }
 
-TEST_F(DataFormTest, PasteStopsAtARefusedValueAndLeavesThatRowOpen) {
+// The block is read whole before any row is stored: one refused value stores none of it.
+TEST_F(DataFormTest, PasteOfABlockWithARefusedValueStoresNothing) {
     SetOption("Units", 1);
     TDataSet& l = *Child->LITHOLOGYTbl;
     Clear(l);
@@ -254,16 +260,18 @@ TEST_F(DataFormTest, PasteStopsAtARefusedValueAndLeavesThatRowOpen) {
                 .arg(QLatin1String(bad)));
         const size_t asked = answers.Messages().size();
         Form->EditPaste1Execute();
-        EXPECT_EQ(l.RecordCount(), 1);
-        EXPECT_EQ(l.GetState(), TDataSetState::Insert) << "the refused row stays open for editing";
+        EXPECT_EQ(l.RecordCount(), 0);
+        EXPECT_EQ(l.GetState(), TDataSetState::Browse);
         ASSERT_EQ(answers.Messages().size(), asked + 1);
         EXPECT_EQ(answers.Messages().back().Caption, GetStringTableText(219));
-        l.Cancel();
+        EXPECT_TRUE(answers.Messages().back().Text.contains(QStringLiteral("line 2"))) << "the line is named";
     }
     // An empty value is null, not a refusal.
     Clear(l);
-    EXPECT_EQ(PasteRows(l, QStringLiteral("610\t612\t\t50\r\n"), [](const TField&) { return true; }).Posted,
-              1);
+    EXPECT_EQ(
+        PasteRows(l, QStringLiteral("610\t612\t\t50\r\n"), TDataForm::ClipboardColumns(*Form->LithologyGrid))
+            .Posted,
+        1);
     EXPECT_TRUE(l.RowValue(0, l.FieldByName(QStringLiteral("Sonic Velocity"))->Index()).isNull());
     Form->Unbind();
 }
@@ -286,7 +294,7 @@ TEST_F(DataFormTest, CancelLeavesEveryTableAsItWas) {
                                 l.Next();
                                 Form->LithologyNavigator->BtnClick(TNavigateBtn::Delete);
                                 PasteRows(*Child->SEAMTbl, QStringLiteral("900\t901\tNew\tNo\r\n"),
-                                          [](const TField&) { return true; });
+                                          TDataForm::ClipboardColumns(*Form->CoalSeamsGrid));
                                 Form->SeamDepthEdt->setText(QStringLiteral("555"));
                                 Form->SeamDepthEdt->setModified(true);
                                 Form->SeamDepthEdt->UpdateRecord();

@@ -1,8 +1,8 @@
 // libFuzzer target for the tab-separated paste of the data grid, into the lithology or coal seam rows
-// of a project in a database made once per run, with the project's rules, metric or imperial units and
-// one of several locales. For any text: the paste posts one row per non-blank line unless a refusal
-// stops it, the rows counted are the rows stored, no stored number is one the entry rules refuse, and
-// the stored rows copied and pasted back into the emptied table are the same rows.
+// of a project in a database made once per run, with the project's rules, metric or imperial units,
+// some columns hidden and one of several locales. For any text: a paste stores the whole block or
+// nothing, the rows counted are the rows stored, no stored number is one the entry rules refuse, and
+// the stored rows copied (with their titles) and pasted back into the emptied table are the same rows.
 
 #include "data/all_data.h"
 #include "data/child_data.h"
@@ -76,12 +76,44 @@ int NonBlankLines(const QString& text) {
     return n;
 }
 
+// The stored fields that are neither calculated nor identifiers.
+std::vector<TField*> StoredFields(const TDataSet& dataSet) {
+    std::vector<TField*> fields;
+    for (const auto& f : dataSet.Fields())
+        if (!f->Calculated() && !f->FieldName().contains(QLatin1String("ID"))) fields.push_back(f.get());
+    return fields;
+}
+
+// The grid's columns as the data dialog shows them, with its titles in the project's units.
+std::vector<TGridColumn> GridColumns(const TDataSet& d, bool seams, bool imperial) {
+    const char* length = imperial ? " (ft)" : " (m)";
+    const std::vector<std::pair<const char*, QString>> lithology = {
+        {"Depth From", QStringLiteral("Depth From") + QLatin1String(length)},
+        {"Depth To", QStringLiteral("Depth To") + QLatin1String(length)},
+        {"Depth Ind", QStringLiteral("Thickness") + QLatin1String(length)},
+        {"Sonic Velocity",
+         imperial ? QStringLiteral("Sonic Velocity (µs/ft)") : QStringLiteral("Sonic Velocity (m/s)")},
+        {"UCS", imperial ? QStringLiteral("UCS (psi)") : QStringLiteral("UCS (MPa)")},
+        {"Rock", QStringLiteral("Rock")}};
+    const std::vector<std::pair<const char*, QString>> seam = {
+        {"Depth From", QStringLiteral("Depth From") + QLatin1String(length)},
+        {"Depth To", QStringLiteral("Depth To") + QLatin1String(length)},
+        {"Seam Name", QStringLiteral("Seam Name")},
+        {"Mined", QStringLiteral("Mined")},
+        {"Gas Content", QStringLiteral("Gas Content")},
+        {"Correction", QStringLiteral("Correction")}};
+    std::vector<TGridColumn> columns;
+    for (const auto& [field, title] : seams ? seam : lithology)
+        columns.push_back({d.FieldByName(QLatin1String(field)), title, true});
+    return columns;
+}
+
 // The stored values of every row that holds any, in a fixed order, for comparing two sets of rows. A
 // row without values copies as a blank line, which a paste skips. A null text means the empty text (the
 // snapshot reads it so), which is what a paste stores for it.
 std::vector<QStringList> StoredRows(const TDataSet& d) {
     std::vector<QStringList> rows;
-    const std::vector<TField*> fields = ClipboardFields(d);
+    const std::vector<TField*> fields = StoredFields(d);
     for (int r = 0; r < d.RecordCount(); ++r) {
         QStringList values;
         bool any = false;
@@ -110,7 +142,7 @@ std::vector<QStringList> StoredRows(const TDataSet& d) {
 
 // Every stored number lies within its field's limits; none is infinite or NaN.
 void CheckStoredValues(const TDataSet& d, const QString& table) {
-    for (const TField* f : ClipboardFields(d)) {
+    for (const TField* f : StoredFields(d)) {
         if (!f->IsNumeric()) continue;
         const std::optional<TFieldLimits> limits = FieldLimits(table, f->FieldName());
         for (int r = 0; r < d.RecordCount(); ++r) {
@@ -171,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool seams = in.Bit();
     TDataSet& table = seams ? static_cast<TDataSet&>(*Child->SEAMTbl) : *Child->LITHOLOGYTbl;
     const QString tableName = seams ? QStringLiteral("SEAM") : QStringLiteral("LITHOLOGY");
-    SetUnits(in.Bit() ? 2 : 1);
+    const bool imperial = in.Bit();
+    SetUnits(imperial ? 2 : 1);
     QLocale::setDefault(kLocales[in.Pick(std::size(kLocales))]);
     const std::uint8_t shown = in.Byte();
     QString text = in.RestAsText();
@@ -179,15 +212,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (qsizetype at = 0, lines = 0; (at = text.indexOf(kLineEnd, at)) >= 0; ++at)
         if (++lines == 24) text.truncate(at + 1);
 
-    const std::vector<TField*> fields = ClipboardFields(table);
-    const TPasteResult first = PasteRows(table, text, [&](const TField& f) {
-        const auto i = std::find(fields.begin(), fields.end(), &f) - fields.begin();
-        return shown == 0 || ((shown >> (i % 8)) & 1) != 0;
-    });
+    std::vector<TGridColumn> columns = GridColumns(table, seams, imperial);
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i].Shown = shown == 0 || ((shown >> (i % 8)) & 1) != 0;
+    const TPasteResult first = PasteRows(table, text, columns);
     const int lines = NonBlankLines(text);
     Require(first.Posted <= lines, "more rows posted than lines pasted");
-    Require(first.Stopped || first.Posted == lines, "a line lost without a refusal");
-    if (first.Stopped) table.Cancel();
+    Require(first.Refused || first.Posted >= lines - 1, "a line lost without a refusal");
+    Require(!first.Refused || first.Posted == 0, "a refused block counts rows");
+    Require(table.GetState() == TDataSetState::Browse, "a row left open");
     Require(table.RecordCount() == first.Posted, "rows stored differ from rows posted");
     CheckStoredValues(table, tableName);
 
@@ -196,10 +229,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> all(static_cast<std::size_t>(table.RecordCount()));
     for (std::size_t i = 0; i < all.size(); ++i)
         all[i] = static_cast<int>(i);
-    const QString copied = CopyRows(table, all);
+    for (TGridColumn& c : columns)
+        c.Shown = true;
+    const QString copied = CopyRows(table, columns, all);
     Empty(table);
-    const TPasteResult again = PasteRows(table, copied, [](const TField&) { return true; });
-    if (again.Stopped) {
+    const TPasteResult again = PasteRows(table, copied, columns);
+    if (again.Refused) {
         std::fprintf(stderr, "refused: %s\ncopied: %s\n", qPrintable(again.Message), qPrintable(copied));
         Fail("copied rows are refused when pasted back");
     }

@@ -88,12 +88,14 @@ void TDBGrid::SetStyler(TCellStyler styler) {
 
 std::vector<int> TDBGrid::SelectedRows() const {
     std::vector<int> rows;
+    // Cells picked over several rows stand for those rows, as whole rows picked on the header do.
     if (selectionModel())
-        for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
             const int row = Model->DataSetRow(index.row());
             if (row >= 0) rows.push_back(row);
         }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty() && DataSet() && DataSet()->Active() && DataSet()->RecNo() >= 0 &&
         DataSet()->GetState() != TDataSetState::Insert)
         rows.push_back(DataSet()->RecNo());
@@ -197,6 +199,30 @@ bool TDBGrid::DeleteCurrentRow() {
     return RunFieldEntry(this, [&] { d->Delete(); });
 }
 
+bool TDBGrid::DeleteSelectedRows() {
+    TDataSet* d = DataSet();
+    if (!d || !d->Active() || d->ReadOnly() || Model->ReadOnly()) return false;
+    const std::vector<int> rows = SelectedRows();
+    if (rows.size() < 2) return DeleteCurrentRow();
+    if (!ConfirmDeleteRows(this, static_cast<int>(rows.size()))) return false;
+    std::vector<TBookmark> bookmarks;
+    for (int row : rows)
+        bookmarks.push_back(d->BookmarkAt(row));
+    d->DisableControls();
+    const bool done = RunFieldEntry(this, [&] {
+        // A new row being typed is none of the selected ones; an edited one is stored first.
+        if (d->GetState() == TDataSetState::Insert)
+            d->Cancel();
+        else
+            d->CheckBrowseMode();
+        for (TBookmark b : bookmarks)
+            if (d->GotoBookmark(b)) d->Delete();
+    });
+    d->EnableControls();
+    clearSelection();
+    return done;
+}
+
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
     TDataSet* d = DataSet();
     const bool editing = state() == EditingState;
@@ -213,7 +239,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Delete:
             if (event->modifiers() & Qt::ControlModifier) {
-                DeleteCurrentRow();
+                DeleteSelectedRows();
                 return;
             }
             break;

@@ -5,8 +5,8 @@
 // current row is the dataset's current row. Keys: Tab / Shift+Tab move along the row (Tab past the
 // last cell goes to the next row, appending one after the last), arrows move, typing or F2 edits,
 // Enter stores the cell (and, outside the editor, the row), Escape drops the row's changes,
-// Insert inserts a row, Ctrl+Delete deletes the current row after confirmation, Down on the last
-// row appends one.
+// Insert inserts a row, Ctrl+Delete deletes the selected rows after one confirmation, Down on the
+// last row appends one.
 
 #include "platform/ui/data_aware/dataset_delegate.h"
 #include "platform/ui/data_aware/dataset_model.h"
@@ -36,7 +36,8 @@ public:
     bool ReadOnly() const { return Model->ReadOnly(); }
     void SetRowSelect(bool rowSelect); // whole rows highlighted, no cell cursor
     void SetMultiSelect(bool multiSelect);
-    // The dataset rows selected, in ascending order (the current row when nothing is selected).
+    // The dataset rows that the selection touches, whole rows or some of their cells, in ascending
+    // order (the current row when nothing is selected).
     std::vector<int> SelectedRows() const;
     TDataSetModel* DataModel() const { return Model; }
     TDataSetDelegate* Delegate() const { return CellDelegate; }
@@ -44,6 +45,9 @@ public:
 
     // Deletes the current row after the confirmation; false when not deleted.
     bool DeleteCurrentRow();
+    // Deletes the selected rows after one confirmation that names their count (the current row's
+    // question when only that one is selected); false when nothing was deleted.
+    bool DeleteSelectedRows();
 
 signals:
     // The grid received the focus.

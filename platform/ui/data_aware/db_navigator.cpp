@@ -74,6 +74,11 @@ void TDBNavigator::UpdateButtons() {
 
 bool TDBNavigator::BtnClick(TNavigateBtn button) {
     if (!Data || !Data->Active()) return false;
+    if (button == TNavigateBtn::Delete && DeleteRows) {
+        const bool deleted = DeleteRows();
+        UpdateButtons();
+        return deleted;
+    }
     if (button == TNavigateBtn::Delete && !ConfirmDelete(this)) return false;
     const bool done = RunFieldEntry(this, [&] {
         if (BeforeAction) BeforeAction(button);

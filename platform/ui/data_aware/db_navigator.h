@@ -29,6 +29,9 @@ public:
     TDataSet* DataSet() const { return Data; }
     // Runs before a button's action; throwing EAbort cancels the action.
     std::function<void(TNavigateBtn)> BeforeAction;
+    // When set, the Delete button runs it in place of its own question and deletion of the current
+    // row (a grid beside it deletes its selected rows with one question). Returns whether it deleted.
+    std::function<bool()> DeleteRows;
     // Runs a button's action as a click would (reports a refusal). Returns whether it was done.
     bool BtnClick(TNavigateBtn button);
     QToolButton* Button(TNavigateBtn button) const { return Buttons[static_cast<size_t>(button)]; }

@@ -1,5 +1,6 @@
 #include "platform/ui/data_aware/field_entry.h"
 
+#include "common/number_format.h"
 #include "platform/db/errors.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
@@ -60,6 +61,17 @@ bool RunFieldEntry(QWidget* parent, const std::function<void()>& op, const QStri
 bool ConfirmDelete(QWidget* parent) {
     return ShowMessageBox(parent, Texts().ConfirmDelete, QString(), TMessageButtons::OkCancel,
                           TMessageIcon::Question) == mrOk;
+}
+
+bool ConfirmDeleteRows(QWidget* parent, int count) {
+    const QString& pattern = Texts().ConfirmDeleteRows;
+    const std::string format = pattern.contains(QLatin1String("%d"))
+                                   ? pattern.toStdString()
+                                   : std::string("Delete the %d selected rows?");
+    const QString question =
+        QString::fromStdString(FormatMessage(format, {static_cast<std::int64_t>(count)}));
+    return ShowMessageBox(parent, question, QString(), TMessageButtons::OkCancel, TMessageIcon::Question) ==
+           mrOk;
 }
 
 } // namespace ui

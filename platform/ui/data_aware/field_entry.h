@@ -14,9 +14,10 @@ namespace ostrel {
 namespace ui {
 
 struct TDataAwareTexts {
-    QString RefusalCaption; // caption of the box that shows a refused value
-    QString NamedRefusal;   // "%1: %2": the field's name, then why its value was refused
-    QString ConfirmDelete;  // question before a row is deleted
+    QString RefusalCaption;    // caption of the box that shows a refused value
+    QString NamedRefusal;      // "%1: %2": the field's name, then why its value was refused
+    QString ConfirmDelete;     // question before a row is deleted
+    QString ConfirmDeleteRows; // question before several rows are deleted; "%d" is their count
     QString
         NavigatorHints[10]; // tooltips: first, prior, next, last, insert, delete, edit, post, cancel, refresh
 };
@@ -34,6 +35,8 @@ bool RunFieldEntry(QWidget* parent, const std::function<void()>& op, const QStri
 
 // Asks the delete confirmation; true when the user agrees.
 bool ConfirmDelete(QWidget* parent);
+// Asks once before count rows are deleted together; true when the user agrees.
+bool ConfirmDeleteRows(QWidget* parent, int count);
 
 } // namespace ui
 
