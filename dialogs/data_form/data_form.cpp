@@ -53,7 +53,8 @@ bool Pending(const TDataSet& d) {
 } // namespace
 
 TDataForm::TDataForm(QWidget* parent) : QDialog(parent) {
-    setFixedSize(705, 553);
+    // Wide enough for the log grid's rock column beside its numbers.
+    setFixedSize(835, 553);
     PageControl1 = new QTabWidget(this);
     PageControl1->addTab(CreateGeometryPage(), QString());
     PageControl1->addTab(CreateLithologyPage(), QString());

@@ -27,8 +27,8 @@ QWidget* TDataForm::CreateLithologyPage() {
     auto* layout = new QGridLayout(page);
 
     LithologyGrid = new TDBGrid(page);
-    LithologyGrid->SetColumns({Column("Depth From", 60), Column("Depth To", 56), Column("Depth Ind", 60),
-                               Column("Sonic Velocity", 60), Column("UCS", 40), Column("Rock", 100)});
+    LithologyGrid->SetColumns({Column("Depth From", 70), Column("Depth To", 70), Column("Depth Ind", 66),
+                               Column("Sonic Velocity", 78), Column("UCS", 58), Column("Rock", 100)});
     LithologyGrid->SetMultiSelect(true);
     LithologyGrid->SetRowSelect(false);
     LithologyGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -61,7 +61,7 @@ QWidget* TDataForm::CreateLithologyPage() {
     layout->addWidget(GeologyTableLbl, 1, 1);
     GeologyGrid = new TDBGrid(page);
     GeologyTableLbl->setBuddy(GeologyGrid);
-    GeologyGrid->SetColumns({Column("Description", 112), Column("Sonic Velocity", 62), Column("UCS", 44)});
+    GeologyGrid->SetColumns({Column("Description", 120), Column("Sonic Velocity", 78), Column("UCS", 58)});
     GeologyGrid->SetReadOnly(true);
     GeologyGrid->SetRowSelect(true);
     GeologyGrid->horizontalHeader()->setMinimumHeight(36);
