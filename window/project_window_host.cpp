@@ -78,7 +78,11 @@ bool TProjectWindowHost::RunDataForm(TChildForm& form, int page) {
 }
 
 bool TProjectWindowHost::RunOptionsForm(TChildForm& form, bool unitsEnabled) {
-    return form.Data() && Options->ShowForProject(*form.Data(), unitsEnabled);
+    if (!form.Data()) return false;
+    Options->AcceptedUnusual = &form.AcceptedUnusualValues();
+    const bool stored = Options->ShowForProject(*form.Data(), unitsEnabled);
+    Options->AcceptedUnusual = nullptr;
+    return stored;
 }
 
 void TProjectWindowHost::RunExportForm(TChildForm& form) {

@@ -1,6 +1,7 @@
 #include "dialogs/options_form/options_form.h"
 
 #include "data/child_data.h"
+#include "data/model_input_rules.h"
 #include "data/string_table.h"
 #include "dialogs/accessible_names.h"
 #include "dialogs/data_aware_texts.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ostrel {
 
@@ -248,7 +251,26 @@ bool TOptionsForm::UpdateEdits() {
 void TOptionsForm::accept() {
     // A number still being typed (OK by its shortcut keeps the focus in the edit) is stored first;
     // a refused one keeps the dialog open.
-    if (UpdateEdits()) QDialog::accept();
+    if (UpdateEdits() && ConfirmUsualValues()) QDialog::accept();
+}
+
+bool TOptionsForm::ConfirmUsualValues() {
+    if (!Data) return true;
+    // The density is shown as stored, in either unit system; the edited row reads its edited value.
+    const QStringList lines = ImplausibleValues(*Data, false, TUsualScope::Options);
+    QStringList& accepted = AcceptedUnusual ? *AcceptedUnusual : OwnAccepted;
+    if (std::all_of(lines.begin(), lines.end(), [&](const QString& l) { return accepted.contains(l); }))
+        return true;
+    if (ui::ShowMessageBox(this, ImplausibleValuesQuestion(modelinput::kUnusualForDialogTextID, lines),
+                           GetStringTableText(modelinput::kUnusualCaptionTextID),
+                           ui::TMessageButtons::OkCancel, ui::TMessageIcon::Warning) != ui::mrOk) {
+        PageControl->setCurrentWidget(ModelTab);
+        CoalDensityEdt->setFocus();
+        return false;
+    }
+    for (const QString& l : lines)
+        if (!accepted.contains(l)) accepted << l;
+    return true;
 }
 
 void TOptionsForm::Unbind() {
@@ -269,7 +291,7 @@ bool TOptionsForm::ShowForProject(TChildData& data, bool unitsEnabled) {
     bool stored = false;
     for (;;) {
         if (RunModalDialog(*this) != mrOk) break;
-        if (!UpdateEdits()) continue;
+        if (!UpdateEdits() || !ConfirmUsualValues()) continue;
         FormClose(true);
         stored = RunFieldEntry(this, [&] { options.Post(); });
         if (stored) break;

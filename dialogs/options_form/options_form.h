@@ -33,6 +33,8 @@ public:
     // Shows the dialog on the project's data module; unitsEnabled is false while the project holds
     // user annotations (their positions are in the units they were drawn in). True after OK.
     bool ShowForProject(TChildData& data, bool unitsEnabled);
+    // The unusual values the user accepted already (the project window's list); null: this dialog's own.
+    QStringList* AcceptedUnusual = nullptr;
     // Whether the last OK changed the conversion formula (the results then no longer match).
     bool FormulaChanged() const { return FormulaChangedFlag; }
 
@@ -100,8 +102,11 @@ private:
     void UpdateMissingNotes();
     // Stores what the number edits hold; false (the refused edit focused) when a field refused it.
     bool UpdateEdits();
+    // Lists an unusual coal density for the user to accept; false: Cancel, back to correct it.
+    bool ConfirmUsualValues();
 
     TChildData* Data = nullptr;
+    QStringList OwnAccepted;
     int FormulaAtShow = 0;
     bool Rereading = false; // the lists move while they are read again; that chooses nothing
     bool FormulaChangedFlag = false;

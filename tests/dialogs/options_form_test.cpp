@@ -265,6 +265,39 @@ TEST_F(OptionsFormTest, ARefusedSeamGasValueAtOkKeepsTheDialogOpen) {
     EXPECT_EQ(Stored("Coal Density"), before);
 }
 
+// An unusual coal density is allowed, but listed once at OK: Cancel goes back to the edit, OK stores it,
+// and what was accepted is not asked again.
+TEST_F(OptionsFormTest, AnUnusualCoalDensityAtOkIsListedAndStoredOnceAccepted) {
+    QStringList accepted;
+    Form->AcceptedUnusual = &accepted;
+    int shown = 0;
+    int answer = mrCancel;
+    TScopedAnswerer answers([&](const TMessageRequest&) { return answer; },
+                            [&](QDialog&) {
+                                if (++shown == 1) {
+                                    Form->CoalDensityEdt->setText(QStringLiteral("2.5"));
+                                    Form->CoalDensityEdt->setModified(true);
+                                }
+                                if (shown == 2) {
+                                    EXPECT_EQ(Form->PageControl->currentWidget(), Form->ModelTab);
+                                    answer = mrOk;
+                                }
+                                return int(mrOk);
+                            });
+    EXPECT_TRUE(Form->ShowForProject(*Child, true));
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(answers.Messages().size(), 2u);
+    EXPECT_TRUE(answers.Messages()[0].Text.contains(QStringLiteral("2.5")))
+        << answers.Messages()[0].Text.toStdString();
+    EXPECT_DOUBLE_EQ(Stored("Coal Density").toDouble(), 2.5);
+    EXPECT_EQ(accepted.size(), 1);
+    // Shown again unchanged: nothing more to accept.
+    shown = 10;
+    EXPECT_TRUE(Form->ShowForProject(*Child, true));
+    EXPECT_EQ(answers.Messages().size(), 2u);
+    Form->AcceptedUnusual = nullptr;
+}
+
 // Another program (or the reference windows) changed the shared lists after the project was opened:
 // the dialog offers what the file holds, and says so when the project's own set is gone.
 TEST_F(OptionsFormTest, ListsAreReadAgainAndAChoiceThatIsGoneIsSaidAndChosenByAClick) {
