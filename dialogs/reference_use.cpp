@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/ui/data_aware/dataset_delegate.h"
 #include "platform/ui/data_aware/db_grid.h"
 #include "platform/ui/dialog_runner.h"
 
@@ -55,13 +56,9 @@ struct TRefusedText {
 std::optional<QString> StoreEditorText(ui::TDBGrid& grid, TRefusedText& kept) {
     const QModelIndex index = grid.currentIndex();
     QWidget* editor = index.isValid() ? grid.indexWidget(index) : nullptr; // the open cell editor
-    QString text;
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-        text = combo->currentText();
-    else if (auto* line = qobject_cast<QLineEdit*>(editor))
-        text = line->text();
-    else
-        return std::nullopt;
+    const std::optional<QString> edited = ui::CellEditorText(editor);
+    if (!edited) return std::nullopt;
+    const QString& text = *edited;
     std::optional<QString> refused;
     if (text != index.data(Qt::EditRole).toString())
         refused = RefusalOf([&] { grid.DataModel()->EnterText(index.row(), index.column(), text); });

@@ -6,6 +6,7 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "data/string_table.h"
+#include "dialogs/unusual_values.h"
 #include "drawables/drawable_manager.h"
 #include "model/floor_model.h"
 #include "platform/db/errors.h"
@@ -139,17 +140,8 @@ std::unique_ptr<TModel> TChildForm::StartModel() {
 }
 
 bool TChildForm::ConfirmUsualValues() {
-    const QStringList lines = ImplausibleValues(*ChildData, GetUnits() == 2);
-    const bool known = std::all_of(lines.begin(), lines.end(),
-                                   [this](const QString& l) { return AcceptedUnusual.contains(l); });
-    if (known) return true;
-    if (ui::ShowMessageBox(nullptr, ImplausibleValuesQuestion(modelinput::kUnusualForComputeTextID, lines),
-                           windowTitle(), ui::TMessageButtons::OkCancel,
-                           ui::TMessageIcon::Warning) != ui::mrOk)
-        return false;
-    for (const QString& l : lines)
-        if (!AcceptedUnusual.contains(l)) AcceptedUnusual << l;
-    return true;
+    return ConfirmUnusualValues(nullptr, ImplausibleValues(*ChildData, GetUnits() == 2), AcceptedUnusual,
+                                modelinput::kUnusualForComputeTextID, windowTitle());
 }
 
 bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {

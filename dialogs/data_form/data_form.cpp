@@ -12,6 +12,7 @@
 #include "dialogs/data_form/row_shading.h"
 #include "dialogs/data_form/working_seam_bar.h"
 #include "dialogs/reference_use.h"
+#include "dialogs/unusual_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/ui/accessibility.h"
@@ -398,17 +399,8 @@ bool TDataForm::ConfirmUsualValues() {
     const TField* units = options.Active() ? options.FindField(QStringLiteral("Units")) : nullptr;
     const bool imperial = units && !units->IsNull() && IsImperial(units->AsInteger());
     const QStringList lines = ImplausibleValues(*Data, imperial, TUsualScope::Log);
-    QStringList& accepted = AcceptedUnusual ? *AcceptedUnusual : OwnAccepted;
-    const bool known =
-        std::all_of(lines.begin(), lines.end(), [&](const QString& l) { return accepted.contains(l); });
-    if (known) return true;
-    if (ShowMessageBox(this, ImplausibleValuesQuestion(modelinput::kUnusualForDialogTextID, lines),
-                       Text(modelinput::kUnusualCaptionTextID), TMessageButtons::OkCancel,
-                       TMessageIcon::Warning) != mrOk)
-        return false;
-    for (const QString& l : lines)
-        if (!accepted.contains(l)) accepted << l;
-    return true;
+    return ConfirmUnusualValues(this, lines, AcceptedUnusual ? *AcceptedUnusual : OwnAccepted,
+                                modelinput::kUnusualForDialogTextID, Text(modelinput::kUnusualCaptionTextID));
 }
 
 void TDataForm::reject() {

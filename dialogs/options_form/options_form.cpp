@@ -7,6 +7,7 @@
 #include "dialogs/data_aware_texts.h"
 #include "dialogs/options_form/option_lists.h"
 #include "dialogs/reference_use.h"
+#include "dialogs/unusual_values.h"
 #include "platform/db/errors.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/data_aware/field_entry.h"
@@ -21,8 +22,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace ostrel {
 
@@ -258,19 +257,13 @@ bool TOptionsForm::ConfirmUsualValues() {
     if (!Data) return true;
     // The density is shown as stored, in either unit system; the edited row reads its edited value.
     const QStringList lines = ImplausibleValues(*Data, false, TUsualScope::Options);
-    QStringList& accepted = AcceptedUnusual ? *AcceptedUnusual : OwnAccepted;
-    if (std::all_of(lines.begin(), lines.end(), [&](const QString& l) { return accepted.contains(l); }))
+    if (ConfirmUnusualValues(this, lines, AcceptedUnusual ? *AcceptedUnusual : OwnAccepted,
+                             modelinput::kUnusualForDialogTextID,
+                             GetStringTableText(modelinput::kUnusualCaptionTextID)))
         return true;
-    if (ui::ShowMessageBox(this, ImplausibleValuesQuestion(modelinput::kUnusualForDialogTextID, lines),
-                           GetStringTableText(modelinput::kUnusualCaptionTextID),
-                           ui::TMessageButtons::OkCancel, ui::TMessageIcon::Warning) != ui::mrOk) {
-        PageControl->setCurrentWidget(ModelTab);
-        CoalDensityEdt->setFocus();
-        return false;
-    }
-    for (const QString& l : lines)
-        if (!accepted.contains(l)) accepted << l;
-    return true;
+    PageControl->setCurrentWidget(ModelTab);
+    CoalDensityEdt->setFocus();
+    return false;
 }
 
 void TOptionsForm::Unbind() {

@@ -4,6 +4,7 @@
 #include "dialogs/data_form/row_shading.h"
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
+#include "tests/dialogs/data_form_fixture.h"
 #include "tests/dialogs/seed_text_lookup.h"
 #include "tests/support/demo_database.h"
 
@@ -23,24 +24,8 @@ using namespace ui;
 namespace {
 
 // The demo project open in a data module, with the data dialog bound to it.
-class DataFormTest : public ::testing::Test {
+class DataFormTest : public TDataFormFixture {
 protected:
-    void SetUp() override {
-        Child = std::make_unique<TChildData>(Db.File());
-        ASSERT_TRUE(Child->LocateProject(1));
-        Form = std::make_unique<TDataForm>();
-    }
-    void TearDown() override {
-        Form.reset();
-        Child.reset();
-        QLocale::setDefault(QLocale::c());
-    }
-    void SetOption(const char* field, const QVariant& value) {
-        TDataSet& o = *Child->OPTIONSTbl;
-        o.Edit();
-        o.FieldByName(QLatin1String(field))->SetValue(value);
-        o.Post();
-    }
     // Every stored row of a table of the project, as text, read through a connection of its own.
     QStringList FileRows(const char* table) const {
         TConnection c;
@@ -72,11 +57,6 @@ protected:
         while (d.RecordCount() > 0)
             d.Delete();
     }
-
-    TSeedTextLookup Texts;
-    TDemoDatabase Db;
-    std::unique_ptr<TChildData> Child;
-    std::unique_ptr<TDataForm> Form;
 };
 
 } // namespace

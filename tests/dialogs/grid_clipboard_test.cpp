@@ -4,6 +4,7 @@
 #include "dialogs/data_form/data_form.h"
 #include "dialogs/data_form/grid_clipboard.h"
 #include "platform/ui/dialog_runner.h"
+#include "tests/dialogs/data_form_fixture.h"
 #include "tests/dialogs/seed_text_lookup.h"
 #include "tests/support/demo_database.h"
 
@@ -22,24 +23,8 @@ using namespace ui;
 
 namespace {
 
-class GridClipboardTest : public ::testing::Test {
+class GridClipboardTest : public TDataFormFixture {
 protected:
-    void SetUp() override {
-        Child = std::make_unique<TChildData>(Db.File());
-        ASSERT_TRUE(Child->LocateProject(1));
-        Form = std::make_unique<TDataForm>();
-    }
-    void TearDown() override {
-        Form.reset();
-        Child.reset();
-        QLocale::setDefault(QLocale::c());
-    }
-    void SetOption(const char* field, const QVariant& value) {
-        TDataSet& o = *Child->OPTIONSTbl;
-        o.Edit();
-        o.FieldByName(QLatin1String(field))->SetValue(value);
-        o.Post();
-    }
     static void Clear(TDataSet& d) {
         if (d.GetState() != TDataSetState::Browse) d.Cancel();
         while (d.RecordCount() > 0)
@@ -66,11 +51,6 @@ protected:
                                                      grid.model()->index(lastRow, lastColumn)),
                                       QItemSelectionModel::ClearAndSelect);
     }
-
-    TSeedTextLookup Texts;
-    TDemoDatabase Db;
-    std::unique_ptr<TChildData> Child;
-    std::unique_ptr<TDataForm> Form;
 };
 
 QString Text(int id) {

@@ -42,14 +42,16 @@ void TDataSetDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
+std::optional<QString> CellEditorText(const QWidget* editor) {
+    if (auto* combo = qobject_cast<const QComboBox*>(editor)) return combo->currentText();
+    if (auto* line = qobject_cast<const QLineEdit*>(editor)) return line->text();
+    return std::nullopt;
+}
+
 void TDataSetDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
-    QString text;
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-        text = combo->currentText();
-    else if (auto* line = qobject_cast<QLineEdit*>(editor))
-        text = line->text();
-    else
-        return;
+    const std::optional<QString> edited = CellEditorText(editor);
+    if (!edited) return;
+    const QString& text = *edited;
     // An unchanged text leaves the row as it is: no edit state, no rounding to the shown digits.
     if (text == index.data(Qt::EditRole).toString()) return;
     const int row = index.row();

@@ -29,6 +29,9 @@ struct TCellStyle {
 };
 using TCellStyler = std::function<void(TCellStyle&)>;
 
+// The text in a cell editor of the delegate (a line edit or a list); none for another widget.
+std::optional<QString> CellEditorText(const QWidget* editor);
+
 class TDataSetDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
