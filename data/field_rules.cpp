@@ -305,7 +305,8 @@ QString TFieldRefusal::Message() const {
         args.emplace_back(Field.toStdString());
         for (double a : Args)
             args.emplace_back(ShownNumber(a, Decimals).toStdString());
-        args.emplace_back(Unit.isEmpty() ? std::string() : " " + Unit.toStdString());
+        // Appended, not "const char*" + string: GCC 12 at -O3 warns of an overflow there that cannot happen.
+        args.emplace_back(Unit.isEmpty() ? std::string() : std::string(" ").append(Unit.toStdString()));
     }
     return QString::fromStdString(FormatMessage(GetStringTableText(MessageID, false).toStdString(), args));
 }

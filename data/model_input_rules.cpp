@@ -216,7 +216,7 @@ QString AcceptedRange(const QString& table, const TFieldDef& field) {
 
 std::string StoredText(const QVariant& v) {
     if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
-        return "\"" + v.toString().toStdString() + "\"";
+        return std::string("\"").append(v.toString().toStdString()).append("\"");
     return Number(v.toDouble());
 }
 
@@ -297,7 +297,8 @@ const TUsualRange kUsualLog[] = {
 };
 
 std::string WithSpace(const QString& unit) {
-    return unit.isEmpty() ? std::string() : " " + unit.toStdString();
+    // Appended, not "const char*" + string: GCC 12 at -O3 warns of an overflow there that cannot happen.
+    return unit.isEmpty() ? std::string() : std::string(" ").append(unit.toStdString());
 }
 
 std::string Shown(TQuantityKind kind, double v, bool imperial) {
