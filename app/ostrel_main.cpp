@@ -2,6 +2,7 @@
 
 #include "app/cli/command_output.h"
 #include "app/cli/subcommands.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,9 @@ int OstrelMain(int argc, char** argv) {
     // A reader that goes away is a write error with a message, not a silent death by signal.
     std::signal(SIGPIPE, SIG_IGN);
     const QByteArray name = sub.toUtf8();
+    // A writer of the desktop program (its data dialog) may hold the file for minutes: a command says
+    // who holds it after a short wait, instead of waiting long and silently.
+    SetBusyTimeout(1500);
     try {
         const int status = RunSubcommand(*subcommand, args);
         FlushStandardOutput();

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/db/file_safety.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ostrel {
 
@@ -239,17 +243,15 @@ QString DemoProjectName() {
     return QStringLiteral("Demo Panel LW101");
 }
 
-void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
-    const QFileInfo target(fileName);
-    if (target.isDir()) throw EDatabaseError(QStringLiteral("%1 is a folder.").arg(fileName));
-    if (target.exists() && !options.Force)
-        throw EDatabaseError(QStringLiteral("%1 already exists; use --force to replace it.").arg(fileName));
-    if (target.exists() && !target.isFile())
-        throw EDatabaseError(QStringLiteral("%1 exists and is not a file.").arg(fileName));
-    if (!target.absoluteDir().exists())
-        throw EDatabaseError(QStringLiteral("The folder of %1 does not exist.").arg(fileName));
-    const QString temp = fileName + QStringLiteral(".new");
-    RemoveDatabaseFiles(temp);
+QString BuildDatabase(const QString& fileName, const TCreateOptions& options) {
+    // A unique name made exclusively: nothing planted beside the target (a link under a fixed name) is
+    // opened, and two runs never build into one file. The engine takes the empty file as a new database.
+    QString temp;
+    const int fd = CreateBeside(fileName, &temp);
+    if (fd < 0)
+        throw EDatabaseError(QStringLiteral("Cannot create a new database beside %1: %2.")
+                                 .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
+    const TFileIdentity made = IdentityOf(fd);
     try {
         {
             TConnection c;
@@ -264,6 +266,35 @@ void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
             // the log is folded back here and removed when the connection closes.
             c.ExecuteScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
         }
+        if (!(IdentityAt(temp) == made))
+            throw EDatabaseError(
+                QStringLiteral("The new database beside %1 was replaced while it was made.").arg(fileName));
+        // The engine gives a file it creates its own mode: the file gets the one it replaces, or the
+        // umask's, as every other tool's files do.
+        TakeOverPermissions(fd, fileName);
+        if (::fsync(fd) != 0 || ::close(fd) != 0)
+            throw EDatabaseError(QStringLiteral("Cannot write the new database beside %1: %2.")
+                                     .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
+    } catch (...) {
+        ::close(fd);
+        RemoveDatabaseFiles(temp);
+        throw;
+    }
+    return temp;
+}
+
+void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
+    const QFileInfo target(fileName);
+    if (target.isDir()) throw EDatabaseError(QStringLiteral("%1 is a folder.").arg(fileName));
+    if (target.exists() && !options.Force)
+        throw EDatabaseError(QStringLiteral("%1 already exists; use --force to replace it.").arg(fileName));
+    if (target.exists() && !target.isFile())
+        throw EDatabaseError(QStringLiteral("%1 exists and is not a file.").arg(fileName));
+    if (!target.absoluteDir().exists())
+        throw EDatabaseError(QStringLiteral("The folder of %1 does not exist.").arg(fileName));
+    RefuseUnwritable(fileName);
+    const QString temp = BuildDatabase(fileName, options);
+    try {
         if (target.exists()) ReleaseOldLog(fileName);
         // rename() replaces the old file in one step: a kill at any moment leaves the old or the new one.
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(fileName).constData()) != 0)
@@ -273,6 +304,15 @@ void CreateDatabase(const QString& fileName, const TCreateOptions& options) {
         RemoveDatabaseFiles(temp);
         throw;
     }
+}
+
+void RefuseUnwritable(const QString& fileName) {
+    // Its folder lets the file be replaced; only a file the user may write is his to replace. Asked
+    // without opening it: closing a descriptor of a database drops every lock this process holds on it.
+    if (::euidaccess(QFile::encodeName(fileName).constData(), W_OK) == 0) return;
+    if (errno == EACCES || errno == EPERM)
+        throw EDatabaseError(
+            QStringLiteral("%1 cannot be replaced: you may not write it (permission denied).").arg(fileName));
 }
 
 } // namespace ostrel

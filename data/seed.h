@@ -15,6 +15,15 @@ struct TCreateOptions {
 // never leaves a half-made file. Throws EDatabaseError (an existing file without Force included).
 void CreateDatabase(const QString& fileName, const TCreateOptions& options);
 
+// Builds a whole new database in a file of a unique name beside fileName, with the permissions of the
+// file it is to replace (or those the umask gives), and returns that file's name; the caller moves it
+// into place. Throws EDatabaseError.
+QString BuildDatabase(const QString& fileName, const TCreateOptions& options);
+
+// Throws EDatabaseError when fileName exists and the user could not open it for writing: a folder that
+// lets him replace it does not make it his.
+void RefuseUnwritable(const QString& fileName);
+
 // Name of the demo project that CreateDatabase adds.
 QString DemoProjectName();
 

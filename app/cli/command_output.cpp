@@ -1,6 +1,7 @@
 #include "app/cli/command_output.h"
 
 #include "app/cli/command_line.h"
+#include "platform/db/file_safety.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,36 @@
 #include <unistd.h>
 
 namespace ostrel {
+
+namespace {
+
+QString& ProtectedDatabase() {
+    static QString file;
+    return file;
+}
+
+} // namespace
+
+void ProtectFromOutput(const QString& databaseFile) {
+    ProtectedDatabase() = databaseFile;
+}
+
+void RefuseProtectedOutput(const QString& file) {
+    const QString& db = ProtectedDatabase();
+    if (db.isEmpty() || file.isEmpty() || file == QLatin1String("-")) return;
+    const TFileIdentity output = IdentityAt(file);
+    if (!output.Valid()) return;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString side = db + QLatin1String(suffix);
+        if (!(IdentityAt(side) == output)) continue;
+        if (*suffix == '\0')
+            throw ECommandError(
+                QStringLiteral("cannot write %1: it is the database; name another file").arg(file));
+        throw ECommandError(
+            QStringLiteral("cannot write %1: it is %2, a file of the database %3; name another file")
+                .arg(file, side, db));
+    }
+}
 
 QString OutputErrorText(int error) {
     switch (error) {
@@ -62,24 +93,14 @@ TCommandOutput::TCommandOutput(const QString& file) : File(file == QLatin1String
         if (Fd < 0) Fail(errno);
         return;
     }
-    const QFileInfo info(File);
-    Target = info.isSymLink() ? info.canonicalFilePath() : File;
-    if (Target.isEmpty()) Target = File;
-    QByteArray temp = QFile::encodeName(Target) + ".tmp-XXXXXX";
-    Fd = ::mkstemp(temp.data());
+    RefuseProtectedOutput(File);
+    QString refusal;
+    Target = WritableTarget(File, &refusal);
+    if (Target.isEmpty()) throw ECommandError(QStringLiteral("cannot write %1: %2").arg(File, refusal));
+    Fd = CreateBeside(Target, &Temp);
     if (Fd < 0) Fail(errno);
-    Temp = QFile::decodeName(temp);
     // The new file gets the old one's permissions, or those a new file would get.
-    mode_t mode = 0666;
-    struct stat old {};
-    if (::stat(QFile::encodeName(Target).constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    ::fchmod(Fd, mode);
+    TakeOverPermissions(Fd, Target);
 }
 
 TCommandOutput::~TCommandOutput() {

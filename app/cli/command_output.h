@@ -4,6 +4,8 @@
 // output too). A regular file is written aside and renamed into place on Commit, so a failure never
 // leaves half a file; anything else that exists (a pipe, a device) is written through and never replaced.
 // Every write, flush and close is checked: a failure throws ECommandError ("cannot write FILE: disk full").
+// A link planted by another user in a shared folder is not followed, a file the user could not write is
+// not replaced, and the database a subcommand works on (or a file beside it) is never an output.
 
 #include <QString>
 
@@ -35,6 +37,12 @@ private:
     int Fd = -1;
     bool Committed = false;
 };
+
+// The database file of the running subcommand: no output may be it or one of its side files, whatever
+// path names it.
+void ProtectFromOutput(const QString& databaseFile);
+// Throws ECommandError when file is the protected database or one of its side files.
+void RefuseProtectedOutput(const QString& file);
 
 // The reason of an output error as users read it: "disk full" rather than the system's wording.
 QString OutputErrorText(int error);

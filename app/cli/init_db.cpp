@@ -28,11 +28,10 @@ void ReplaceDatabase(const QString& file, const TCreateOptions& options) {
         throw ECommandError(QStringLiteral("%1 has a project open in another program (%2); nothing was "
                                            "replaced")
                                 .arg(file, projects.join(QStringLiteral("; "))));
-    const QString built = file + QStringLiteral(".init");
-    TCreateOptions fresh = options;
-    fresh.Force = true; // a file of that name can only be left by an earlier run that was stopped
+    QString built;
     try {
-        CreateDatabase(built, fresh);
+        RefuseUnwritable(file);
+        built = BuildDatabase(file, options);
     } catch (const EDatabaseError& e) {
         throw ECommandError(e.Message);
     }

@@ -1,5 +1,9 @@
 #include "app/cli/subcommands.h"
 
+#include "app/cli/command_output.h"
+
+#include <string_view>
+
 namespace ostrel {
 
 namespace {
@@ -57,6 +61,18 @@ int RunSubcommand(const TSubcommand& subcommand, const QStringList& args) {
     if (line.HelpAsked()) {
         PrintLine(stdout, SubcommandHelp(subcommand));
         return 0;
+    }
+    // Outputs are checked before any work, so that nothing is computed or written for an output that
+    // would replace the database.
+    bool hasDb = false;
+    for (const TOptionSpec& o : subcommand.Options)
+        hasDb = hasDb || o.Name == std::string_view("db");
+    if (hasDb) {
+        ProtectFromOutput(line.Value(QStringLiteral("--db"), QStringLiteral("./ostrel.mdb")));
+        for (const TOptionSpec& o : subcommand.Options)
+            if (o.ValueName != nullptr &&
+                (o.Name == std::string_view("out") || o.Name == std::string_view("csv")))
+                RefuseProtectedOutput(line.Value(QStringLiteral("--") + QLatin1String(o.Name)));
     }
     return subcommand.Run(line);
 }

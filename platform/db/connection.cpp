@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -19,6 +20,46 @@ namespace {
 
 QString EngineMessage(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+int& BusyTimeoutMs() {
+    static int timeout = 5000;
+    return timeout;
+}
+
+// The engine's wording for the conditions a user can act on ("database is locked", "attempt to write a
+// readonly database", "disk I/O error" on a full disk), as what holds or blocks the file and what to do.
+// Empty for anything else.
+QString ConditionMessage(sqlite3* db, const QString& file) {
+    if (!db) return {};
+    const int code = sqlite3_extended_errcode(db);
+    const int error = sqlite3_system_errno(db);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: {
+        const QString holder = LockHolders(file);
+        return QStringLiteral("another program is changing the file%1; try again once it has finished "
+                              "(in the desktop program: close its data dialog or the window of the project)")
+            .arg(holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder));
+    }
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_DIRECTORY || code == SQLITE_READONLY_CANTINIT ||
+            code == SQLITE_READONLY_CANTLOCK || !QFileInfo(QFileInfo(file).absolutePath()).isWritable())
+            return QStringLiteral("its folder is read-only, and the engine needs to write files beside it; "
+                                  "copy the file to a folder you can write, or ask for write access");
+        return QStringLiteral("the file is open read-only");
+    case SQLITE_FULL:
+        return QStringLiteral("the disk is full; free some space and try again");
+    case SQLITE_IOERR:
+        if (error == ENOSPC || error == EDQUOT)
+            return QStringLiteral("the disk is full; free some space and try again");
+        return {};
+    case SQLITE_CORRUPT:
+        return QStringLiteral("the file is damaged (the engine found an inconsistency in it); nothing more "
+                              "was written. Use a copy of it, or ask whoever made it");
+    default:
+        return {};
+    }
 }
 
 // The engine's text for a broken rule of the file ("CHECK constraint failed: [x] >= 0") is meant for
@@ -50,14 +91,21 @@ QString ReadableMessage(sqlite3* db) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         return QStringLiteral("a row with the same key exists already");
-    case SQLITE_READONLY:
-        return QStringLiteral("the file is open read-only");
-    default:
-        return engine;
+    default: {
+        const QString condition =
+            ConditionMessage(db, db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString());
+        return condition.isEmpty() ? engine : condition;
+    }
     }
 }
 
-constexpr int kBusyTimeoutMs = 5000;
+// What a failed script says: a condition the user can act on, or the engine's text.
+QString ScriptMessage(sqlite3* db, char* err, const QString& file) {
+    const QString condition = ConditionMessage(db, file);
+    const QString msg = !condition.isEmpty() ? condition : err ? QString::fromUtf8(err) : EngineMessage(db);
+    sqlite3_free(err);
+    return msg;
+}
 
 bool IsBusy(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
@@ -72,7 +120,7 @@ int ExecWaiting(sqlite3* db, const char* sql, int (*callback)(void*, int, char**
     clock.start();
     for (;;) {
         const int rc = sqlite3_exec(db, sql, callback, arg, err);
-        if (!IsBusy(rc) || clock.elapsed() >= kBusyTimeoutMs) return rc;
+        if (!IsBusy(rc) || clock.elapsed() >= BusyTimeoutMs()) return rc;
         sqlite3_free(*err);
         *err = nullptr;
         QThread::msleep(20);
@@ -82,6 +130,25 @@ int ExecWaiting(sqlite3* db, const char* sql, int (*callback)(void*, int, char**
 // A URI that opens the file as immutable: no lock, no shared-memory file, nothing written beside it.
 QByteArray ImmutableUri(const QString& fileName) {
     return QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toEncoded() + "?immutable=1";
+}
+
+// A path descriptor of the file (links followed): enough to know the file and examine it, and closing
+// it never drops a lock that this process holds on the file. -1 when there is none.
+class TPathDescriptor {
+public:
+    explicit TPathDescriptor(const QString& fileName)
+        : Fd(::open(QFile::encodeName(fileName).constData(), O_PATH | O_CLOEXEC)) {}
+    ~TPathDescriptor() {
+        if (Fd >= 0) ::close(Fd);
+    }
+    TPathDescriptor(const TPathDescriptor&) = delete;
+    TPathDescriptor& operator=(const TPathDescriptor&) = delete;
+    int Fd;
+};
+
+bool DiskFull(sqlite3* db) {
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    return error == ENOSPC || error == EDQUOT;
 }
 
 } // namespace
@@ -113,25 +180,31 @@ void TConnection::Open(const QString& fileName, TOpenMode mode) {
     if (mode != TOpenMode::CreateNew && !info.exists())
         throw EDatabaseError(QStringLiteral("Database file %1 does not exist.").arg(fileName));
     RefuseNonRegular(fileName);
+    const TPathDescriptor path(fileName);
     const bool readOnly = mode == TOpenMode::ReadOnly;
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == TOpenMode::CreateNew) flags |= SQLITE_OPEN_CREATE;
+    if (path.Fd >= 0) RefuseForeignSideFiles(fileName, path.Fd);
     OpenHandle(QFile::encodeName(fileName), flags, fileName);
     File = fileName;
     ReadOnlyFile = readOnly;
     try {
+        TakeIdentity(path.Fd);
         try {
             QuickCheck();
         } catch (const EDatabaseError&) {
             // A file in write-ahead-log mode needs its shared-memory file beside it, which a read-only
             // folder cannot hold. With no log waiting to be folded in, the file alone is the whole
             // database, and nobody can write it there: read it as immutable.
+            // On a full disk the shared-memory file cannot be made either.
             const QFileInfo wal(fileName + QStringLiteral("-wal"));
-            if (!readOnly || (wal.exists() && wal.size() > 0) || QFileInfo(info.absolutePath()).isWritable())
+            if (!readOnly || (wal.exists() && wal.size() > 0) ||
+                (QFileInfo(info.absolutePath()).isWritable() && !DiskFull(Db)))
                 throw;
             Close();
             OpenHandle(ImmutableUri(fileName), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                        fileName);
+            TakeIdentity(path.Fd);
             QuickCheck();
         }
         if (readOnly) {
@@ -152,10 +225,43 @@ void TConnection::Open(const QString& fileName, TOpenMode mode) {
 void TConnection::UseWriteAheadLog() {
     char* err = nullptr;
     if (ExecWaiting(Db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
-        sqlite3_free(err);
+        const QString msg = ScriptMessage(Db, err, File);
         throw EDatabaseError(QStringLiteral("Database file %1 cannot be used. %2.").arg(File, msg));
     }
+    sqlite3_db_config(Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+void TConnection::RefuseForeignSideFiles(const QString& fileName, int pathFd) {
+    const QString foreign = ForeignSideFile(fileName, pathFd);
+    if (!foreign.isEmpty())
+        throw EDatabaseError(QStringLiteral("Database file %1 cannot be used: %2. Nothing was read from it; "
+                                            "the database's owner should look at that file and remove it.")
+                                 .arg(fileName, foreign));
+}
+
+void TConnection::TakeIdentity(int pathFd) {
+    // The engine opened the file by its name: it must be the one examined.
+    Identity = IdentityAt(File);
+    if (pathFd >= 0 && !(Identity == IdentityOf(pathFd)))
+        throw EDatabaseError(
+            QStringLiteral("Database file %1 was replaced while it was being opened; try again.").arg(File));
+    AbsoluteFile = QFileInfo(File).absoluteFilePath();
+}
+
+bool TConnection::StillAtPath() const {
+    return !Db || !Identity.Valid() || IdentityAt(AbsoluteFile) == Identity;
+}
+
+void TConnection::RequireStillAtPath() const {
+    if (!StillAtPath())
+        throw EDatabaseError(QStringLiteral("Database file %1 is no longer the file that was opened: another "
+                                            "program replaced, moved or removed it. Nothing was written; "
+                                            "open the file again.")
+                                 .arg(File));
+}
+
+void SetBusyTimeout(int milliseconds) {
+    BusyTimeoutMs() = milliseconds;
 }
 
 bool TConnection::OpenSole(const QString& fileName) {
@@ -163,10 +269,13 @@ bool TConnection::OpenSole(const QString& fileName) {
     if (!QFileInfo::exists(fileName))
         throw EDatabaseError(QStringLiteral("Database file %1 does not exist.").arg(fileName));
     RefuseNonRegular(fileName);
+    const TPathDescriptor path(fileName);
+    if (path.Fd >= 0) RefuseForeignSideFiles(fileName, path.Fd);
     OpenHandle(QFile::encodeName(fileName), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, fileName);
     File = fileName;
     ReadOnlyFile = false;
     try {
+        TakeIdentity(path.Fd);
         // In exclusive locking mode the first read takes the file's exclusive lock and keeps it: in
         // write-ahead-log mode that is refused while any other connection has the file open, in
         // rollback mode while one reads or writes. A program that is just closing the file lets go
@@ -198,7 +307,7 @@ bool TConnection::OpenSole(const QString& fileName) {
             }
             QThread::msleep(20);
         }
-        sqlite3_busy_timeout(Db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(Db, BusyTimeoutMs());
         // Alone on the file, the checkpoint folds every committed transaction of the log into it
         // before the log is removed.
         TStatement mode(*this, QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -223,7 +332,10 @@ void TConnection::OpenHandle(const QByteArray& path, int flags, const QString& f
     }
     Db = db;
     sqlite3_extended_result_codes(Db, 1);
-    sqlite3_busy_timeout(Db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(Db, BusyTimeoutMs());
+    // Until the file is accepted, closing leaves a log beside it where it is: folding in a log that is
+    // not the file's own would damage the file for good.
+    if (flags & SQLITE_OPEN_READWRITE) sqlite3_db_config(Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void TConnection::QuickCheck() {
@@ -269,18 +381,20 @@ void TConnection::QuickCheck() {
 void TConnection::Close() {
     if (Db) sqlite3_close_v2(Db);
     Db = nullptr;
+    Identity = {};
 }
 
 void TConnection::Fail(const QString& context) const {
-    throw EDatabaseError(QStringLiteral("%1: %2 (%3)").arg(context, EngineMessage(Db), File));
+    const QString condition = ConditionMessage(Db, File);
+    throw EDatabaseError(QStringLiteral("%1: %2 (%3)")
+                             .arg(context, condition.isEmpty() ? EngineMessage(Db) : condition, File));
 }
 
 void TConnection::ExecuteScript(const QString& sql) const {
     if (!Db) throw EDatabaseError(QStringLiteral("The database connection is not open."));
     char* err = nullptr;
     if (sqlite3_exec(Db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : EngineMessage(Db);
-        sqlite3_free(err);
+        const QString msg = ScriptMessage(Db, err, File);
         throw EDatabaseError(QStringLiteral("%1 (%2)").arg(msg, File));
     }
 }
@@ -421,6 +535,10 @@ void TStatement::BindAll(const std::vector<QVariant>& values) {
 }
 
 bool TStatement::Step() {
+    // A write outside a transaction (a data-aware control's post) checks here what a transaction checks
+    // when it begins.
+    if (!sqlite3_stmt_busy(Stmt) && !sqlite3_stmt_readonly(Stmt) && !Conn.InTransaction())
+        Conn.RequireStillAtPath();
     const int rc = sqlite3_step(Stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -469,6 +587,7 @@ int TStatement::Changes() const {
 
 TTransaction::TTransaction(const TConnection& connection) : Conn(connection) {
     Nested = Conn.InTransaction();
+    if (!Nested) Conn.RequireStillAtPath();
     Conn.ExecuteScript(Nested ? QStringLiteral("SAVEPOINT ostrel_nested")
                               : QStringLiteral("BEGIN IMMEDIATE"));
 }

@@ -2,6 +2,8 @@
 
 // One connection to the database file, with the settings every connection of the program uses.
 
+#include "platform/db/file_safety.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,7 +32,11 @@ public:
 
     // Opens the file, runs a quick integrity check and applies the connection settings. Throws
     // EDatabaseError naming the file for a missing, unreadable, foreign or corrupt file.
-    // Anything but a regular file (or a link to one), such as a pipe or a device, is refused at once.
+    // Anything but a regular file (or a link to one), such as a pipe or a device, is refused at once,
+    // and so is a log beside it that someone who cannot write the file may have written
+    // (ForeignSideFile), before anything is read. A read-write connection closes without folding its
+    // log into the file until the file is accepted (UseWriteAheadLog), so that a file refused after
+    // opening keeps every byte, and so does its log.
     void Open(const QString& fileName, TOpenMode mode = TOpenMode::Existing);
     // Takes an existing file for this connection alone, until Close: no other connection has it open
     // (each holds a shared lock on it while open in write-ahead-log mode, or while it reads in
@@ -39,8 +45,13 @@ public:
     // (and stays closed) when the file is no database. Throws EDatabaseInUse when another connection
     // holds it, EDatabaseError when its log cannot be folded in.
     bool OpenSole(const QString& fileName);
-    // Switches a connection opened AsItIs to write-ahead-log mode, as Existing does at once.
+    // Switches a connection opened AsItIs to write-ahead-log mode, as Existing does at once; the file is
+    // then accepted, and its log folded into it on closing.
     void UseWriteAheadLog();
+    // Whether the file opened is still the one at its path (it was not replaced, moved or removed).
+    bool StillAtPath() const;
+    // Throws EDatabaseError when the file is no longer at its path: nothing written would reach it.
+    void RequireStillAtPath() const;
     void Close();
     bool Connected() const { return Db != nullptr; }
     bool IsReadOnly() const { return ReadOnlyFile; }
@@ -64,12 +75,22 @@ public:
 private:
     void OpenHandle(const QByteArray& path, int flags, const QString& fileName);
     static void RefuseNonRegular(const QString& fileName);
+    static void RefuseForeignSideFiles(const QString& fileName, int pathFd);
+    // Keeps the identity of the file the engine opened, which must be the one examined before.
+    void TakeIdentity(int pathFd);
     void QuickCheck();
 
     sqlite3* Db = nullptr;
     QString File;
+    QString AbsoluteFile;
+    TFileIdentity Identity;
     bool ReadOnlyFile = false;
 };
+
+// How long connections opened from now on wait for another program's lock (5 s unless set). A command
+// line waits less: a desktop program's data dialog may hold its write transaction for minutes, and the
+// command says who holds the file instead of waiting silently.
+void SetBusyTimeout(int milliseconds);
 
 // Which other process holds a lock on the database file, for messages: "process 123, ostrel"; empty
 // when none is seen (a lock of this process is not seen). Only where this process has no connection to
