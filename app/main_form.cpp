@@ -9,6 +9,7 @@
 #include "app/project_manager.h"
 #include "app/settings.h"
 #include "app/text_format.h"
+#include "common/number_format.h"
 #include "data/string_table.h"
 #include "dialogs/conversion_formula_form.h"
 #include "dialogs/geology_sets_form.h"
@@ -182,10 +183,24 @@ bool TMainForm::OpenProject(const QString& name) {
         });
         const int projectID = MainData.PROJECTTbl->FieldByName(QStringLiteral("Project ID"))->AsInteger();
         auto lock = std::make_unique<TProjectLock>(DatabaseFile, projectID);
+        // A holder on another machine cannot be seen from here: the user may know it is gone.
+        if (lock->State() == TProjectLock::TState::HeldElsewhere && !lock->OtherHost().isEmpty() &&
+            ShowMessageBox(nullptr,
+                           QString::fromStdString(FormatMessage(
+                               GetStringTableText(kProjectOpenOnOtherHostTextID, false).toStdString(),
+                               {lock->Holder().toStdString()})),
+                           name, TMessageButtons::YesNo, TMessageIcon::Warning) == mrYes)
+            lock->Break();
         if (lock->State() == TProjectLock::TState::HeldElsewhere) {
             ShowMessageBox(nullptr, GetStringTableText(kProjectOpenElsewhereTextID, false), name,
                            TMessageButtons::Ok, TMessageIcon::Information);
             project->SetViewOnly(true);
+        } else if (!lock->TakenOver().isEmpty()) {
+            ShowMessageBox(nullptr,
+                           QString::fromStdString(FormatMessage(
+                               GetStringTableText(kProjectLockTakenOverTextID, false).toStdString(),
+                               {lock->TakenOver().toStdString()})),
+                           name, TMessageButtons::Ok, TMessageIcon::Information);
         }
         ProjectLocks[sub] = std::move(lock);
         // A window whose project cannot be loaded is closed and freed: left open, its commands

@@ -1,8 +1,16 @@
 #include "app/project_lock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ostrel {
 
@@ -14,15 +22,86 @@ QString DatabasePath(const QString& databaseFile) {
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-QString HolderOf(const QLockFile& lock) {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!lock.getLockInfo(&pid, &host, &application)) return QStringLiteral("another program");
-    QString text = QStringLiteral("process %1").arg(pid);
-    if (!host.isEmpty()) text += QStringLiteral(" on %1").arg(host);
-    if (!application.isEmpty()) text += QStringLiteral(", %1").arg(application);
-    return text;
+// What is found under a lock's name, examined through one descriptor (never through a link).
+struct TFoundLock {
+    enum class TKind { None, Live, OtherHost, Stale } Kind = TKind::None;
+    QString Holder; // "process 123 on host, ostrel"
+    QString Host;   // of a holder elsewhere
+    QString Reason; // why a stale one is not honoured
+};
+
+QString ProcessName(qint64 pid) {
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+}
+
+// An Ostrel program: the program itself, or one built on the same code under another name (this one).
+bool IsOstrelProcess(const QString& name) {
+    static const QString self = ProcessName(::getpid());
+    return name == QLatin1String("ostrel") || (!self.isEmpty() && name == self);
+}
+
+TFoundLock Examine(const QString& lockFile) {
+    TFoundLock found;
+    const int fd = ::open(QFile::encodeName(lockFile).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return found;
+        found.Kind = TFoundLock::TKind::Stale;
+        found.Reason =
+            errno == ELOOP ? QStringLiteral("a symbolic link") : QStringLiteral("a lock that cannot be read");
+        return found;
+    }
+    struct stat st {};
+    QByteArray text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buffer[1024];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) text = QByteArray(buffer, static_cast<int>(n));
+    }
+    ::close(fd);
+    found.Kind = TFoundLock::TKind::Stale;
+    if (!S_ISREG(st.st_mode)) {
+        found.Reason = QStringLiteral("no regular file");
+        return found;
+    }
+    // As QLockFile writes it: the process, the application, the machine.
+    const QList<QByteArray> lines = text.split('\n');
+    bool ok = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+    const QString application = QString::fromUtf8(lines.value(1)).trimmed();
+    const QString host = QString::fromUtf8(lines.value(2)).trimmed();
+    if (text.isEmpty() || !ok || pid <= 0) {
+        found.Reason =
+            text.isEmpty() ? QStringLiteral("an empty lock") : QStringLiteral("a lock that names no process");
+        return found;
+    }
+    found.Holder = QStringLiteral("process %1").arg(pid);
+    if (!host.isEmpty()) found.Holder += QStringLiteral(" on %1").arg(host);
+    if (!application.isEmpty()) found.Holder += QStringLiteral(", %1").arg(application);
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+        // Its process cannot be seen from here.
+        found.Kind = TFoundLock::TKind::OtherHost;
+        found.Host = host;
+        return found;
+    }
+    struct stat process {};
+    if (::stat(QFile::encodeName(QStringLiteral("/proc/%1").arg(pid)).constData(), &process) != 0) {
+        found.Reason = QStringLiteral("the lock of process %1, which has ended").arg(pid);
+        return found;
+    }
+    if (process.st_uid != st.st_uid) {
+        found.Reason = QStringLiteral("the lock of process %1, which is not of the lock's owner").arg(pid);
+        return found;
+    }
+    const QString name = ProcessName(pid);
+    if (!IsOstrelProcess(name)) {
+        found.Reason =
+            QStringLiteral("the lock of process %1 (%2), which is no Ostrel program").arg(pid).arg(name);
+        return found;
+    }
+    found.Kind = TFoundLock::TKind::Live;
+    return found;
 }
 
 } // namespace
@@ -35,33 +114,82 @@ TProjectLock::TProjectLock(const QString& databaseFile, int projectID)
     : Lock(std::make_unique<QLockFile>(LockFileName(databaseFile, projectID))) {
     // Never stale by age: a window may stay open for days. A dead holder is recognised by its process.
     Lock->setStaleLockTime(0);
+    const TFoundLock found = Examine(Lock->fileName());
+    switch (found.Kind) {
+    case TFoundLock::TKind::Live:
+        HolderText = found.Holder;
+        Result = TState::HeldElsewhere;
+        return;
+    case TFoundLock::TKind::OtherHost:
+        HolderText = found.Holder;
+        HolderHost = found.Host;
+        Result = TState::HeldElsewhere;
+        return;
+    case TFoundLock::TKind::Stale:
+        Replaced = found.Reason;
+        // What cannot be removed (another user's file in a folder that keeps it) cannot be locked either;
+        // it holds nothing.
+        if (::unlink(QFile::encodeName(Lock->fileName()).constData()) != 0 && errno != ENOENT) {
+            Result = TState::Unavailable;
+            return;
+        }
+        break;
+    case TFoundLock::TKind::None:
+        break;
+    }
+    Take();
+}
+
+void TProjectLock::Take() {
     if (Lock->tryLock(0)) {
         Result = TState::Acquired;
         return;
     }
+    // Another program took it meanwhile.
     Result = Lock->error() == QLockFile::LockFailedError ? TState::HeldElsewhere : TState::Unavailable;
+    if (Result == TState::HeldElsewhere) {
+        const TFoundLock found = Examine(Lock->fileName());
+        HolderText = found.Holder.isEmpty() ? QStringLiteral("another program") : found.Holder;
+    }
+}
+
+TProjectLock::TState TProjectLock::Break() {
+    if (Result != TState::HeldElsewhere) return Result;
+    Lock->removeStaleLockFile();
+    ::unlink(QFile::encodeName(Lock->fileName()).constData());
+    HolderHost.clear();
+    Take();
+    return Result;
 }
 
 TProjectLock::~TProjectLock() = default;
 
 QString TProjectLock::Holder() const {
-    return HolderOf(*Lock);
+    return HolderText.isEmpty() ? QStringLiteral("another program") : HolderText;
 }
 
 QStringList TProjectLock::HoldersBeside(const QString& databaseFile) {
     const QFileInfo database(DatabasePath(databaseFile));
-    const QStringList names = database.dir().entryList(
-        QStringList{database.fileName() + QStringLiteral(".project-*.lock")}, QDir::Files | QDir::Hidden);
+    const QStringList names =
+        database.dir().entryList(QStringList{database.fileName() + QStringLiteral(".project-*.lock")},
+                                 QDir::Files | QDir::Hidden | QDir::System);
     QStringList holders;
     for (const QString& name : names) {
-        QLockFile lock(database.dir().filePath(name));
-        lock.setStaleLockTime(0);
-        // A lock that can be taken was stale (or released meanwhile): taking it and letting go removes it.
-        if (lock.tryLock(0)) {
-            lock.unlock();
-            continue;
+        const QString file = database.dir().filePath(name);
+        const TFoundLock found = Examine(file);
+        if (found.Kind == TFoundLock::TKind::Live || found.Kind == TFoundLock::TKind::OtherHost) {
+            // A lock that can be taken was released meanwhile.
+            QLockFile lock(file);
+            lock.setStaleLockTime(0);
+            if (found.Kind == TFoundLock::TKind::Live && lock.tryLock(0)) {
+                lock.unlock();
+                continue;
+            }
+            holders << found.Holder;
+        } else if (found.Kind == TFoundLock::TKind::Stale) {
+            // Left by nobody running: nothing to keep.
+            ::unlink(QFile::encodeName(file).constData());
         }
-        if (lock.error() == QLockFile::LockFailedError) holders << HolderOf(lock);
     }
     return holders;
 }

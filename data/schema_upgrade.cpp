@@ -216,6 +216,14 @@ TFileAccess OpenDatabase(TConnection& connection, const QString& fileName, TOpen
     const bool writable =
         !info.exists() || (info.isWritable() && QFileInfo(info.absolutePath()).isWritable());
     if (intent == TOpenIntent::Read || !writable) return OpenForReading(connection, fileName);
+    // A log waiting beside the file is read as part of it: the file is examined through it read-only
+    // first, so that a file found unfit (a log of another database, damage) is left with every byte of
+    // it and of its log.
+    const QFileInfo wal(fileName + QStringLiteral("-wal"));
+    if (wal.exists() && wal.size() > 0) {
+        TConnection probe;
+        OpenForReading(probe, fileName);
+    }
     // The journal mode is switched only once the file is known to be fit for writing: a newer file, or
     // one whose upgrade fails, is left exactly as it was.
     connection.Open(fileName, TConnection::TOpenMode::AsItIs);

@@ -449,6 +449,8 @@ const TSeedText kEnglishTexts[] = {
     {6294, "Curve %1 gives no unit: choose the unit of its values.", "LAS import dialog: the chosen curve has no unit in the file; %1 mnemonic"},
     {6295, "The log's only sonic curves, %1, are shear-wave curves; the lithology takes the compressional curve. Choose one in the list to import it all the same.", "LAS import dialog: a log without a compressional curve; %1 the curves"},
     {6296, "Tolerance unit", "LAS import dialog: name of the list beside the tolerance, read by screen readers"},
+    {6400, "This project is open in a program on another computer (%s).\n\nOpen it for changing all the same? Answer Yes only when you know that program is no longer running: otherwise the changes of one of you are lost.", "Question when a project's lock names a program on another computer; %s the holder; Yes breaks the lock"},
+    {6401, "A lock of this project that no running program held was found and taken over (%s).", "Notice when a project's lock file was left by a program that has ended, or is empty, foreign or a link; %s what it was"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},

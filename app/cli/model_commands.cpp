@@ -39,6 +39,10 @@ std::unique_ptr<TProjectLock> HoldProject(const TCommandLine& a, const TProjectA
                                           const TProjectSession& session) {
     const bool force = a.Has(QStringLiteral("--force"));
     auto lock = std::make_unique<TProjectLock>(args.Db, session.AllData->ProjectData->ProjectID);
+    if (!lock->TakenOver().isEmpty())
+        PrintLine(stderr, QStringLiteral(
+                              "note: a lock of project %1 that no running program held was taken over (%2)")
+                              .arg(args.Project, lock->TakenOver()));
     if (lock->State() != TProjectLock::TState::HeldElsewhere) return lock;
     if (!force)
         throw ECommandError(QStringLiteral("project %1 is open in another program (%2); close it there, or "
