@@ -364,9 +364,12 @@ void TConnection::QuickCheck() {
         case SQLITE_LOCKED:
             reason = QStringLiteral("Another program holds it locked.");
             break;
-        default:
-            reason = QStringLiteral("The engine says: %1.").arg(msg);
+        default: {
+            const QString condition = ConditionMessage(Db, File);
+            reason = condition.isEmpty() ? QStringLiteral("The engine says: %1.").arg(msg)
+                                         : condition.left(1).toUpper() + condition.mid(1) + QLatin1Char('.');
             break;
+        }
         }
         throw EDatabaseError(QStringLiteral("Database file %1 cannot be used. %2").arg(File, reason));
     }
