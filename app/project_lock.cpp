@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,10 +36,10 @@ QString ProcessName(qint64 pid) {
     return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
 }
 
-// An Ostrel program: the program itself, or one built on the same code under another name (this one).
-bool IsOstrelProcess(const QString& name) {
-    static const QString self = ProcessName(::getpid());
-    return name == QLatin1String("ostrel") || (!self.isEmpty() && name == self);
+// An Ostrel program: the program itself, or one built on its code that recorded its own name in the
+// lock (a test program); the system keeps 15 characters of a process's name.
+bool IsOstrelProcess(const QString& name, const QString& application) {
+    return name == QLatin1String("ostrel") || (!name.isEmpty() && name == application.left(15));
 }
 
 TFoundLock Examine(const QString& lockFile) {
@@ -54,10 +55,14 @@ TFoundLock Examine(const QString& lockFile) {
     }
     struct stat st {};
     QByteArray text;
+    bool held = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         char buffer[1024];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) text = QByteArray(buffer, static_cast<int>(n));
+        // A holder keeps the file locked while it holds the project; a file written by hand is not.
+        held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (!held) ::flock(fd, LOCK_UN);
     }
     ::close(fd);
     found.Kind = TFoundLock::TKind::Stale;
@@ -85,6 +90,10 @@ TFoundLock Examine(const QString& lockFile) {
         found.Host = host;
         return found;
     }
+    if (!held) {
+        found.Reason = QStringLiteral("the lock of process %1, which no program holds").arg(pid);
+        return found;
+    }
     struct stat process {};
     if (::stat(QFile::encodeName(QStringLiteral("/proc/%1").arg(pid)).constData(), &process) != 0) {
         found.Reason = QStringLiteral("the lock of process %1, which has ended").arg(pid);
@@ -95,7 +104,7 @@ TFoundLock Examine(const QString& lockFile) {
         return found;
     }
     const QString name = ProcessName(pid);
-    if (!IsOstrelProcess(name)) {
+    if (!IsOstrelProcess(name, application)) {
         found.Reason =
             QStringLiteral("the lock of process %1 (%2), which is no Ostrel program").arg(pid).arg(name);
         return found;
