@@ -87,14 +87,18 @@ TEST(IoFaults, InitDbForceKeepsTheOldFileOrMakesAWholeNewOne) {
     TCreateOptions force;
     force.Demo = true;
     force.Force = true;
-    const int injected = ForEveryFaultPoint([&] { CreateDatabase(db, force); },
-                                            [&](const std::string& what) {
-                                                ASSERT_TRUE(QFile::exists(db)) << what;
-                                                ASSERT_EQ(CheckDatabase(db), QString()) << what;
-                                                ASSERT_FALSE(QFile::exists(db + QStringLiteral(".new")))
-                                                    << what;
-                                            },
-                                            10);
+    const int injected = ForEveryFaultPoint(
+        [&] { CreateDatabase(db, force); },
+        [&](const std::string& what) {
+            ASSERT_TRUE(QFile::exists(db)) << what;
+            ASSERT_EQ(CheckDatabase(db), QString()) << what;
+            // Nothing of the file built aside is left.
+            ASSERT_TRUE(QDir(dir.path())
+                            .entryList({QStringLiteral("ostrel.mdb.tmp-*")}, QDir::Files | QDir::Hidden)
+                            .isEmpty())
+                << what;
+        },
+        10);
     std::printf("init-db: %d fault points injected\n", injected);
     EXPECT_GT(injected, 0);
 }
