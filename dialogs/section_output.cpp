@@ -4,7 +4,9 @@
 #include "platform/ui/dialog_runner.h"
 #include "render/section_picture.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -14,7 +16,7 @@
 namespace ostrel {
 
 QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
-                             const QString& title, const QString& proposedName) {
+                             const QString& title, const QString& proposedName, const QString& footer) {
     QFileDialog dialog(parent, GetStringTableText(7400));
     // Qt's own dialog, so that the modal-dialog runner (and the tests) can answer it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -29,6 +31,13 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
                          if (i >= 0) dialog.setDefaultSuffix(QString::fromLatin1(suffixes[i]));
                      });
     if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    // The title line is on by default: a picture that leaves the program names what it shows.
+    auto* footerChk = new QCheckBox(GetStringTableText(6312), &dialog);
+    footerChk->setObjectName(QStringLiteral("FooterChk"));
+    footerChk->setChecked(true);
+    footerChk->setVisible(!footer.isEmpty());
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(footerChk, grid->rowCount(), 0, 1, grid->columnCount());
     if (ui::RunModalDialog(dialog) != ui::mrOk || dialog.selectedFiles().isEmpty()) return {};
     QString file = dialog.selectedFiles().front();
     // A name without a known extension takes the chosen type's.
@@ -38,7 +47,7 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
         file += QString::fromLatin1(suffixes[i]);
     }
     try {
-        SaveSectionPicture(manager, size, file, title);
+        SaveSectionPicture(manager, size, file, title, footerChk->isChecked() ? footer : QString());
     } catch (const std::runtime_error& e) {
         ui::ShowMessageBox(parent, GetStringTableText(7404).arg(QString::fromStdString(e.what())),
                            GetStringTableText(7400), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);

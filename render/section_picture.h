@@ -16,6 +16,7 @@ class QPagedPaintDevice;
 
 namespace ostrel {
 
+class TAllData;
 class TDrawableManager;
 
 // Paints every drawable of the current view onto a new picture of the given size. The manager's canvas
@@ -32,14 +33,20 @@ enum class TPictureFormat { Png, Svg, Pdf };
 // The format a file name asks for by its extension (any case), none for another extension.
 std::optional<TPictureFormat> PictureFormatOf(const QString& fileName);
 
-// The page as the bytes of a file of that format; title goes into the document's properties.
+// The page as the bytes of a file of that format; title goes into the document's properties. A
+// footer, where given, is one line of text in a band of kFooterHeight pixels under the page.
 QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictureFormat format,
-                              const QString& title);
+                              const QString& title, const QString& footer = {});
+constexpr int kFooterHeight = 20;
 
 // Writes the page to fileName, the format from its extension, aside and renamed so that a failure
 // never leaves half a file. Throws std::runtime_error with a message naming the file.
 void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QString& fileName,
-                        const QString& title);
+                        const QString& title, const QString& footer = {});
+
+// The title line for a report: project, panel, model, distance, program version and date. The date
+// is that of SOURCE_DATE_EPOCH where it is set, so that pictures drawn by a build stay reproducible.
+QString PictureFooter(const TAllData& data);
 
 // "project — description" on one line, for a document's title and a printed page's footer.
 QString PictureCaption(const QString& projectName, const QString& sectionDescription);

@@ -11,11 +11,14 @@ namespace {
 
 const char* const kRenderUsage =
     "usage: ostrel render [--db FILE] --project NAME --model MODEL --distance D\n"
-    "                     [--view vertical|horizontal] [--zoom PERCENT] --out FILE.png|.svg|.pdf\n"
+    "                     [--view vertical|horizontal] [--zoom PERCENT] [--no-footer]\n"
+    "                     --out FILE.png|.svg|.pdf\n"
     "Computes the section D metres behind the face (negative: ahead of it) and writes the picture of\n"
     "the vertical (default) or horizontal page, as large as the page's drawing area: PNG, or SVG or PDF\n"
     "(by the extension) with texts as text and lines as lines, the cell maps as pictures. --zoom sets\n"
-    "the sections' zoom to PERCENT (50 to 150) as the Zoom command does.\n"
+    "the sections' zoom to PERCENT (50 to 150) as the Zoom command does. A title line under the page\n"
+    "names the project, panel, model, distance, program version and date (SOURCE_DATE_EPOCH where it is\n"
+    "set); --no-footer leaves it out.\n"
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
     "roof-large; D is a whole number of metres within the range the Goto dialog offers: -50 (floor)\n"
     "or 5 (roofs) to the panel length. Unusual values are named on standard error as compute names them.";
@@ -28,7 +31,7 @@ const TSubcommand& RenderSubcommand() {
     static const TSubcommand command{
         "render",
         "  render --db FILE --project NAME --model MODEL --distance D [--view vertical|horizontal]\n"
-        "         [--zoom PERCENT] --out FILE.png|.svg|.pdf\n"
+        "         [--zoom PERCENT] [--no-footer] --out FILE.png|.svg|.pdf\n"
         "                                    compute a section and write its picture\n",
         kRenderUsage,
         "Exit status: 0 done, 1 internal fault, 2 bad input or file, 3 the data check failed.",
@@ -38,6 +41,7 @@ const TSubcommand& RenderSubcommand() {
          kDistanceOption,
          {"view", "VIEW", "vertical (default) or horizontal"},
          {"zoom", "PERCENT", "the sections' zoom, 50 to 150 (default 100)"},
+         {"no-footer", nullptr, "no title line under the page"},
          {"out", "FILE", "the picture: .png, .svg or .pdf (-: PNG on standard output)"}},
         CmdRender};
     return command;
@@ -113,7 +117,9 @@ int CmdRender(const TCommandLine& a) {
     const std::optional<TPictureFormat> format = OutputFormat(out);
     QByteArray bytes;
     try {
-        bytes = SectionPictureData(manager, horizontal ? areas.Horizontal : areas.Vertical, *format, title);
+        const QString footer = a.Has(QStringLiteral("--no-footer")) ? QString() : PictureFooter(data);
+        bytes = SectionPictureData(manager, horizontal ? areas.Horizontal : areas.Vertical, *format, title,
+                                   footer);
     } catch (const std::runtime_error& e) {
         throw ECommandError(QString::fromStdString(e.what()));
     }

@@ -389,8 +389,9 @@ QImage ReferenceRoof(TSection& s, int w, int h, double a, double b) {
         c.FillRect({round((cell.x + 55) * a), top, round((cell.x + 56) * a), bottom});
         c.FillRect({round(w - (cell.x + 56) * a), top, round(w - (cell.x + 55) * a), bottom});
     }
-    DrawCoalSeams(c, d, EMapKind::Roof, w, h, a, b);
-    DrawWorkingSeamLabel(c, d, EMapKind::Roof, w, h, a, b);
+    std::vector<TRect> texts;
+    DrawCoalSeams(c, d, EMapKind::Roof, w, h, a, b, texts);
+    DrawWorkingSeamLabel(c, d, EMapKind::Roof, w, h, a, b, texts);
     c.Flush();
     return image;
 }
@@ -429,7 +430,8 @@ QImage ReferenceFloor(TSection& s, int w, int h, double a, double b) {
         c.Brush.Color = StressColour(o, cell.Stress);
         c.FillRect({t((last + 1) * a), t(r * b), t(w - (last + 1) * a), t((r + 1) * b)});
     }
-    DrawCoalSeams(c, d, EMapKind::Floor, w, h, a, b);
+    std::vector<TRect> texts;
+    DrawCoalSeams(c, d, EMapKind::Floor, w, h, a, b, texts);
     c.Flush();
     return image;
 }
