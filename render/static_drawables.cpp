@@ -125,7 +125,9 @@ void TStaticDrawables::LabelGrids() {
         HorizontalGrid->SetTickSteps(steps);
         HorizontalGrid->SetAxisTitles(distance, GetStringTableText(6306 + unit));
     }
-    if (SonicVelocityCaption) SonicVelocityCaption->SetText(GetStringTableText(6308 + unit));
+    // The caption follows a change of units; a text the user wrote stays.
+    if (SonicVelocityCaption && SonicVelocityCaption->GetText() == GetStringTableText(6308 + 1 - unit))
+        SonicVelocityCaption->SetText(GetStringTableText(6308 + unit));
 }
 
 void TStaticDrawables::ZoomSections(int percent, bool fit, bool horizontalPage) {

@@ -167,8 +167,10 @@ void TStaticDrawables::CreateSonicVelocity(TCreated& created, const TSectionSize
         Refresh(SonicVelocityPlot, repaint);
     }
     if (!SonicVelocityCaption)
-        SonicVelocityCaption = CreateTextBox(327, GetStringTableText(312), 8, false, vwVertical,
-                                             sizes.CaptionWidth, sizes.CaptionHeight);
+        // Its title with the unit of the scale.
+        SonicVelocityCaption =
+            CreateTextBox(327, GetStringTableText(IsImperialUnits(AllData.OptionsData->Units) ? 6309 : 6308),
+                          8, false, vwVertical, sizes.CaptionWidth, sizes.CaptionHeight);
 }
 
 void TStaticDrawables::CreateLoad(TCreated& created, bool repaint) {

@@ -253,7 +253,7 @@ TEST_F(RoofMap, ReferencePointIsPanelEdgeAtTheSurface) {
     EXPECT_FLOAT_EQ(x, ox + 55);
     EXPECT_FLOAT_EQ(y, oy - 180); // the first roof cell lies 180 m deep
     EXPECT_EQ(S.Statics->SectionDescription(),
-              QStringLiteral("100(m) behind the face\r\nRoof Relaxation Model"));
+              QStringLiteral("100(m) behind the face\r\nLarge Longwall Roof Model"));
 }
 
 class FloorMap : public testing::Test {
