@@ -193,7 +193,10 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
     for (const auto& [y, value] : rows) {
         const QString text = TickText(value);
         const gfx::TSize t = canvas.TextExtent(text);
-        const int ty = std::clamp(y - t.cy / 2, firstRow, o.Y + h - 1 - kPadY - t.cy);
+        // The top row belongs to the columns' labels: a row tick there stays unlabelled rather than
+        // read as one of them.
+        if (y - t.cy / 2 < firstRow + lineHeight + kPadY) continue;
+        const int ty = std::min(y - t.cy / 2, o.Y + h - 1 - kPadY - t.cy);
         layout.Place(LabelBox(o.X + 1 + kPadX, ty, t), text);
     }
     for (const auto& [x, value] : columns) {
