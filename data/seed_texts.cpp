@@ -449,6 +449,11 @@ const TSeedText kEnglishTexts[] = {
     {6294, "Curve %1 gives no unit: choose the unit of its values.", "LAS import dialog: the chosen curve has no unit in the file; %1 mnemonic"},
     {6295, "The log's only sonic curves, %1, are shear-wave curves; the lithology takes the compressional curve. Choose one in the list to import it all the same.", "LAS import dialog: a log without a compressional curve; %1 the curves"},
     {6296, "Tolerance unit", "LAS import dialog: name of the list beside the tolerance, read by screen readers"},
+    {6340, "&Ordered Scales", "Options dialog, map colours: button that fills the relaxation, curve fit and stress colours with the ordered scales"},
+    {6341, "Relaxation and stress colours ordered from light to dark, readable in grey print and by colour-blind readers", "Options dialog, map colours: tip of the ordered scales button"},
+    {6342, "fitted boundary", "Roof legend, medium longwall model: what the curve-fit line marks"},
+    {6343, "block band", "Roof legend, large longwall model: what the curve-fit cells mark"},
+    {6344, "mined", "Legends: note beside the (hatched) sample of a mined coal seam"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},
