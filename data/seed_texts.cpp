@@ -454,6 +454,9 @@ const TSeedText kEnglishTexts[] = {
     {6342, "fitted boundary", "Roof legend, medium longwall model: what the curve-fit line marks"},
     {6343, "block band", "Roof legend, large longwall model: what the curve-fit cells mark"},
     {6344, "mined", "Legends: note beside the (hatched) sample of a mined coal seam"},
+    {6345, "PNG size:", "Save picture dialog: label of the list that chooses how many pixels a PNG has"},
+    {6346, "As on the screen", "Save picture dialog: PNG size list, the screen's pixels"},
+    {6347, "%1 times the pixels", "Save picture dialog: PNG size list; %1 is 2, 3 or 4"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},

@@ -4,7 +4,10 @@
 #include "platform/ui/dialog_runner.h"
 #include "render/section_picture.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -29,7 +32,21 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
                          if (i >= 0) dialog.setDefaultSuffix(QString::fromLatin1(suffixes[i]));
                      });
     if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    // The size of a PNG: the screen's pixels, or more for print and high-density screens.
+    auto* scaleLabel = new QLabel(GetStringTableText(6345), &dialog);
+    auto* scaleCombo = new QComboBox(&dialog);
+    scaleCombo->setObjectName(QStringLiteral("PictureScaleCombo"));
+    scaleCombo->addItem(GetStringTableText(6346), 1);
+    for (int n = 2; n <= 4; ++n)
+        scaleCombo->addItem(GetStringTableText(6347).arg(n), n);
+    scaleLabel->setBuddy(scaleCombo);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(scaleLabel, row, 0);
+        grid->addWidget(scaleCombo, row, 1);
+    }
     if (ui::RunModalDialog(dialog) != ui::mrOk || dialog.selectedFiles().isEmpty()) return {};
+    const int scale = scaleCombo->currentData().toInt();
     QString file = dialog.selectedFiles().front();
     // A name without a known extension takes the chosen type's.
     if (!PictureFormatOf(file)) {
@@ -38,7 +55,7 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
         file += QString::fromLatin1(suffixes[i]);
     }
     try {
-        SaveSectionPicture(manager, size, file, title);
+        SaveSectionPicture(manager, size, file, title, scale);
     } catch (const std::runtime_error& e) {
         ui::ShowMessageBox(parent, GetStringTableText(7404).arg(QString::fromStdString(e.what())),
                            GetStringTableText(7400), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
