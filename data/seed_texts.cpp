@@ -457,6 +457,14 @@ const TSeedText kEnglishTexts[] = {
     {6345, "PNG size:", "Save picture dialog: label of the list that chooses how many pixels a PNG has"},
     {6346, "As on the screen", "Save picture dialog: PNG size list, the screen's pixels"},
     {6347, "%1 times the pixels", "Save picture dialog: PNG size list; %1 is 2, 3 or 4"},
+    {6348, "Length (m):", "Property dialog: borehole length label, metric"},
+    {6349, "Length (ft):", "Property dialog: borehole length label, imperial"},
+    {6350, "Inclination (\u00b0):", "Property dialog: inclination label, in degrees below the horizontal"},
+    {6351, "Deviation (\u00b0):", "Property dialog: deviation label, in degrees"},
+    {6352, "Depth (m):", "Property dialog: depth of the lower end label, metric"},
+    {6353, "Depth (ft):", "Property dialog: depth of the lower end label, imperial"},
+    {6354, "From Seam (m):", "Property dialog: height of the lower end above the working seam label, metric"},
+    {6355, "From Seam (ft):", "Property dialog: height of the lower end above the working seam label, imperial"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},

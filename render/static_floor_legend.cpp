@@ -21,14 +21,14 @@ TStaticFloorLegend::~TStaticFloorLegend() = default;
 namespace {
 
 constexpr int kUnitNoteX = 420;
-constexpr int kMinedNoteX = 123;
+constexpr int kMinedNoteX = 117;
 
 } // namespace
 
 int TStaticFloorLegend::SamplesShift() const {
     gfx::TBitmap measure(1, 1);
     measure.Canvas().Font = Font;
-    return std::max(0, kMinedNoteX + measure.Canvas().TextWidth(GetStringTableText(6344)) + 6 - 160);
+    return std::max(0, kMinedNoteX + measure.Canvas().TextWidth(GetStringTableText(6344)) + 3 - 160);
 }
 
 void TStaticFloorLegend::FitToTexts() {
@@ -76,11 +76,11 @@ void TStaticFloorLegend::DrawContent(TCanvas& canvas) {
         canvas.TextOut(105 + 84 * column, y, GetStringTableText((imperial ? 442 : 427) + i));
     }
 
-    // The seam samples as wide as the others, the mined one named beside it; a longer name moves the
+    // The seam samples narrower than before, the mined one named beside it; a longer name moves the
     // samples after it.
     canvas.TextOut(5, 65, GetStringTableText(424));
-    DrawSeamSample(canvas, {85, 65, 100, 80}, o.CoalSeamColour, o.CoalSeamPattern);
-    DrawSeamSample(canvas, {104, 65, 119, 80}, o.CoalSeamColour, o.MinedCoalSeamPattern);
+    DrawSeamSample(canvas, {85, 65, 98, 80}, o.CoalSeamColour, o.CoalSeamPattern);
+    DrawSeamSample(canvas, {101, 65, 114, 80}, o.CoalSeamColour, o.MinedCoalSeamPattern);
     canvas.Brush.Color = brush;
     canvas.TextOut(kMinedNoteX, 65, GetStringTableText(6344));
     const int s = SamplesShift();
