@@ -70,7 +70,8 @@ void TStaticRoofLegend::FitToTexts() {
     }
     texts.push_back({X(118.75 + 75 * 5), GetStringTableText(423)});
     texts.push_back({X(118.75 + 75 * 5), GetStringTableText(CurveFitNote())});
-    texts.push_back({UnitNoteX(), GetStringTableText(IsImperialUnits(AllData->OptionsData->Units) ? 440 : 439)});
+    texts.push_back(
+        {UnitNoteX(), GetStringTableText(IsImperialUnits(AllData->OptionsData->Units) ? 440 : 439)});
     FitLegendWidth(*this, TextsRight(Font, texts), zx);
 }
 

@@ -71,7 +71,8 @@ void TOptionsForm::UseOrderedScales() {
         select(relaxation[i], kOrderedRelaxationColours[i]);
     select("Curve Fit Colour", kOrderedCurveFitColour);
     for (int i = 0; i < 10; ++i)
-        select(QStringLiteral("Stress %1 Colour").arg(5 * i).toLatin1().constData(), kOrderedStressColours[i]);
+        select(QStringLiteral("Stress %1 Colour").arg(5 * i).toLatin1().constData(),
+               kOrderedStressColours[i]);
 }
 
 } // namespace ostrel
