@@ -43,20 +43,40 @@ void PaintFooter(QPainter& painter, int w, int top, const QString& footer) {
     painter.restore();
 }
 
+// A picture is a page: white under the drawables, not the window's grey.
+void FillPage(TCanvas& canvas, gfx::TSize size) {
+    canvas.Brush.Color = clWhite;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    canvas.FillRect({0, 0, size.cx, size.cy});
+}
+
 [[noreturn]] void Fail(const QString& fileName, const QString& reason) {
     throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(fileName, reason).toStdString());
 }
 
 } // namespace
 
-QImage PaintSectionPicture(TDrawableManager& manager, gfx::TSize size) {
-    QImage picture(std::max(size.cx, 1), std::max(size.cy, 1), QImage::Format_RGB32);
+QImage PaintSectionPicture(TDrawableManager& manager, gfx::TSize size, int scale) {
+    const int w = std::max(size.cx, 1);
+    const int h = std::max(size.cy, 1);
+    if (scale > 1) {
+        // Every drawable draws itself at the larger size, so that texts and lines stay sharp.
+        QImage picture(w * scale, h * scale, QImage::Format_RGB32);
+        if (picture.isNull()) return picture;
+        QPainter painter(&picture);
+        painter.scale(scale, scale);
+        PaintSectionOnPainter(manager, painter, {w, h});
+        painter.end();
+        return picture;
+    }
+    QImage picture(w, h, QImage::Format_RGB32);
     if (picture.isNull()) return picture; // too large to allocate: the caller reports it
     TCanvas canvas(&picture);
     TCanvas* previous = manager.GetCanvas();
     manager.SetCanvas(&canvas);
     manager.SetScrollBars(nullptr, nullptr);
-    manager.PaintAll(true);
+    FillPage(canvas, {w, h});
+    manager.PaintAll(false);
     canvas.Flush();
     manager.SetCanvas(previous);
     return picture;
@@ -69,7 +89,8 @@ void PaintSectionOnPainter(TDrawableManager& manager, QPainter& painter, gfx::TS
         TCanvas* previous = manager.GetCanvas();
         manager.SetCanvas(&canvas);
         manager.SetScrollBars(nullptr, nullptr);
-        manager.PaintAll(true);
+        FillPage(canvas, {std::max(size.cx, 1), std::max(size.cy, 1)});
+        manager.PaintAll(false);
         manager.SetCanvas(previous);
     }
     painter.restore();
@@ -84,7 +105,7 @@ std::optional<TPictureFormat> PictureFormatOf(const QString& fileName) {
 }
 
 QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictureFormat format,
-                              const QString& title, const QString& footer) {
+                              const QString& title, const QString& footer, int scale) {
     const int w = std::max(size.cx, 1);
     const int page = std::max(size.cy, 1);
     const int h = page + (footer.isEmpty() ? 0 : kFooterHeight);
@@ -94,11 +115,13 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
     switch (format) {
     case TPictureFormat::Png: {
         QImageWriter writer(&buffer, "png");
-        QImage picture = PaintSectionPicture(manager, {w, page});
+        QImage picture = PaintSectionPicture(manager, {w, page}, scale);
         if (!footer.isEmpty() && !picture.isNull()) {
-            QImage whole(w, h, QImage::Format_RGB32);
+            QImage whole(w * scale, h * scale, QImage::Format_RGB32);
+            if (whole.isNull()) throw std::runtime_error("the picture is too large");
             QPainter painter(&whole);
             painter.drawImage(0, 0, picture);
+            painter.scale(scale, scale);
             PaintFooter(painter, w, page, footer);
             painter.end();
             picture = whole;
@@ -129,6 +152,8 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
                                   QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
+        // The cell maps go in as they are, never as a JPEG that blurs the classes into many colours.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
         PaintSectionOnPainter(manager, painter, {w, page});
         if (!footer.isEmpty()) PaintFooter(painter, w, page, footer);
         painter.end();
@@ -139,12 +164,12 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
 }
 
 void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QString& fileName,
-                        const QString& title, const QString& footer) {
+                        const QString& title, const QString& footer, int scale) {
     const std::optional<TPictureFormat> format = PictureFormatOf(fileName);
     if (!format) Fail(fileName, QStringLiteral("the name must end in .png, .svg or .pdf"));
     QByteArray bytes;
     try {
-        bytes = SectionPictureData(manager, size, *format, title, footer);
+        bytes = SectionPictureData(manager, size, *format, title, footer, scale);
     } catch (const std::runtime_error& e) {
         Fail(fileName, QString::fromStdString(e.what()));
     }
@@ -195,6 +220,7 @@ void PrintSectionPage(TDrawableManager& manager, gfx::TSize size, QPainter& pain
     const double left = page.left() + (page.width() - w * scale) / 2.0;
 
     painter.save();
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.translate(left, page.top());
     painter.scale(scale, scale);
     PaintSectionOnPainter(manager, painter, {w, h});
