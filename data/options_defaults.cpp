@@ -1,5 +1,6 @@
 #include "data/options_defaults.h"
 
+#include "common/ordered_scales.h"
 #include "platform/db/dataset.h"
 
 namespace ostrel {
@@ -12,22 +13,22 @@ void SetDefaultOptions(TDataSet& options) {
     const Value values[] = {
         {"High Resolution Colours", false},
         {"Geology Set ID", 1},
-        {"No Relaxation Colour", 0xFFFFFF},
-        {"Low Relaxation Colour", 0x808080},
-        {"Medium Relaxation Colour", 0x00FFFF},
-        {"High Relaxation Colour", 0xFF0000},
-        {"Full Relaxation Colour", 0x0000FF},
-        {"Curve Fit Colour", 0xC0C0C0},
-        {"Stress 0 Colour", 0xFFFFFF},
-        {"Stress 5 Colour", 0x808080},
-        {"Stress 10 Colour", 0xFF0000},
-        {"Stress 15 Colour", 0x800080},
-        {"Stress 20 Colour", 0x0000FF},
-        {"Stress 25 Colour", 0x008000},
-        {"Stress 30 Colour", 0x000080},
-        {"Stress 35 Colour", 0xFF00FF},
-        {"Stress 40 Colour", 0x800000},
-        {"Stress 45 Colour", 0x00FF00},
+        {"No Relaxation Colour", kOrderedRelaxationColours[0]},
+        {"Low Relaxation Colour", kOrderedRelaxationColours[1]},
+        {"Medium Relaxation Colour", kOrderedRelaxationColours[2]},
+        {"High Relaxation Colour", kOrderedRelaxationColours[3]},
+        {"Full Relaxation Colour", kOrderedRelaxationColours[4]},
+        {"Curve Fit Colour", kOrderedCurveFitColour},
+        {"Stress 0 Colour", kOrderedStressColours[0]},
+        {"Stress 5 Colour", kOrderedStressColours[1]},
+        {"Stress 10 Colour", kOrderedStressColours[2]},
+        {"Stress 15 Colour", kOrderedStressColours[3]},
+        {"Stress 20 Colour", kOrderedStressColours[4]},
+        {"Stress 25 Colour", kOrderedStressColours[5]},
+        {"Stress 30 Colour", kOrderedStressColours[6]},
+        {"Stress 35 Colour", kOrderedStressColours[7]},
+        {"Stress 40 Colour", kOrderedStressColours[8]},
+        {"Stress 45 Colour", kOrderedStressColours[9]},
         {"Weak Rock Colour", 0x008000},
         {"Medium Rock Colour", 0xFF0000},
         {"Strong Rock Colour", 0x0000FF},

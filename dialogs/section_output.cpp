@@ -4,7 +4,11 @@
 #include "platform/ui/dialog_runner.h"
 #include "render/section_picture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -14,7 +18,7 @@
 namespace ostrel {
 
 QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
-                             const QString& title, const QString& proposedName) {
+                             const QString& title, const QString& proposedName, const QString& footer) {
     QFileDialog dialog(parent, GetStringTableText(7400));
     // Qt's own dialog, so that the modal-dialog runner (and the tests) can answer it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -29,7 +33,28 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
                          if (i >= 0) dialog.setDefaultSuffix(QString::fromLatin1(suffixes[i]));
                      });
     if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    // The title line is on by default: a picture that leaves the program names what it shows.
+    auto* footerChk = new QCheckBox(GetStringTableText(6312), &dialog);
+    footerChk->setObjectName(QStringLiteral("FooterChk"));
+    footerChk->setChecked(true);
+    footerChk->setVisible(!footer.isEmpty());
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(footerChk, grid->rowCount(), 0, 1, grid->columnCount());
+    // The size of a PNG: the screen's pixels, or more for print and high-density screens.
+    auto* scaleLabel = new QLabel(GetStringTableText(6345), &dialog);
+    auto* scaleCombo = new QComboBox(&dialog);
+    scaleCombo->setObjectName(QStringLiteral("PictureScaleCombo"));
+    scaleCombo->addItem(GetStringTableText(6346), 1);
+    for (int n = 2; n <= 4; ++n)
+        scaleCombo->addItem(GetStringTableText(6347).arg(n), n);
+    scaleLabel->setBuddy(scaleCombo);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(scaleLabel, row, 0);
+        grid->addWidget(scaleCombo, row, 1);
+    }
     if (ui::RunModalDialog(dialog) != ui::mrOk || dialog.selectedFiles().isEmpty()) return {};
+    const int scale = scaleCombo->currentData().toInt();
     QString file = dialog.selectedFiles().front();
     // A name without a known extension takes the chosen type's.
     if (!PictureFormatOf(file)) {
@@ -38,7 +63,7 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
         file += QString::fromLatin1(suffixes[i]);
     }
     try {
-        SaveSectionPicture(manager, size, file, title);
+        SaveSectionPicture(manager, size, file, title, footerChk->isChecked() ? footer : QString(), scale);
     } catch (const std::runtime_error& e) {
         ui::ShowMessageBox(parent, GetStringTableText(7404).arg(QString::fromStdString(e.what())),
                            GetStringTableText(7400), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);

@@ -15,13 +15,13 @@ namespace ostrel {
 class TDrawableManager;
 
 // "Save Picture As": asks for a file name (PNG, SVG or PDF by the chosen type or extension) and
-// writes the page. Returns the file written, empty when the user cancelled or the writing failed
-// (which is reported in a warning box).
+// writes the page, with the footer's title line under it unless the user unticks it. Returns the
+// file written, empty when the user cancelled or the writing failed (reported in a warning box).
 QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
-                             const QString& title, const QString& proposedName);
+                             const QString& title, const QString& proposedName, const QString& footer = {});
 
-// Printing with a preview: the page fitted to the paper with the footer (project name and section
-// description). Returns the dialog's result (accepted after printing).
+// Printing with a preview: the page fitted to the paper with the footer (the title line) under it. Returns
+// the dialog's result (accepted after printing).
 int PrintSectionWithPreview(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
                             const QString& footer);
 // What the preview and the printer paint: one page on the printer.

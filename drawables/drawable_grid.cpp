@@ -2,9 +2,62 @@
 
 #include "common/rounding.h"
 #include "drawables/drawable_text_rect.h"
-#include "platform/gfx/colour_conversion.h"
+#include "drawables/drawable_user_defined.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ostrel {
+
+namespace {
+
+// Pixels that keep neighbouring ticks' labels apart at the least; labels wider than that ask for more.
+constexpr int kMinimumTickPixels = 28;
+// Free pixels between a label's text and the edge of its box.
+constexpr int kPadX = 2;
+constexpr int kPadY = 1;
+// Half the width of the band around the centre line that no label enters.
+constexpr int kCentreBand = 3;
+
+bool Overlap(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+struct TLabel {
+    TRect Box;
+    QString Text;
+};
+
+// The labels placed so far and what they must keep clear of.
+struct TLabelLayout {
+    std::vector<TLabel> Labels;
+    std::vector<TRect> Obstacles;
+
+    bool Free(const TRect& box) const {
+        for (const TRect& r : Obstacles)
+            if (Overlap(box, r)) return false;
+        for (const TLabel& l : Labels)
+            if (Overlap(box, l.Box)) return false;
+        return true;
+    }
+    bool Place(const TRect& box, const QString& text) {
+        if (!Free(box)) return false;
+        Labels.push_back({box, text});
+        return true;
+    }
+};
+
+// The box of a text whose top-left corner is at (x, y).
+TRect LabelBox(int x, int y, gfx::TSize text) {
+    return {x - kPadX, y - kPadY, x + text.cx + kPadX, y + text.cy + kPadY};
+}
+
+QString TickText(double value) {
+    const long long v = std::llround(value);
+    return QString::number(v == 0 ? 0 : v);
+}
+
+} // namespace
 
 TDrawableGrid::TDrawableGrid(TDrawableManager* manager, TDrawable* parent, const QString& name)
     : TDynamicDrawable(manager, parent, name) {
@@ -16,6 +69,7 @@ TDrawableGrid::TDrawableGrid(TDrawableManager* manager, TDrawable* parent, const
 void TDrawableGrid::SetResolution(float rx, float ry) {
     Spacing *= Resolution.x / rx;
     OffsetX *= Resolution.x / rx;
+    ColumnZero *= Resolution.x / rx;
     LabelOffsetY *= Resolution.y / ry;
     TDynamicDrawable::SetResolution(rx, ry);
 }
@@ -38,16 +92,30 @@ void TDrawableGrid::SetOffset(float x, float y) {
     LabelOffsetY = y;
 }
 
-namespace {
-
-// Perceived brightness 0 ... 255 of a 0x00BBGGRR colour.
-int Luminance(TColor colour) {
-    const TColor c = gfx::ColorToRGB(colour);
-    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-    return (299 * r + 587 * g + 114 * b) / 1000;
+float TDrawableGrid::Step(float pixelsPerUnit, int minimumPixels) const {
+    const std::vector<float> steps = TickSteps.empty() ? std::vector<float>{Spacing} : TickSteps;
+    for (const float step : steps)
+        if (step > 0 && step * pixelsPerUnit >= minimumPixels) return step;
+    return steps.back();
 }
 
-} // namespace
+float TDrawableGrid::ColumnStep(const TCanvas& canvas) const {
+    float sx = 100, sy = 100;
+    if (Parent) Parent->GetScale(sx, sy);
+    const float perUnit = Resolution.x * sx * 0.01f;
+    // Room for the widest label of the axis beside its tick.
+    const float span = Parent ? std::abs(Extent.x) : 0;
+    const int widest =
+        std::max(canvas.TextWidth(TickText(-ColumnZero)), canvas.TextWidth(TickText(span - ColumnZero)));
+    return Step(perUnit, std::max(kMinimumTickPixels, widest + 2 * kPadX + 8));
+}
+
+float TDrawableGrid::RowStep(const TCanvas& canvas) const {
+    float sx = 100, sy = 100;
+    if (Parent) Parent->GetScale(sx, sy);
+    return Step(Resolution.y * sy * 0.01f,
+                std::max(kMinimumTickPixels, canvas.TextHeight(QStringLiteral("0")) + 2 * kPadY + 8));
+}
 
 void TDrawableGrid::DrawShape(TCanvas& canvas) {
     if (!Parent || Dragging()) return;
@@ -55,10 +123,8 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
     Parent->GetExtent(Extent.x, Extent.y);
     float sx = 100, sy = 100;
     Parent->GetScale(sx, sy);
-    const float stepX = static_cast<float>(RoundHalfAway(Spacing * Resolution.x) * sx * 0.01);
-    const float stepY = static_cast<float>(RoundHalfAway(Spacing * Resolution.y) * sy * 0.01);
-    const int offX = TruncToInt(RoundHalfAway(OffsetX * Resolution.x) * 0.01 * sx);
-    const int offY = 0;
+    const double perX = Resolution.x * sx * 0.01;
+    const double perY = Resolution.y * sy * 0.01;
 
     gfx::TFont font;
     if (const auto* textRect = dynamic_cast<const TDrawableTextRect*>(Parent)) {
@@ -67,61 +133,115 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
     } else {
         font.Size = 8;
     }
-    font.Color = Colour;
+    font.Color = kLabelColour;
     canvas.Font = font;
-    canvas.Brush.Style = gfx::TBrushStyle::Clear;
 
     const TPoint o = GetDeviceOrigin();
     const TPoint e = GetDeviceExtent();
     const int w = e.X;
     const int h = e.Y;
-    // Labels get a one-pixel halo of black or white, whichever is further from the label colour, so
-    // that they read on every colour of the map below.
-    const TColor halo = Luminance(Colour) > 128 ? clBlack : clWhite;
-    auto label = [&canvas, halo, this](int x, int y, int value) {
-        const QString text = QString::number(value);
-        canvas.Font.Color = halo;
-        for (const TPoint d : {TPoint{-1, 0}, TPoint{1, 0}, TPoint{0, -1}, TPoint{0, 1}})
-            canvas.TextOut(x + d.X, y + d.Y, text);
-        canvas.Font.Color = Colour;
-        canvas.TextOut(x, y, text);
-    };
-    auto rowLabel = [&](int y) {
-        const int device = TruncToInt((y - o.Y - offY) * 100 / sy + LabelOffsetY * Resolution.y);
-        return RoundHalfAway(device / Resolution.y);
-    };
-    // The top row's labels start after the label of the top-left corner's row, never running into it.
-    const int cornerRight =
-        stepY > 0 && sx >= 80 ? o.X + 1 + canvas.TextWidth(QString::number(rowLabel(o.Y + offY))) + 3 : o.X;
-    // A spacing that rounds to no pixels would never end the loops; such a grid has no marks.
-    if (stepX > 0 && stepY > 0) {
-        for (int i = 0; i < w / stepX; ++i) {
-            for (int j = 0; j < h / stepY; ++j) {
-                const int x = o.X + offX + RoundHalfAway(i * stepX);
-                const int y = o.Y + offY + RoundHalfAway(j * stepY);
-                canvas.MoveTo(x - 2, y);
-                canvas.LineTo(x + 3, y);
-                canvas.MoveTo(x, y - 2);
-                canvas.LineTo(x, y + 3);
-                if (i == 0 && (sx >= 80 || j % 2 == 1)) label(o.X + 1, y + 3, rowLabel(y));
-                if (j == 0 && (sy >= 80 || i % 2 == 0) && x + 3 >= cornerRight) {
-                    const int device = TruncToInt((x - o.X - offX) * 100 / sx - 200);
-                    label(x + 3, y, RoundHalfAway(device / Resolution.x));
-                }
-            }
+    if (w <= 0 || h <= 0 || perX <= 0 || perY <= 0) return;
+    const float stepX = ColumnStep(canvas);
+    const float stepY = RowStep(canvas);
+    if (!(stepX > 0) || !(stepY > 0)) return;
+
+    // Tick places in device pixels with their values, columns counted from the column zero, rows from
+    // the top edge's value down or up the page.
+    const double zeroX = ColumnZero * perX;
+    std::vector<std::pair<int, double>> columns, rows;
+    for (long long k = static_cast<long long>(std::ceil(-zeroX / perX / stepX));; ++k) {
+        const double value = k * static_cast<double>(stepX);
+        const int x = o.X + RoundHalfAway(static_cast<float>(zeroX + value * perX));
+        if (x >= o.X + w) break;
+        columns.emplace_back(x, value);
+    }
+    const double top = LabelOffsetY;
+    const double bottom = RowsUpward ? top - h / perY : top + h / perY;
+    const double low = std::min(top, bottom), high = std::max(top, bottom);
+    for (long long k = static_cast<long long>(std::ceil(low / stepY)); k * static_cast<double>(stepY) <= high;
+         ++k) {
+        const double value = k * static_cast<double>(stepY);
+        const int y = o.Y + RoundHalfAway(static_cast<float>(std::abs(value - top) * perY));
+        if (y >= o.Y + h) continue;
+        rows.emplace_back(y, value);
+    }
+    std::sort(rows.begin(), rows.end());
+
+    // Labels first, so that the marks can keep out of their boxes: titles, then the rows down the left
+    // edge, then the columns along the top edge beside their ticks (on the tick's other side where the
+    // centre line would cross them).
+    TLabelLayout layout;
+    if (const auto* content = dynamic_cast<const TDrawableUserDefined*>(Parent)) {
+        const TPoint p = Parent->GetDeviceOrigin();
+        for (const TRect& r : content->TextAreas)
+            layout.Obstacles.push_back(
+                {p.X + r.Left - 1, p.Y + r.Top - 1, p.X + r.Right + 1, p.Y + r.Bottom + 1});
+    }
+    const int centreX = o.X + w / 2;
+    const TRect centreBand{centreX - kCentreBand, o.Y, centreX + kCentreBand + 1, o.Y + h};
+    if (ShowCentreLine) layout.Obstacles.push_back(centreBand);
+    const int lineHeight = canvas.TextHeight(QStringLiteral("0"));
+    const int firstRow = o.Y + 1 + kPadY;
+    if (!ColumnTitle.isEmpty()) {
+        const gfx::TSize t = canvas.TextExtent(ColumnTitle);
+        layout.Place(LabelBox(o.X + w - 2 - kPadX - t.cx, firstRow, t), ColumnTitle);
+    }
+    if (!RowTitle.isEmpty()) {
+        const gfx::TSize t = canvas.TextExtent(RowTitle);
+        layout.Place(LabelBox(o.X + 1 + kPadX, firstRow + lineHeight + 2 * kPadY + 1, t), RowTitle);
+    }
+    for (const auto& [y, value] : rows) {
+        const QString text = TickText(value);
+        const gfx::TSize t = canvas.TextExtent(text);
+        // The top row belongs to the columns' labels: a row tick there stays unlabelled rather than
+        // read as one of them.
+        if (y - t.cy / 2 < firstRow + lineHeight + kPadY) continue;
+        const int ty = std::min(y - t.cy / 2, o.Y + h - 1 - kPadY - t.cy);
+        layout.Place(LabelBox(o.X + 1 + kPadX, ty, t), text);
+    }
+    for (const auto& [x, value] : columns) {
+        const QString text = TickText(value);
+        const gfx::TSize t = canvas.TextExtent(text);
+        const TRect right = LabelBox(x + 3 + kPadX, firstRow, t);
+        const TRect left = LabelBox(x - 3 - kPadX - t.cx, firstRow, t);
+        const bool rightFits = right.Right <= o.X + w - 1;
+        if (!(rightFits && layout.Place(right, text)) && left.Left > o.X) layout.Place(left, text);
+    }
+
+    // The marks: a cross at every node, none under a label.
+    canvas.Brush.Style = gfx::TBrushStyle::Clear;
+    for (const auto& [x, cv] : columns) {
+        for (const auto& [y, rv] : rows) {
+            const TRect cross{x - 2, y - 2, x + 3, y + 3};
+            bool covered = false;
+            for (const TLabel& l : layout.Labels)
+                covered = covered || Overlap(cross, l.Box);
+            if (covered) continue;
+            canvas.MoveTo(x - 2, y);
+            canvas.LineTo(x + 3, y);
+            canvas.MoveTo(x, y - 2);
+            canvas.LineTo(x, y + 3);
         }
     }
     if (ShowCentreLine) {
-        // A one-pixel edge of black or white on either side keeps the line apart from a map colour
-        // that equals its own.
-        canvas.Pen.Color = Luminance(CentreLineColour) > 128 ? clBlack : clWhite;
+        // A one-pixel white edge on either side keeps the line apart from a map colour that equals its
+        // own.
+        canvas.Pen.Color = clWhite;
         canvas.Pen.Width = 5;
-        canvas.MoveTo(o.X + w / 2, o.Y);
-        canvas.LineTo(o.X + w / 2, o.Y + h);
+        canvas.MoveTo(centreX, o.Y);
+        canvas.LineTo(centreX, o.Y + h);
         canvas.Pen.Color = CentreLineColour;
         canvas.Pen.Width = 3;
-        canvas.MoveTo(o.X + w / 2, o.Y);
-        canvas.LineTo(o.X + w / 2, o.Y + h);
+        canvas.MoveTo(centreX, o.Y);
+        canvas.LineTo(centreX, o.Y + h);
+    }
+    // Each label once, dark on its own light box, so that it reads on every colour of the map.
+    for (const TLabel& l : layout.Labels) {
+        canvas.Brush.Style = gfx::TBrushStyle::Solid;
+        canvas.Brush.Color = kLabelBoxColour;
+        canvas.FillRect(l.Box);
+        canvas.Brush.Style = gfx::TBrushStyle::Clear;
+        canvas.TextOut(l.Box.Left + kPadX, l.Box.Top + kPadY, l.Text);
     }
 }
 

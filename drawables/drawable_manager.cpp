@@ -474,6 +474,9 @@ TDynamicDrawable* TDrawableManager::CreateDrawable(TDrawable* parent, int x, int
         return nullptr;
     }
     if (Mode == dmGasWell || Mode == dmHole || Mode == dmBox) created->SetViews(vwAll);
+    // A new frame or text box leaves the map under it in sight; the user may fill it afterwards.
+    if (Mode == dmRectangle || Mode == dmBox || Mode == dmTextBox)
+        created->SetBackStyle(gfx::TBrushStyle::Clear);
     TDynamicDrawable* d = Add(std::move(created));
     d->SetSelected(true);
     d->SetDeviceOrigin(x, y);

@@ -3,6 +3,8 @@
 #include "drawables/dynamic_drawable.h"
 #include "platform/gfx/bitmap.h"
 
+#include <vector>
+
 namespace ostrel {
 
 // Base of the result drawables: the subclass paints its content once into a cached picture, which is
@@ -20,6 +22,9 @@ public:
     virtual void DrawDirect(TCanvas& canvas);
 
     gfx::TBitmap& GetPicture() { return Picture; }
+    // Where the last drawing of the content put its texts, in picture pixels: what lies over the
+    // drawable (its grid) keeps its own texts off them.
+    std::vector<TRect> TextAreas;
     bool IsDirty() const { return Dirty; }
 
 protected:

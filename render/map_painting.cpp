@@ -70,7 +70,7 @@ gfx::TBrushStyle PatternStyle(int code) {
 }
 
 void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
-                   double b) {
+                   double b, std::vector<gfx::TRect>& texts) {
     const TOptionsData& o = *data.OptionsData;
     const float D = data.WorkingSeamData->SeamDepth;
     const float T = data.WorkingSeamData->SeamThickness;
@@ -123,7 +123,9 @@ void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, in
 
         canvas.Brush.Style = gfx::TBrushStyle::Clear;
         const int y = std::min(y1, y2);
-        canvas.TextOut(o.CoalSeamAlignment == 1 ? xa : xa + s, y, label);
+        const int x = o.CoalSeamAlignment == 1 ? xa : xa + s;
+        canvas.TextOut(x, y, label);
+        texts.push_back({x, y, x + text.cx, y + text.cy});
 
         previousY = y;
         previousHeight = text.cy;
@@ -132,7 +134,7 @@ void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, in
 }
 
 void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
-                          double b) {
+                          double b, std::vector<gfx::TRect>& texts) {
     const QString label = GetStringTableText(326, true);
     const gfx::TSize text = canvas.TextExtent(label);
     const int x =
@@ -140,6 +142,7 @@ void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind k
     const int y = kind == EMapKind::Roof ? h - text.cy : TruncToInt(1 * b);
     canvas.Brush.Style = gfx::TBrushStyle::Clear;
     canvas.TextOut(x, y, label);
+    texts.push_back({x, y, x + text.cx, y + text.cy});
 }
 
 void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b) {

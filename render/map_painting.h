@@ -111,13 +111,13 @@ gfx::TBrushStyle PatternStyle(int code);
 enum class EMapKind { Roof, Floor };
 
 // The project's coal seams across the map, each with a gap for its label; labels of seams too close
-// to the previous one step sideways.
+// to the previous one step sideways. Each label's rectangle is added to texts.
 void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
-                   double b);
+                   double b, std::vector<gfx::TRect>& texts);
 
-// Text 326 beside the working seam.
+// Text 326 beside the working seam; its rectangle is added to texts.
 void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
-                          double b);
+                          double b, std::vector<gfx::TRect>& texts);
 
 // The panel in plan: the two headings, those beyond the pillars, and a frame.
 void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b);

@@ -1,8 +1,13 @@
 #include "render/section_picture.h"
 
+#include "data/all_data.h"
+#include "data/string_table.h"
 #include "drawables/drawable_manager.h"
+#include "render/map_painting.h"
+#include "render/view_geometry.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageWriter>
@@ -12,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,20 +29,54 @@ namespace {
 // The pictures' pixels are those of the screen: 96 to the inch.
 constexpr int kPixelsPerInch = 96;
 
+// The title line in its band under the page, on white whatever lies above it.
+void PaintFooter(QPainter& painter, int w, int top, const QString& footer) {
+    painter.save();
+    painter.fillRect(QRect(0, top, w, kFooterHeight), Qt::white);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect line(6, top, std::max(1, w - 12), kFooterHeight);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(font).elidedText(footer, Qt::ElideRight, line.width()));
+    painter.restore();
+}
+
+// A picture is a page: white under the drawables, not the window's grey.
+void FillPage(TCanvas& canvas, gfx::TSize size) {
+    canvas.Brush.Color = clWhite;
+    canvas.Brush.Style = gfx::TBrushStyle::Solid;
+    canvas.FillRect({0, 0, size.cx, size.cy});
+}
+
 [[noreturn]] void Fail(const QString& fileName, const QString& reason) {
     throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(fileName, reason).toStdString());
 }
 
 } // namespace
 
-QImage PaintSectionPicture(TDrawableManager& manager, gfx::TSize size) {
-    QImage picture(std::max(size.cx, 1), std::max(size.cy, 1), QImage::Format_RGB32);
+QImage PaintSectionPicture(TDrawableManager& manager, gfx::TSize size, int scale) {
+    const int w = std::max(size.cx, 1);
+    const int h = std::max(size.cy, 1);
+    if (scale > 1) {
+        // Every drawable draws itself at the larger size, so that texts and lines stay sharp.
+        QImage picture(w * scale, h * scale, QImage::Format_RGB32);
+        if (picture.isNull()) return picture;
+        QPainter painter(&picture);
+        painter.scale(scale, scale);
+        PaintSectionOnPainter(manager, painter, {w, h});
+        painter.end();
+        return picture;
+    }
+    QImage picture(w, h, QImage::Format_RGB32);
     if (picture.isNull()) return picture; // too large to allocate: the caller reports it
     TCanvas canvas(&picture);
     TCanvas* previous = manager.GetCanvas();
     manager.SetCanvas(&canvas);
     manager.SetScrollBars(nullptr, nullptr);
-    manager.PaintAll(true);
+    FillPage(canvas, {w, h});
+    manager.PaintAll(false);
     canvas.Flush();
     manager.SetCanvas(previous);
     return picture;
@@ -49,7 +89,8 @@ void PaintSectionOnPainter(TDrawableManager& manager, QPainter& painter, gfx::TS
         TCanvas* previous = manager.GetCanvas();
         manager.SetCanvas(&canvas);
         manager.SetScrollBars(nullptr, nullptr);
-        manager.PaintAll(true);
+        FillPage(canvas, {std::max(size.cx, 1), std::max(size.cy, 1)});
+        manager.PaintAll(false);
         manager.SetCanvas(previous);
     }
     painter.restore();
@@ -64,17 +105,28 @@ std::optional<TPictureFormat> PictureFormatOf(const QString& fileName) {
 }
 
 QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictureFormat format,
-                              const QString& title) {
+                              const QString& title, const QString& footer, int scale) {
     const int w = std::max(size.cx, 1);
-    const int h = std::max(size.cy, 1);
+    const int page = std::max(size.cy, 1);
+    const int h = page + (footer.isEmpty() ? 0 : kFooterHeight);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
     case TPictureFormat::Png: {
         QImageWriter writer(&buffer, "png");
-        if (!writer.write(PaintSectionPicture(manager, {w, h})))
-            throw std::runtime_error(writer.errorString().toStdString());
+        QImage picture = PaintSectionPicture(manager, {w, page}, scale);
+        if (!footer.isEmpty() && !picture.isNull()) {
+            QImage whole(w * scale, h * scale, QImage::Format_RGB32);
+            if (whole.isNull()) throw std::runtime_error("the picture is too large");
+            QPainter painter(&whole);
+            painter.drawImage(0, 0, picture);
+            painter.scale(scale, scale);
+            PaintFooter(painter, w, page, footer);
+            painter.end();
+            picture = whole;
+        }
+        if (!writer.write(picture)) throw std::runtime_error(writer.errorString().toStdString());
         break;
     }
     case TPictureFormat::Svg: {
@@ -85,7 +137,8 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
         svg.setResolution(kPixelsPerInch);
         svg.setTitle(title);
         QPainter painter(&svg);
-        PaintSectionOnPainter(manager, painter, {w, h});
+        PaintSectionOnPainter(manager, painter, {w, page});
+        if (!footer.isEmpty()) PaintFooter(painter, w, page, footer);
         painter.end();
         break;
     }
@@ -99,7 +152,10 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
                                   QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
-        PaintSectionOnPainter(manager, painter, {w, h});
+        // The cell maps go in as they are, never as a JPEG that blurs the classes into many colours.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        PaintSectionOnPainter(manager, painter, {w, page});
+        if (!footer.isEmpty()) PaintFooter(painter, w, page, footer);
         painter.end();
         break;
     }
@@ -108,12 +164,12 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
 }
 
 void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QString& fileName,
-                        const QString& title) {
+                        const QString& title, const QString& footer, int scale) {
     const std::optional<TPictureFormat> format = PictureFormatOf(fileName);
     if (!format) Fail(fileName, QStringLiteral("the name must end in .png, .svg or .pdf"));
     QByteArray bytes;
     try {
-        bytes = SectionPictureData(manager, size, *format, title);
+        bytes = SectionPictureData(manager, size, *format, title, footer, scale);
     } catch (const std::runtime_error& e) {
         Fail(fileName, QString::fromStdString(e.what()));
     }
@@ -121,6 +177,23 @@ void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QStrin
     if (!out.open(QIODevice::WriteOnly)) Fail(fileName, out.errorString());
     if (out.write(bytes) != bytes.size()) Fail(fileName, out.errorString());
     if (!out.commit()) Fail(fileName, out.errorString());
+}
+
+QString PictureFooter(const TAllData& data) {
+    QDate date = QDate::currentDate();
+    bool set = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&set);
+    if (set) date = QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::utc()).date();
+    const int model = data.CalculationSetData->ModelOption;
+    std::vector<FormatArg> args;
+    for (const QString& part :
+         {data.ProjectData->ProjectName, data.LongwallData->PanelName,
+          GetStringTableText(model == 1   ? 308
+                             : model == 3 ? 6311
+                                          : 6310),
+          SectionDistanceText(data), QStringLiteral(OSTREL_VERSION), date.toString(Qt::ISODate)})
+        args.emplace_back(part.toStdString());
+    return FormatText(6313, args);
 }
 
 QString PictureCaption(const QString& projectName, const QString& sectionDescription) {
@@ -147,6 +220,7 @@ void PrintSectionPage(TDrawableManager& manager, gfx::TSize size, QPainter& pain
     const double left = page.left() + (page.width() - w * scale) / 2.0;
 
     painter.save();
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.translate(left, page.top());
     painter.scale(scale, scale);
     PaintSectionOnPainter(manager, painter, {w, h});

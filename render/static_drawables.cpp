@@ -25,8 +25,12 @@ bool TStaticDrawables::IsFloor() const {
 }
 
 QString TStaticDrawables::SectionDescription() const {
+    // The heading names the roof model's variant, so that a printed section tells medium from large.
+    const int model = AllData.CalculationSetData->ModelOption;
     return SectionDistanceText(AllData) + QStringLiteral("\r\n") +
-           GetStringTableText(AllData.CalculationSetData->ModelOption == 1 ? 308 : 309);
+           GetStringTableText(model == 1   ? 308
+                              : model == 3 ? 6311
+                                           : 6310);
 }
 
 void TStaticDrawables::Repaint(TDynamicDrawable* d, bool erase) {
@@ -103,6 +107,27 @@ void TStaticDrawables::ApplyUnitResolution() {
     const float r = UnitResolution(AllData.OptionsData->Units);
     for (TDynamicDrawable* d : Manager.GetDrawables())
         d->SetResolution(r, r);
+    LabelGrids();
+}
+
+void TStaticDrawables::LabelGrids() {
+    // Round steps in the shown unit; the grid takes the smallest whose labels keep apart.
+    const bool imperial = IsImperialUnits(AllData.OptionsData->Units);
+    const std::vector<float> steps = imperial ? std::vector<float>{25, 50, 100, 250, 500, 1000, 2500}
+                                              : std::vector<float>{5, 10, 20, 50, 100, 200, 500, 1000};
+    const int unit = imperial ? 1 : 0;
+    const QString distance = GetStringTableText(6304 + unit);
+    if (VerticalGrid) {
+        VerticalGrid->SetTickSteps(steps);
+        VerticalGrid->SetAxisTitles(distance, GetStringTableText((IsFloor() ? 6302 : 6300) + unit));
+    }
+    if (HorizontalGrid) {
+        HorizontalGrid->SetTickSteps(steps);
+        HorizontalGrid->SetAxisTitles(distance, GetStringTableText(6306 + unit));
+    }
+    // The caption follows a change of units; a text the user wrote stays.
+    if (SonicVelocityCaption && SonicVelocityCaption->GetText() == GetStringTableText(6308 + 1 - unit))
+        SonicVelocityCaption->SetText(GetStringTableText(6308 + unit));
 }
 
 void TStaticDrawables::ZoomSections(int percent, bool fit, bool horizontalPage) {

@@ -132,6 +132,7 @@ private:
     TDrawableGrid* CreateGrid(int views, float labelOffsetY);
     void Prepare(TDynamicDrawable& d, int views, int zOrder, int propertyPages);
     void SyncGrids();
+    void LabelGrids();
     void FitLegend();
     void Repaint(TDynamicDrawable* d, bool erase);
     void Refresh(TDrawableUserDefined* d, bool repaint);

@@ -25,6 +25,8 @@ namespace {
 constexpr TColor kGridColour = 0x00A4A0A0;
 // Metres between the plan's grid marks.
 constexpr float kPlanGridSpacing = 50;
+// Metres from the map's left edge to the panel's edge: the heading and 50 m beyond it.
+constexpr float kPanelEdgeX = 55;
 // Property-dialog page masks.
 constexpr int kTabText = 10;
 constexpr int kTabFormat = 2;
@@ -81,6 +83,8 @@ TDrawableGrid* TStaticDrawables::CreateGrid(int views, float labelOffsetY) {
     auto grid = std::make_unique<TDrawableGrid>(&Manager, Map, GetStringTableText(323));
     grid->SetSpacing(10);
     grid->SetOffset(5, labelOffsetY);
+    // The columns count from the panel's edge, where the result cells do.
+    grid->SetColumnZero(kPanelEdgeX);
     grid->SetColour(kGridColour);
     grid->SetPlaced(true);
     Prepare(*grid, views, 1, kTabFormat);
@@ -163,8 +167,10 @@ void TStaticDrawables::CreateSonicVelocity(TCreated& created, const TSectionSize
         Refresh(SonicVelocityPlot, repaint);
     }
     if (!SonicVelocityCaption)
-        SonicVelocityCaption = CreateTextBox(327, GetStringTableText(312), 8, false, vwVertical,
-                                             sizes.CaptionWidth, sizes.CaptionHeight);
+        // Its title with the unit of the scale.
+        SonicVelocityCaption =
+            CreateTextBox(327, GetStringTableText(IsImperialUnits(AllData.OptionsData->Units) ? 6309 : 6308),
+                          8, false, vwVertical, sizes.CaptionWidth, sizes.CaptionHeight);
 }
 
 void TStaticDrawables::CreateLoad(TCreated& created, bool repaint) {
@@ -203,9 +209,11 @@ void TStaticDrawables::CreateMap(TCreated& created, bool repaint) {
         map = std::make_unique<TStaticRoofMap>(&AllData, &Manager, nullptr, GetStringTableText(315));
     Map = AddStatic(std::move(map), false, false, vwHorizontal | vwVertical, -1, kTabMap);
     created.Map = true;
-    const float labelOffset = IsFloor() ? AllData.WorkingSeamData->SeamThickness
-                                        : -static_cast<float>(AllData.CalculationSetData->Resolution);
+    // Rows read the height above the working seam's roof (the roof map's bottom edge) or the depth below
+    // its floor (the floor map's top edge).
+    const float labelOffset = IsFloor() ? 0.0f : static_cast<float>(AllData.CalculationSetData->Resolution);
     VerticalGrid = CreateGrid(vwVertical, labelOffset);
+    VerticalGrid->SetRowsUpward(!IsFloor());
     // The plan's rows read metres behind the face, every 50 m (the plan is drawn at a fifth).
     HorizontalGrid = CreateGrid(vwHorizontal, -kPlanFaceY);
     HorizontalGrid->SetSpacing(kPlanGridSpacing);

@@ -23,6 +23,8 @@ namespace {
 
 // Pixels above and below the legend in its row.
 constexpr int kLegendMargin = 4;
+// Pixels between the sonic-velocity plot and its caption.
+constexpr int kCaptionGap = 2;
 
 TPoint O(const TDrawable* d) {
     return d->GetDeviceOrigin();
@@ -117,11 +119,11 @@ void TStaticDrawables::LayOutSonicVelocity(TPlacement& p) {
     if (!p.Due(p.Created.Plot)) return;
     float zx = 100, zy = 100;
     SonicVelocityPlot->GetScale(zx, zy);
-    const int profile = RoundHalfAway(
-        static_cast<float>(AllData.CalculationSetData->Resolution * kMetricResolution * zy / 100));
+    const int profile =
+        RoundHalfAway(static_cast<float>(SectionSizes(AllData).MapHeight * kMetricResolution * zy / 100));
     SonicVelocityPlot->SetDeviceExtent(E(SonicVelocityPlot).X, profile + TStaticSonicVelocity::kScaleHeight);
     p.At(SonicVelocityPlot, 0, O(Map).Y - TStaticSonicVelocity::kScaleHeight);
-    p.At(SonicVelocityCaption, 0, O(SonicVelocityPlot).Y + E(SonicVelocityPlot).Y);
+    p.At(SonicVelocityCaption, 0, O(SonicVelocityPlot).Y + E(SonicVelocityPlot).Y + kCaptionGap);
 }
 
 } // namespace ostrel

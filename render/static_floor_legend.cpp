@@ -2,8 +2,11 @@
 
 #include "data/all_data.h"
 #include "data/string_table.h"
+#include "platform/gfx/bitmap.h"
 #include "render/static_roof_legend.h"
 #include "render/view_geometry.h"
+
+#include <algorithm>
 
 namespace ostrel {
 
@@ -18,15 +21,22 @@ TStaticFloorLegend::~TStaticFloorLegend() = default;
 namespace {
 
 constexpr int kUnitNoteX = 420;
+constexpr int kMinedNoteX = 117;
 
 } // namespace
+
+int TStaticFloorLegend::SamplesShift() const {
+    gfx::TBitmap measure(1, 1);
+    measure.Canvas().Font = Font;
+    return std::max(0, kMinedNoteX + measure.Canvas().TextWidth(GetStringTableText(6344)) + 3 - 160);
+}
 
 void TStaticFloorLegend::FitToTexts() {
     const bool imperial = IsImperialUnits(AllData->OptionsData->Units);
     std::vector<TPlacedText> texts;
     for (int i = 0; i < 10; ++i)
         texts.push_back({105 + 84 * (i < 5 ? i : i - 5), GetStringTableText((imperial ? 442 : 427) + i)});
-    texts.push_back({kUnitNoteX, GetStringTableText(imperial ? 440 : 439)});
+    texts.push_back({kUnitNoteX + SamplesShift(), GetStringTableText(imperial ? 440 : 439)});
     // The floor legend is drawn at 100 % whatever its zoom.
     FitLegendWidth(*this, TextsRight(Font, texts), 100);
 }
@@ -66,23 +76,27 @@ void TStaticFloorLegend::DrawContent(TCanvas& canvas) {
         canvas.TextOut(105 + 84 * column, y, GetStringTableText((imperial ? 442 : 427) + i));
     }
 
+    // The seam samples narrower than before, the mined one named beside it; a longer name moves the
+    // samples after it.
     canvas.TextOut(5, 65, GetStringTableText(424));
-    DrawSeamSample(canvas, {85, 65, 106, 80}, o.CoalSeamColour, o.CoalSeamPattern);
-    DrawSeamSample(canvas, {111, 65, 132, 80}, o.CoalSeamColour, o.MinedCoalSeamPattern);
+    DrawSeamSample(canvas, {85, 65, 98, 80}, o.CoalSeamColour, o.CoalSeamPattern);
+    DrawSeamSample(canvas, {101, 65, 114, 80}, o.CoalSeamColour, o.MinedCoalSeamPattern);
+    canvas.Brush.Color = brush;
+    canvas.TextOut(kMinedNoteX, 65, GetStringTableText(6344));
+    const int s = SamplesShift();
+
+    canvas.TextOut(160 + s, 65, GetStringTableText(437));
+    DrawQuarterSample(canvas, 215 + s, 65, o.ShearColour);
+    canvas.Brush.Color = brush;
+    canvas.TextOut(255 + s, 65, GetStringTableText(410));
+    DrawQuarterSample(canvas, 300 + s, 65, o.GasColour);
     canvas.Brush.Color = brush;
 
-    canvas.TextOut(160, 65, GetStringTableText(437));
-    DrawQuarterSample(canvas, 215, 65, o.ShearColour);
-    canvas.Brush.Color = brush;
-    canvas.TextOut(255, 65, GetStringTableText(410));
-    DrawQuarterSample(canvas, 300, 65, o.GasColour);
-    canvas.Brush.Color = brush;
-
-    canvas.TextOut(340, 65, GetStringTableText(438));
+    canvas.TextOut(340 + s, 65, GetStringTableText(438));
     canvas.Brush.Color = clBtnFace;
-    canvas.FillRect({385, 65, 400, 80});
+    canvas.FillRect({385 + s, 65, 400 + s, 80});
     canvas.Pen.Color = o.GoafLoadColour;
-    for (int x = 386; x <= 398; x += 4) {
+    for (int x = 386 + s; x <= 398 + s; x += 4) {
         canvas.MoveTo(x, 65);
         canvas.LineTo(x, 80);
     }
@@ -90,7 +104,7 @@ void TStaticFloorLegend::DrawContent(TCanvas& canvas) {
     canvas.Brush.Color = brush;
 
     // In the samples' row after the load sample: the legend is 91 pixels high.
-    canvas.TextOut(kUnitNoteX, 65, GetStringTableText(imperial ? 440 : 439));
+    canvas.TextOut(kUnitNoteX + s, 65, GetStringTableText(imperial ? 440 : 439));
 
     canvas.Brush.Color = Colour;
     canvas.FrameRect({0, 0, w, h});

@@ -16,6 +16,10 @@ public:
     void FitToTexts();
 
     TAllData* AllData; // not owned
+
+private:
+    // How far a long name of the mined seam moves the samples after it (0 in English).
+    int SamplesShift() const;
 };
 
 } // namespace ostrel

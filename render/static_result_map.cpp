@@ -57,6 +57,7 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
     const int h = Picture.Height();
     const double a = ResultScale(Scale.x);
     const double b = ResultScale(Scale.y);
+    TextAreas.clear();
     canvas.Brush.Color = Background();
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
     if (CurrentView() != vwVertical) {
@@ -80,9 +81,9 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
     } else {
         DrawCells(canvas, w, h, a, b);
     }
-    DrawCoalSeams(canvas, *AllData, Kind(), w, h, a, b);
+    DrawCoalSeams(canvas, *AllData, Kind(), w, h, a, b, TextAreas);
     // The floor's working seam is labelled by the load plot: the seam lies above that map.
-    if (Kind() == EMapKind::Roof) DrawWorkingSeamLabel(canvas, *AllData, Kind(), w, h, a, b);
+    if (Kind() == EMapKind::Roof) DrawWorkingSeamLabel(canvas, *AllData, Kind(), w, h, a, b, TextAreas);
 }
 
 bool TStaticResultMap::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {

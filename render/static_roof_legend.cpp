@@ -69,8 +69,26 @@ void TStaticRoofLegend::FitToTexts() {
         texts.push_back({X(118.75 + 75 * i), GetStringTableText(412 + i)});
     }
     texts.push_back({X(118.75 + 75 * 5), GetStringTableText(423)});
-    texts.push_back({X(170), GetStringTableText(IsImperialUnits(AllData->OptionsData->Units) ? 440 : 439)});
+    texts.push_back({X(118.75 + 75 * 5), GetStringTableText(CurveFitNote())});
+    texts.push_back(
+        {UnitNoteX(), GetStringTableText(IsImperialUnits(AllData->OptionsData->Units) ? 440 : 439)});
     FitLegendWidth(*this, TextsRight(Font, texts), zx);
+}
+
+int TStaticRoofLegend::CurveFitNote() const {
+    // The medium model draws the fitted boundary as a line, the large one fills the block band.
+    return AllData->CalculationSetData->ModelOption == 2 ? 6342 : 6343;
+}
+
+int TStaticRoofLegend::MinedNoteX() const {
+    return TruncToInt(146 * Scale.x / 100);
+}
+
+int TStaticRoofLegend::UnitNoteX() const {
+    gfx::TBitmap measure(1, 1);
+    measure.Canvas().Font = Font;
+    const int afterNote = MinedNoteX() + measure.Canvas().TextWidth(GetStringTableText(6344)) + 12;
+    return std::max(TruncToInt(170 * Scale.x / 100), afterNote);
 }
 
 void TStaticRoofLegend::DrawContent(TCanvas& canvas) {
@@ -107,12 +125,15 @@ void TStaticRoofLegend::DrawContent(TCanvas& canvas) {
             canvas.TextOut(x, Y(37), GetStringTableText(412 + i));
         } else {
             canvas.TextOut(x, Y(10), GetStringTableText(423));
+            canvas.TextOut(x, Y(37), GetStringTableText(CurveFitNote()));
         }
     }
 
-    // Coal seams: the samples start at the first colour column, the unit note follows them.
+    // Coal seams: the samples start at the first colour column, the mined one is named, the unit note
+    // follows them.
     canvas.TextOut(X(5), Y(64), GetStringTableText(424));
-    canvas.TextOut(X(170), Y(64), GetStringTableText(IsImperialUnits(o.Units) ? 440 : 439));
+    canvas.TextOut(MinedNoteX(), Y(64), GetStringTableText(6344));
+    canvas.TextOut(UnitNoteX(), Y(64), GetStringTableText(IsImperialUnits(o.Units) ? 440 : 439));
     DrawSeamSample(canvas, {X(95), Y(64), X(116), Y(79)}, o.CoalSeamColour, o.CoalSeamPattern);
     DrawSeamSample(canvas, {X(121), Y(64), X(142), Y(79)}, o.CoalSeamColour, o.MinedCoalSeamPattern);
 

@@ -9,7 +9,7 @@ namespace ostrel {
 class TAllData;
 
 // Colour scale of the roof map: the five relaxation classes with their ranges, the curve-fit colour
-// and the coal seam samples. Scales with its zoom.
+// with what it marks, and the coal seam samples with the mined one named. Scales with its zoom.
 class TStaticRoofLegend : public TDrawableTextRect {
 public:
     TStaticRoofLegend(TAllData* allData, TDrawableManager* manager, TDrawable* parent, const QString& name);
@@ -19,6 +19,11 @@ public:
     void FitToTexts();
 
     TAllData* AllData; // not owned
+
+private:
+    int CurveFitNote() const; // the text that says what the curve-fit colour marks in this model
+    int MinedNoteX() const;
+    int UnitNoteX() const;
 };
 
 // Geometry both legends are created with.

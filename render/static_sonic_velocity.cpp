@@ -30,6 +30,26 @@ int TStaticSonicVelocity::BarEnd(int sv, int w, float zx) {
     return TruncToInt(((v - 2000) / 100 * (w - 2) / 35) * zx * 0.01);
 }
 
+int TStaticSonicVelocity::ScaleX(double sv, int w, float zx) {
+    return TruncToInt((sv - 2000) / 100 * (w - 2) / 35 * zx * 0.01);
+}
+
+const std::vector<int>& TStaticSonicVelocity::ScaleMarks(bool imperial) {
+    // Round values of the shown unit that fall inside the bars' range of 2000 to 5500 m/s.
+    static const std::vector<int> metric{3000, 4000, 5000};
+    static const std::vector<int> transit{120, 90, 70};
+    return imperial ? transit : metric;
+}
+
+namespace {
+
+// The velocity (m/s) of a mark of the scale.
+double MarkVelocity(int mark, bool imperial) {
+    return imperial ? kSonicReciprocal / mark : mark;
+}
+
+} // namespace
+
 void TStaticSonicVelocity::DrawContent(TCanvas& canvas) {
     const TOptionsData& o = *AllData->OptionsData;
     const int w = Picture.Width();
@@ -40,7 +60,8 @@ void TStaticSonicVelocity::DrawContent(TCanvas& canvas) {
     canvas.FillRect({0, 0, w, h});
 
     const std::vector<TCalculatedSVDataItem>& rows = AllData->CalculatedSVData->Items;
-    const int R = AllData->CalculationSetData->Resolution;
+    // The rows that lie beside the map, one per metre from its top edge.
+    const int R = static_cast<int>(SectionSizes(*AllData).MapHeight);
     const int top = kScaleHeight;
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
     for (int i = 0; i < R && i < static_cast<int>(rows.size()); ++i) {
@@ -51,8 +72,9 @@ void TStaticSonicVelocity::DrawContent(TCanvas& canvas) {
 
     canvas.Pen.Style = gfx::TPenStyle::Dash;
     canvas.Brush.Style = gfx::TBrushStyle::Clear;
-    for (const int k : {10, 20, 30}) {
-        const int x = k * w / 35;
+    const bool imperial = IsImperialUnits(o.Units);
+    for (const int mark : ScaleMarks(imperial)) {
+        const int x = ScaleX(MarkVelocity(mark, imperial), w, Scale.x);
         canvas.MoveTo(x, top - 3);
         canvas.LineTo(x, top + TruncToInt(R * b));
     }
@@ -64,22 +86,22 @@ void TStaticSonicVelocity::DrawContent(TCanvas& canvas) {
 }
 
 void TStaticSonicVelocity::DrawScale(TCanvas& canvas, int w) {
-    // The reference lines' velocities in two staggered rows (the plot is narrow), a line under them.
+    // The reference lines' values in the shown unit in one row, each centred over its line, a line
+    // under them; the title with the unit is the caption below the plot.
     canvas.Pen.Style = gfx::TPenStyle::Solid;
     canvas.MoveTo(1, kScaleHeight - 3);
     canvas.LineTo(w - 1, kScaleHeight - 3);
     gfx::TFont font;
-    font.Size = 6;
+    font.Size = 7;
     font.Color = Colour;
     canvas.Font = font;
-    struct TMark {
-        int Line, Row;
-    };
-    for (const TMark m : {TMark{10, 0}, TMark{20, 1}, TMark{30, 0}}) {
-        const QString text = QString::number(2000 + m.Line * 100);
+    const bool imperial = IsImperialUnits(AllData->OptionsData->Units);
+    for (const int mark : ScaleMarks(imperial)) {
+        const QString text = QString::number(mark);
         const int width = canvas.TextWidth(text);
-        const int x = std::clamp(m.Line * w / 35 - width / 2, 1, std::max(1, w - 1 - width));
-        canvas.TextOut(x, m.Row * 7, text);
+        const int x = std::clamp(ScaleX(MarkVelocity(mark, imperial), w, Scale.x) - width / 2, 2,
+                                 std::max(2, w - 2 - width));
+        canvas.TextOut(x, 1, text);
     }
 }
 

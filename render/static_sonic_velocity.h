@@ -2,6 +2,8 @@
 
 #include "drawables/drawable_user_defined.h"
 
+#include <vector>
+
 namespace ostrel {
 
 class TAllData;
@@ -23,9 +25,13 @@ public:
     QString Readout(int mx, int my) const;
     // Length in pixels of the bar of a sonic velocity for a plot w pixels wide.
     static int BarEnd(int sonicVelocity, int w, float zx);
+    // Where the scale marks a sonic velocity (m/s) in a plot w pixels wide.
+    static int ScaleX(double sonicVelocity, int w, float zx);
     // Pixels above the profile that hold the velocity scale; the profile's first metre lies below
     // them, level with the map's top edge.
-    static constexpr int kScaleHeight = 18;
+    static constexpr int kScaleHeight = 14;
+    // The scale's marks in the shown unit: velocities in m/s, or transit times in µs/ft.
+    static const std::vector<int>& ScaleMarks(bool imperial);
 
     TAllData* AllData; // not owned
 

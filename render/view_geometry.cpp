@@ -22,12 +22,13 @@ TSectionSizes SectionSizes(const TAllData& data) {
     // Both pages draw one panel: 55 m beside it on either side (the 5 m heading and 50 m beyond), so
     // that the ribs and the centre line lie at the same places on the roof and the floor pages.
     s.TitleWidth = FrameWidth(W);
-    s.SonicVelocityHeight = R;
     s.LoadWidth = FrameWidth(W);
     s.HeadingsWidth = FrameWidth(W);
     s.HeadingsHeight = data.WorkingSeamData->SeamThickness;
     s.MapWidth = FrameWidth(W);
     s.MapHeight = floor ? 100.0f : R;
+    // The profile is shown where the map shows its strata, no further.
+    s.SonicVelocityHeight = s.MapHeight;
     s.MapLength = static_cast<float>((L + 205) * 0.2);
     return s;
 }
@@ -42,9 +43,12 @@ int FitZoomPercent(gfx::TSize viewport, int captionWidth, gfx::TSize mapExtent) 
 
 TPaintAreaSizes PaintAreaSizes(const gfx::TRect& verticalBounds, const gfx::TRect& horizontalBounds,
                                gfx::TSize verticalViewport, gfx::TSize horizontalViewport) {
-    // The bounds start near the page's top-left corner; the area reaches their far edges.
+    // The area reaches the bounds' far edges, wherever they start: the plan's title starts beside the
+    // sonic-velocity plot of the other page, and an area only as wide as the bounds would cut its right
+    // border off.
     auto area = [](const gfx::TRect& bounds, gfx::TSize viewport) {
-        return gfx::TSize{std::max(bounds.Width(), viewport.cx), std::max(bounds.Height(), viewport.cy)};
+        return gfx::TSize{std::max({bounds.Right, bounds.Width(), viewport.cx}),
+                          std::max({bounds.Bottom, bounds.Height(), viewport.cy})};
     };
     return {area(verticalBounds, verticalViewport), area(horizontalBounds, horizontalViewport)};
 }

@@ -41,12 +41,12 @@ struct TSectionSizes {
     float TitleHeight = 13.68f;
     float ProjectLabelWidth = 60;
     float ProjectLabelHeight = 12;
-    float SectionLabelWidth = 48;
+    float SectionLabelWidth = 72; // the longest model's name on one line
     float SectionLabelHeight = 12;
-    float CaptionWidth = 12;
+    float CaptionWidth = 30;
     float CaptionHeight = 7.2f;
-    float SonicVelocityWidth = 12;
-    float SonicVelocityHeight = 0; // R
+    float SonicVelocityWidth = 30; // room for its scale's labels side by side
+    float SonicVelocityHeight = 0; // as high as the map
     float LoadWidth = 0;
     float LoadHeight = 6.25f;
     float HeadingsWidth = 0;

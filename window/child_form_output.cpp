@@ -84,13 +84,14 @@ void TChildForm::CopyToClipboard() {
 void TChildForm::SavePictureAs() {
     if (!HasSection()) return;
     TPageRestore restore(*this);
-    SaveSectionPictureAs(this, *DrawableManager, PageSize(), PictureTitle(), QString());
+    SaveSectionPictureAs(this, *DrawableManager, PageSize(), PictureTitle(), QString(),
+                         PictureFooter(*AllData));
 }
 
 void TChildForm::PrintPicture() {
     if (!HasSection()) return;
     TPageRestore restore(*this);
-    PrintSectionWithPreview(this, *DrawableManager, PageSize(), PictureTitle());
+    PrintSectionWithPreview(this, *DrawableManager, PageSize(), PictureFooter(*AllData));
 }
 
 void TChildForm::ExportCsv() {

@@ -3,9 +3,13 @@
 #include "dialogs/options_form/option_lists.h"
 #include "dialogs/options_form/options_form.h"
 
+#include "common/ordered_scales.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <cstring>
 
 namespace ostrel {
 
@@ -43,11 +47,32 @@ QWidget* TOptionsForm::CreateMapColoursPage() {
     layout->addWidget(stress, 1);
 
     HiDefColoursCheck = new TDBCheckBox(page);
+    OrderedScalesBtn = new QPushButton(page);
+    connect(OrderedScalesBtn, &QPushButton::clicked, this, &TOptionsForm::UseOrderedScales);
     auto* outer = new QWidget;
     auto* v = new QVBoxLayout(outer);
     v->addWidget(page, 1);
-    v->addWidget(HiDefColoursCheck);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(HiDefColoursCheck, 1);
+    bottom->addWidget(OrderedScalesBtn);
+    v->addLayout(bottom);
     return outer;
+}
+
+void TOptionsForm::UseOrderedScales() {
+    static const char* const relaxation[] = {"No Relaxation Colour", "Low Relaxation Colour",
+                                             "Medium Relaxation Colour", "High Relaxation Colour",
+                                             "Full Relaxation Colour"};
+    const auto select = [this](const char* field, TColor colour) {
+        for (const TColourList& list : ColourLists)
+            if (std::strcmp(list.Field, field) == 0) list.Combo->SelectColour(colour);
+    };
+    for (int i = 0; i < 5; ++i)
+        select(relaxation[i], kOrderedRelaxationColours[i]);
+    select("Curve Fit Colour", kOrderedCurveFitColour);
+    for (int i = 0; i < 10; ++i)
+        select(QStringLiteral("Stress %1 Colour").arg(5 * i).toLatin1().constData(),
+               kOrderedStressColours[i]);
 }
 
 } // namespace ostrel

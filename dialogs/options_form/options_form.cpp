@@ -94,6 +94,8 @@ void TOptionsForm::FormCreate() {
     OkBtn->setText(Text(901));
     CancelBtn->setText(Text(902));
     HiDefColoursCheck->setText(Text(1723));
+    OrderedScalesBtn->setText(Text(6340));
+    OrderedScalesBtn->setToolTip(Text(6341));
     ShowSVCheck->setText(Text(1740));
     ShowUCSCheck->setText(Text(1741));
     ShowExtraHdgCheck->setText(Text(1745));

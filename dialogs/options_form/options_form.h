@@ -60,6 +60,8 @@ public:
     TPatternCombo* MinedPatternCombo;
     TAlignmentCombo* CoalAlignmentCombo;
     ui::TDBCheckBox* HiDefColoursCheck;
+    // Fills the relaxation, curve fit and stress lists with the ordered scales of a new project.
+    QPushButton* OrderedScalesBtn;
     ui::TDBRadioGroup* UnitsRadio;
     ui::TDBCheckBox* ShowSVCheck;
     ui::TDBCheckBox* ShowUCSCheck;
@@ -81,6 +83,7 @@ public:
     // Reads the lists of sets and formulae again and stands them on the project's choices (on
     // showing and whenever the dialog is activated, since another program may have changed them).
     void RereadChoices();
+    void UseOrderedScales();
 
 protected:
     void accept() override;

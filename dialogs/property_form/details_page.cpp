@@ -43,6 +43,16 @@ void TPropertyForm::LoadDetails(TDynamicDrawable& d) {
     TWorldGeometry g;
     d.GetRelativeWorld(g);
     const TBoreholeDetails details = GetBoreholeDetails(g, d.ReferenceDepth);
+    // The figures are in the drawable's own unit, which its resolution tells: 4 pixels per metre, or
+    // about 1.22 per foot.
+    float rx = 0, ry = 0;
+    d.GetResolution(rx, ry);
+    const bool feet = rx < 2.0f;
+    LengthHdgLbl->setText(GetStringTableText(feet ? 6349 : 6348));
+    InclinationHdgLbl->setText(GetStringTableText(6350));
+    DeviationHdgLbl->setText(GetStringTableText(6351));
+    SurfaceHdgLbl->setText(GetStringTableText(feet ? 6353 : 6352));
+    SeamHdgLbl->setText(GetStringTableText(feet ? 6355 : 6354));
     LengthLbl->setText(NumberText(details.Length));
     InclinationLbl->setText(NumberText(details.Inclination));
     LoadedDeviation = NumberText(details.Deviation);

@@ -7,8 +7,12 @@
 #include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include <vector>
 
@@ -145,6 +149,70 @@ QString Printable(const QString& text) {
     for (QChar c : text)
         if (c.unicode() >= 0x20) result.append(c);
     return result;
+}
+
+bool IsHatch(TBrushStyle style) {
+    return style != TBrushStyle::Solid && style != TBrushStyle::Clear;
+}
+
+// The pieces of the line p + t d that lie inside the polygon (even-odd), as pairs of parameters.
+std::vector<std::pair<double, double>> InsideSpans(const QPolygonF& area, QPointF p, QPointF d) {
+    std::vector<double> ts;
+    const qsizetype n = area.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF a = area[i];
+        const QPointF e = area[(i + 1) % n] - a;
+        const double denominator = d.x() * e.y() - d.y() * e.x();
+        if (std::abs(denominator) < 1e-12) continue;
+        const QPointF w = a - p;
+        const double t = (w.x() * e.y() - w.y() * e.x()) / denominator;
+        const double u = (w.x() * d.y() - w.y() * d.x()) / denominator;
+        if (u >= 0.0 && u < 1.0) ts.push_back(t);
+    }
+    std::sort(ts.begin(), ts.end());
+    std::vector<std::pair<double, double>> spans;
+    for (std::size_t i = 0; i + 1 < ts.size(); i += 2)
+        spans.emplace_back(ts[i], ts[i + 1]);
+    return spans;
+}
+
+// A hatch as plain lines cut to the area, 8 pixels apart on the device as the raster patterns are: a
+// vector file then shows the same lines in every viewer, where some wash a pattern brush out (and
+// not every writer keeps a clip path).
+void HatchArea(QPainter& p, const QPolygonF& area, const TBrush& brush, QPointF origin) {
+    if (area.size() < 3) return;
+    p.save();
+    QPen pen(ToQColor(brush.Color));
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    constexpr double step = 8.0;
+    const QRectF b = area.boundingRect();
+    const auto first = [](double from, double o) { return o + std::floor((from - o) / step) * step; };
+    const auto draw = [&](QPointF start, QPointF direction) {
+        for (const auto& [t0, t1] : InsideSpans(area, start, direction))
+            p.drawLine(start + t0 * direction, start + t1 * direction);
+    };
+    const TBrushStyle s = brush.Style;
+    // Lines through pixel centres, as the raster patterns light them.
+    if (s == TBrushStyle::Horizontal || s == TBrushStyle::Cross)
+        for (double y = first(b.top(), origin.y()); y <= b.bottom(); y += step)
+            draw(QPointF(b.left() - 1, y + 0.5), QPointF(1, 0));
+    if (s == TBrushStyle::Vertical || s == TBrushStyle::Cross)
+        for (double x = first(b.left(), origin.x()); x <= b.right(); x += step)
+            draw(QPointF(x + 0.5, b.top() - 1), QPointF(0, 1));
+    // Diagonals through (x, top), half a pixel off the corners: down to the right keep x - y, down to
+    // the left x + y.
+    const double h = b.height();
+    if (s == TBrushStyle::FDiagonal || s == TBrushStyle::DiagCross)
+        for (double x = first(b.left() - h, origin.x() + b.top() - origin.y()); x <= b.right(); x += step)
+            draw(QPointF(x + 0.5, b.top()), QPointF(1, 1));
+    if (s == TBrushStyle::BDiagonal || s == TBrushStyle::DiagCross)
+        for (double x = first(b.left(), origin.x() - b.top() + origin.y()); x <= b.right() + h; x += step)
+            draw(QPointF(x + 0.5, b.top()), QPointF(-1, 1));
+    p.restore();
 }
 
 std::vector<QPoint> ToQPoints(std::span<const TPoint> points) {
@@ -286,18 +354,18 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (Pen.Style == TPenStyle::Clear) {
         // Without a pen the filled area is one pixel smaller on the right and bottom.
         if (brush.style() != Qt::NoBrush)
-            p->fillRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), brush);
+            Fill(*p, QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1), brush);
     } else if (Pen.Width <= 1) {
         // Interior and outline do not overlap, so a raster operation touches each pixel once.
         if (brush.style() != Qt::NoBrush && r.Width() > 2 && r.Height() > 2)
-            p->fillRect(QRect(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2), brush);
+            Fill(*p, QRect(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2), brush);
         p->setPen(MakePen(Pen));
         p->setBrush(Qt::NoBrush);
         p->drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
     } else {
         const int w = Pen.Width;
         const qreal inset = Pen.Style == TPenStyle::InsideFrame ? (w - 1) / 2.0 : 0.0;
-        if (brush.style() != Qt::NoBrush) p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), brush);
+        if (brush.style() != Qt::NoBrush) Fill(*p, QRect(r.Left, r.Top, r.Width(), r.Height()), brush);
         QPen pen = MakePen(Pen);
         pen.setJoinStyle(Qt::MiterJoin);
         p->setPen(pen);
@@ -314,9 +382,17 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     QPainter* p = Begin();
     if (!p) return;
     p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
+    const QRect box(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+    if (External && IsHatch(Brush.Style)) {
+        QPainterPath outline;
+        outline.addEllipse(box);
+        HatchArea(*p, HatchClip(outline.toFillPolygon()), Brush, QPointF(Origin.X, Origin.Y));
+        p->setBrush(Qt::NoBrush);
+    } else {
+        p->setBrush(MakeBrush(Brush));
+    }
     p->setPen(MakePen(Pen));
-    p->setBrush(MakeBrush(Brush));
-    p->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    p->drawEllipse(box);
     Changed();
 }
 
@@ -337,8 +413,16 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
     QPainter* p = Begin();
     if (!p) return;
     p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
+    if (External && IsHatch(Brush.Style)) {
+        QPolygonF outline;
+        for (const QPoint& point : q)
+            outline << QPointF(point);
+        HatchArea(*p, HatchClip(outline), Brush, QPointF(Origin.X, Origin.Y));
+        p->setBrush(Qt::NoBrush);
+    } else {
+        p->setBrush(MakeBrush(Brush));
+    }
     p->setPen(MakePen(Pen));
-    p->setBrush(MakeBrush(Brush));
     p->drawPolygon(q.data(), static_cast<int>(q.size()));
     Changed();
 }
@@ -348,8 +432,23 @@ void TCanvas::FillRect(const TRect& r) {
     QPainter* p = Begin();
     if (!p) return;
     p->setCompositionMode(Composition(QPainter::CompositionMode_SourceOver));
-    p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), MakeBrush(Brush));
+    Fill(*p, QRect(r.Left, r.Top, r.Width(), r.Height()), MakeBrush(Brush));
     Changed();
+}
+
+QPolygonF TCanvas::HatchClip(const QPolygonF& area) const {
+    // The lines are cut to the clip region here, in logical coordinates, as the painter's clip is not
+    // kept by every vector writer.
+    const TRect c = Clipped ? Clip : TRect{0, 0, ExternalSize.cx, ExternalSize.cy};
+    return area.intersected(QPolygonF(QRectF(c.Left + Origin.X, c.Top + Origin.Y, c.Width(), c.Height())));
+}
+
+void TCanvas::Fill(QPainter& p, const QRect& r, const QBrush& brush) const {
+    if (External && IsHatch(Brush.Style)) {
+        HatchArea(p, HatchClip(QPolygonF(QRectF(r))), Brush, QPointF(Origin.X, Origin.Y));
+    } else {
+        p.fillRect(r, brush);
+    }
 }
 
 void TCanvas::FrameRect(const TRect& r) {

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <functional>
@@ -109,6 +110,10 @@ private:
     TSize DeviceSize() const;
     QPainter::CompositionMode Composition(QPainter::CompositionMode mode) const;
     void ApplyState();
+    // Fills a rectangle with the brush; over a caller's painter a hatch becomes clipped lines.
+    void Fill(QPainter& p, const QRect& r, const QBrush& brush) const;
+    // A hatched area cut to the clip region (logical coordinates).
+    QPolygonF HatchClip(const QPolygonF& area) const;
     void Changed();
     const QFontMetrics& Metrics() const;
     int Advance(const QString& shown) const;

@@ -1,6 +1,5 @@
 #include "platform/gfx/colour_conversion.h"
 
-#include <QGuiApplication>
 #include <QPalette>
 
 namespace ostrel {
@@ -81,8 +80,37 @@ TColor ColorToRGB(TColor colour) {
     bool known = false;
     const TSystemColourRole role = RoleOf(static_cast<unsigned>(colour) & 0xFFu, known);
     if (!known) return clBlack;
-    const QPalette palette = QGuiApplication::instance() ? QGuiApplication::palette() : QPalette();
-    return FromQColor(palette.color(role.Group, role.Role));
+    return FromQColor(ProgramPalette().color(role.Group, role.Role));
+}
+
+const QPalette& ProgramPalette() {
+    // The light palette Qt gives a desktop without a theme, written out so that no theme changes it.
+    static const QPalette palette = [] {
+        QPalette p;
+        const auto set = [&p](QPalette::ColorRole role, QColor colour) {
+            p.setColor(QPalette::All, role, colour);
+        };
+        set(QPalette::WindowText, Qt::black);
+        set(QPalette::Button, QColor(0xEF, 0xEF, 0xEF));
+        set(QPalette::Light, Qt::white);
+        set(QPalette::Midlight, QColor(0xCA, 0xCA, 0xCA));
+        set(QPalette::Dark, QColor(0x9F, 0x9F, 0x9F));
+        set(QPalette::Mid, QColor(0xB8, 0xB8, 0xB8));
+        set(QPalette::Text, Qt::black);
+        set(QPalette::BrightText, Qt::white);
+        set(QPalette::ButtonText, Qt::black);
+        set(QPalette::Base, Qt::white);
+        set(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+        set(QPalette::Shadow, QColor(0x76, 0x76, 0x76));
+        set(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+        set(QPalette::HighlightedText, Qt::white);
+        set(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
+        set(QPalette::ToolTipText, Qt::black);
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(0xBE, 0xBE, 0xBE));
+        p.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+        return p;
+    }();
+    return palette;
 }
 
 QColor ToQColor(TColor colour) {

@@ -1,5 +1,6 @@
 #include "app/main_data.h"
 #include "app/main_data_rules.h"
+#include "common/ordered_scales.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "tests/support/demo_database.h"
@@ -73,15 +74,15 @@ TEST_F(MainDataRulesTest, NewProjectGetsOneOptionsRowWithTheDefaultsAndItsStarti
         QVariant Expected;
     } defaults[] = {
         {"High Resolution Colours", 0},
-        {"No Relaxation Colour", 0xFFFFFF},
-        {"Low Relaxation Colour", 0x808080},
-        {"Medium Relaxation Colour", 0x00FFFF},
-        {"High Relaxation Colour", 0xFF0000},
-        {"Full Relaxation Colour", 0x0000FF},
-        {"Curve Fit Colour", 0xC0C0C0},
-        {"Stress 15 Colour", 0x800080},
-        {"Stress 30 Colour", 0x000080},
-        {"Stress 45 Colour", 0x00FF00},
+        {"No Relaxation Colour", kOrderedRelaxationColours[0]},
+        {"Low Relaxation Colour", kOrderedRelaxationColours[1]},
+        {"Medium Relaxation Colour", kOrderedRelaxationColours[2]},
+        {"High Relaxation Colour", kOrderedRelaxationColours[3]},
+        {"Full Relaxation Colour", kOrderedRelaxationColours[4]},
+        {"Curve Fit Colour", kOrderedCurveFitColour},
+        {"Stress 15 Colour", kOrderedStressColours[3]},
+        {"Stress 30 Colour", kOrderedStressColours[6]},
+        {"Stress 45 Colour", kOrderedStressColours[9]},
         {"Weak Rock Colour", 0x008000},
         {"Shear Colour", 0x00FFFF},
         {"Gas Colour", 0},

@@ -278,8 +278,6 @@ TEST_F(ProjectWindowTest, PicturePrintAndCsvCommandsWriteTheComputedSection) {
     for (const char* name : {"FileSavePicture", "FilePrint", "FileExportCsv"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
     TChildForm* w = Window();
-    const QString caption =
-        PictureCaption(w->Snapshot()->ProjectData->ProjectName, w->Statics()->SectionDescription());
 
     struct TCase {
         const char* File;
@@ -300,7 +298,8 @@ TEST_F(ProjectWindowTest, PicturePrintAndCsvCommandsWriteTheComputedSection) {
         docName = dynamic_cast<QPrintPreviewDialog&>(d).printer()->docName();
         return int(mrCancel);
     });
-    EXPECT_EQ(docName, caption);
+    // The printed page is named by its title line.
+    EXPECT_EQ(docName, PictureFooter(*w->Snapshot()));
     EXPECT_EQ(w->Manager()->GetCanvas(), &w->VOutputArea->Canvas());
 
     const QString csv = Dir.filePath(QStringLiteral("cells.csv"));

@@ -1,3 +1,4 @@
+#include "common/ordered_scales.h"
 #include "data/all_data.h"
 #include "data/child_data.h"
 #include "data/seed.h"
@@ -69,7 +70,7 @@ TEST_F(SnapshotTest, LoadsTheOpenProject) {
     EXPECT_EQ(All->FloorData->RoofData, 1);
     EXPECT_EQ(All->OptionsData->Units, 1);
     EXPECT_EQ(All->OptionsData->MinedCoalSeamPattern, 3);
-    EXPECT_EQ(All->OptionsData->Stress15Colour, 0x800080);
+    EXPECT_EQ(All->OptionsData->Stress15Colour, kOrderedStressColours[3]); // the demo is a new project
     EXPECT_EQ(All->OptionsData->CoalSeamFont, "Arial");
     EXPECT_FALSE(All->OptionsData->HighResolutionColours);
     ASSERT_FALSE(All->LithologyData->Items.empty());

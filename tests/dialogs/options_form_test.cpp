@@ -1,3 +1,4 @@
+#include "common/ordered_scales.h"
 #include "data/child_data.h"
 #include "dialogs/options_form/option_lists.h"
 #include "dialogs/options_form/options_form.h"
@@ -6,6 +7,7 @@
 #include "tests/support/demo_database.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -99,6 +101,28 @@ TEST_F(OptionsFormTest, OtherColoursFallbacksAndTheirWritingBack) {
     EXPECT_EQ(Stored("Coal Seam Pattern").toInt(), 5);
     EXPECT_EQ(Stored("Mined Coal Seam Pattern").toInt(), 1) << "a list without a selection writes nothing";
     EXPECT_EQ(Stored("Coal Seam Alignment").toInt(), 9);
+}
+
+TEST_F(OptionsFormTest, OrderedScalesFillTheMapColoursAndReachTheRowOnOk) {
+    // A project of before, with the classic colours stored: they stay until the user asks.
+    Store("Low Relaxation Colour", 0x808080);
+    Store("Stress 5 Colour", 0x808080);
+    Store("Gas Colour", 0x123456);
+    EXPECT_TRUE(Show([&] {
+        EXPECT_EQ(*List("Low Relaxation Colour")->SelectedColour(), 0x808080);
+        Form->OrderedScalesBtn->click();
+    }));
+    const char* const relaxation[] = {"No Relaxation Colour", "Low Relaxation Colour",
+                                      "Medium Relaxation Colour", "High Relaxation Colour",
+                                      "Full Relaxation Colour"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Stored(relaxation[i]).toInt(), kOrderedRelaxationColours[i]) << relaxation[i];
+    EXPECT_EQ(Stored("Curve Fit Colour").toInt(), kOrderedCurveFitColour);
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray field = QStringLiteral("Stress %1 Colour").arg(5 * i).toLatin1();
+        EXPECT_EQ(Stored(field.constData()).toInt(), kOrderedStressColours[i]) << field.constData();
+    }
+    EXPECT_EQ(Stored("Gas Colour").toInt(), 0x123456) << "the other colours are not the scales'";
 }
 
 TEST_F(OptionsFormTest, ChoosingTheOtherColour) {

@@ -104,6 +104,26 @@ TEST_F(PropertyFormTest, LoadsTheDetailsOfAHole) {
     }
 }
 
+TEST_F(PropertyFormTest, TheHolesFiguresNameTheirUnits) {
+    Scene->Manager.SetView(vwVertical);
+    Form->SetView(vwVertical);
+    TDrawableLine* hole = AddHole(3, -4, 12);
+    hole->ReferenceDepth = 150;
+    Bind(hole);
+    const auto headings = [this] {
+        return QStringList{Form->LengthHdgLbl->text(), Form->SurfaceHdgLbl->text(), Form->SeamHdgLbl->text()};
+    };
+    for (const QString& heading : headings())
+        EXPECT_TRUE(heading.contains(QStringLiteral("(m)"))) << heading.toStdString();
+    EXPECT_TRUE(Form->InclinationHdgLbl->text().contains(QChar(0x00B0)));
+    EXPECT_TRUE(Form->DeviationHdgLbl->text().contains(QChar(0x00B0)));
+
+    hole->SetResolution(1.2192148f, 1.2192148f); // a project shown in feet
+    Bind(hole);
+    for (const QString& heading : headings())
+        EXPECT_TRUE(heading.contains(QStringLiteral("(ft)"))) << heading.toStdString();
+}
+
 TEST_F(PropertyFormTest, ApplyTurnsTheDeviationOnlyWhenTheUserChangedIt) {
     Scene->Manager.SetView(vwHorizontal);
     Form->SetView(vwHorizontal);

@@ -263,11 +263,11 @@ TEST_F(DrawableTest, CylinderIsACircleInPlanAndARectangleInSection) {
     EXPECT_EQ(Pixel(120, 120), clWhite);
 }
 
-TEST_F(DrawableTest, GridDrawsMarksLabelsAndCentreLine) {
+TEST_F(DrawableTest, GridDrawsMarksLabelsOnBoxesAndCentreLine) {
     auto* map = Make<TDrawableFrame>(nullptr, 20, 20, 200, 160);
     map->SetZOrder(-1);
     auto owned = std::make_unique<TDrawableGrid>(&Manager, map, "grid");
-    owned->SetSpacing(10); // 40 pixels at 4 pixels per unit
+    owned->SetTickSteps({10, 20}); // 40 or 80 pixels at 4 pixels per unit
     owned->SetColour(clBlue);
     TDrawableGrid* grid = Manager.Add(std::move(owned));
     Manager.PaintAll(true);
@@ -278,22 +278,26 @@ TEST_F(DrawableTest, GridDrawsMarksLabelsAndCentreLine) {
     EXPECT_EQ(Pixel(121, 150), clRed);
     EXPECT_FALSE(grid->HitTest(60, 60));
 
-    // Row labels sit below each node of the first column; below 80 % only on odd rows.
-    auto inkBelow = [&](int nodeY) {
-        int n = 0;
-        for (int y = nodeY + 3; y < nodeY + 13; ++y)
-            for (int x = 21; x < 40; ++x)
-                n += Pixel(x, y) != Background(); // text is antialiased
-        return n;
+    // Row labels stand on their light boxes at the left edge, level with their ticks; the step grows
+    // with a smaller zoom so that labels keep apart.
+    auto label = [&](int tickY) {
+        int ink = 0, box = 0;
+        for (int y = tickY - 4; y <= tickY + 4; ++y)
+            for (int x = 21; x < 36; ++x) {
+                const TColor c = Pixel(x, y); // text is antialiased
+                box += c == TDrawableGrid::kLabelBoxColour;
+                ink += c != TDrawableGrid::kLabelBoxColour && c != Background() && c != clBlue;
+            }
+        return ink > 0 && box > 0;
     };
-    EXPECT_GT(inkBelow(60), 0);
-    EXPECT_GT(inkBelow(100), 0);
+    EXPECT_TRUE(label(60));
+    EXPECT_TRUE(label(100));
     map->SetScale(50, 50);
     Manager.PaintAll(true);
-    // Now the nodes are 20 pixels apart.
-    EXPECT_GT(inkBelow(40), 0); // row 1
-    EXPECT_EQ(inkBelow(60), 0); // row 2
-    EXPECT_GT(inkBelow(80), 0); // row 3
+    // Now 10 units are 20 pixels, too close: the ticks are 20 units (40 pixels) apart.
+    EXPECT_FALSE(label(40));
+    EXPECT_TRUE(label(60));
+    EXPECT_FALSE(label(80));
 }
 
 TEST_F(DrawableTest, UserDefinedPictureIsDrawnOnceUntilInvalidatedOrTheViewChanges) {

@@ -229,6 +229,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TCreationCase{dmFrame, 0x07, vwVertical}, TCreationCase{dmHole, 0x13, vwAll},
                       TCreationCase{dmBox, 0x23, vwAll}));
 
+TEST(ManagerCreation, NewFramesAndTextBoxesLeaveTheMapInSightAndGasWellsShow) {
+    struct TCase {
+        std::int8_t Mode;
+        bool Filled;
+    };
+    for (const TCase c :
+         {TCase{dmRectangle, false}, TCase{dmBox, false}, TCase{dmTextBox, false}, TCase{dmGasWell, true}}) {
+        TScene s;
+        const TColor under = s.Pixel(75, 75);
+        s.Manager.SetMode(c.Mode);
+        s.Press(50, 50);
+        s.Move(70, 70);
+        s.Move(100, 100);
+        s.Release(100, 100);
+        ASSERT_EQ(s.Created.size(), 1u) << int(c.Mode);
+        s.Manager.SetAllSelected(true, false, nullptr);
+        s.Manager.PaintAll(true);
+        EXPECT_EQ(s.Pixel(75, 75) != under, c.Filled) << int(c.Mode);
+        EXPECT_EQ(s.Pixel(50, 75), s.Created[0]->GetColour()) << int(c.Mode); // the outline
+    }
+}
+
 TEST_F(ManagerTest, UnreadablePictureCreatesNothing) {
     S.Manager.SetMode(dmBitmap, QStringLiteral("/nonexistent.png"));
     S.Press(50, 50);

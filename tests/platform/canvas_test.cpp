@@ -158,11 +158,16 @@ TEST_F(CanvasTest, WindowOriginTranslatesDrawingAndClipIsInDeviceCoordinates) {
     EXPECT_EQ(At(55, 45), Background);
 }
 
-TEST(ColourConversion, SystemColoursComeFromThePalette) {
-    const QPalette palette = QGuiApplication::palette();
-    EXPECT_EQ(ToQColor(clBtnFace).rgb(), palette.color(QPalette::Active, QPalette::Button).rgb());
-    EXPECT_EQ(ToQColor(clWindow).rgb(), palette.color(QPalette::Active, QPalette::Base).rgb());
-    EXPECT_EQ(ToQColor(clHighlight).rgb(), palette.color(QPalette::Active, QPalette::Highlight).rgb());
+TEST(ColourConversion, SystemColoursComeFromTheProgramsLightPaletteWhateverTheTheme) {
+    const QPalette desktop = QGuiApplication::palette();
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Highlight, QColor(0x80, 0x40, 0x10));
+    QGuiApplication::setPalette(dark);
+    EXPECT_EQ(ToQColor(clBtnFace), QColor(0xEF, 0xEF, 0xEF));
+    EXPECT_EQ(ToQColor(clWindow), QColor(Qt::white));
+    EXPECT_EQ(ToQColor(clWindowText), QColor(Qt::black));
+    EXPECT_EQ(ToQColor(clHighlight), QColor(0x30, 0x8C, 0xC6));
+    QGuiApplication::setPalette(desktop);
     EXPECT_EQ(ColorToRGB(0x123456), 0x123456);
     EXPECT_EQ(ToQColor(0x0000FF), QColor(255, 0, 0)); // 0x00BBGGRR
     EXPECT_EQ(FromQColor(QColor(1, 2, 3)), 0x030201);

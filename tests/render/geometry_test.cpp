@@ -22,6 +22,8 @@ namespace {
 // Title 55 pixels, legend row 4 + 91 + 4.
 constexpr int kBelowLegend = 55 + 4 + 91 + 4;
 constexpr int kScale = TStaticSonicVelocity::kScaleHeight;
+// The sonic-velocity plot's width at the left edge: 30 m at 4 pixels per metre, room for its scale.
+constexpr int kPlot = 120;
 
 TPoint O(const TDrawable* d) {
     return d->GetDeviceOrigin();
@@ -59,27 +61,27 @@ TEST_F(Arrangement, RoofPageReadsTitleMapHeadingsWithPlotAtTheLeft) {
     EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
     EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{1240, 55}));
     // The plot's profile is as high as the map; its scale stands above the map's top edge.
-    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400 + kScale}));
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{kPlot, 400 + kScale}));
     EXPECT_EQ(E(Statics->Headings), (TPoint{1240, 12}));
     EXPECT_EQ(E(Statics->Legend), (TPoint{538, 91}));
     EXPECT_EQ(Statics->LoadPlot, nullptr);
 
-    EXPECT_EQ(O(Statics->VerticalTitle), (TPoint{48, 0}));
+    EXPECT_EQ(O(Statics->VerticalTitle), (TPoint{kPlot, 0}));
     // The legend has its own row under the title, 4 pixels of margin above and below, and covers no
     // part of the map.
-    EXPECT_EQ(O(Statics->Legend), (TPoint{48 + (1240 - 538) / 2, 55 + 4}));
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend}));
+    EXPECT_EQ(O(Statics->Legend), (TPoint{kPlot + (1240 - 538) / 2, 55 + 4}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{kPlot, kBelowLegend}));
     EXPECT_FALSE(gfx::Overlaps(Statics->Legend->GetDeviceRect(), Statics->Map->GetDeviceRect()));
-    EXPECT_EQ(O(Statics->Headings), (TPoint{48, kBelowLegend + 400}));
+    EXPECT_EQ(O(Statics->Headings), (TPoint{kPlot, kBelowLegend + 400}));
     EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend - kScale}));
-    EXPECT_EQ(O(Statics->SonicVelocityCaption), (TPoint{0, kBelowLegend + 400}));
-    EXPECT_EQ(O(Statics->ProjectLabel), (TPoint{48 + 1240 - 240, (55 - 48) / 2}));
-    EXPECT_EQ(O(Statics->SectionLabel), (TPoint{48, (55 - 48) / 2}));
+    EXPECT_EQ(O(Statics->SonicVelocityCaption), (TPoint{0, kBelowLegend + 400 + 2}));
+    EXPECT_EQ(O(Statics->ProjectLabel), (TPoint{kPlot + 1240 - 240, (55 - 48) / 2}));
+    EXPECT_EQ(O(Statics->SectionLabel), (TPoint{kPlot, (55 - 48) / 2}));
 
     // In plan the map lies directly below the horizontal title.
     Manager.SetView(vwHorizontal);
-    EXPECT_EQ(O(Statics->HorizontalTitle), (TPoint{48, 0}));
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, 55}));
+    EXPECT_EQ(O(Statics->HorizontalTitle), (TPoint{kPlot, 0}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{kPlot, 55}));
     EXPECT_EQ(E(Statics->Map), (TPoint{1240, RoundHalfAway((1000 + 205) * 0.2f * 4)}));
 }
 
@@ -91,9 +93,9 @@ TEST_F(Arrangement, FloorPageHasLoadPlotAndSeamAboveTheMap) {
     ASSERT_NE(Statics->LoadPlot, nullptr);
     EXPECT_EQ(E(Statics->LoadPlot), (TPoint{1240, 25}));
     EXPECT_EQ(E(Statics->Headings), (TPoint{1240, 12}));
-    EXPECT_EQ(O(Statics->LoadPlot), (TPoint{48, kBelowLegend}));
-    EXPECT_EQ(O(Statics->Headings), (TPoint{48, kBelowLegend + 25}));
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend + 37}));
+    EXPECT_EQ(O(Statics->LoadPlot), (TPoint{kPlot, kBelowLegend}));
+    EXPECT_EQ(O(Statics->Headings), (TPoint{kPlot, kBelowLegend + 25}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{kPlot, kBelowLegend + 37}));
     EXPECT_EQ(O(Statics->SonicVelocityPlot), (TPoint{0, kBelowLegend + 37 - kScale}));
 }
 
@@ -110,7 +112,9 @@ TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
         const TRect map = Statics->Map->GetDeviceRect();
         EXPECT_EQ(clip, (TRect{map.Left + 1, map.Top + 1, map.Right - 1, map.Bottom - 1}));
     }
-    EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), -100.0f);       // -R on the roof page
+    // The roof page's rows read the height above the seam: R at the top edge, counting down the page.
+    EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), 100.0f);
+    EXPECT_TRUE(Statics->VerticalGrid->GetRowsUpward());
     EXPECT_EQ(Statics->HorizontalGrid->GetLabelOffsetY(), -kPlanFaceY); // 0 at the face
     EXPECT_EQ(Statics->VerticalGrid->GetViews(), vwVertical);
     EXPECT_EQ(Statics->HorizontalGrid->GetViews(), vwHorizontal);
@@ -124,12 +128,13 @@ TEST_F(Arrangement, GridsFollowTheMapAndNothingStaticCanBeDeleted) {
         EXPECT_FALSE(d->GetDeletable()) << d->GetName().toStdString();
         EXPECT_FALSE(d->IsMoving() || d->IsResizing()) << d->GetName().toStdString();
     }
-    // The floor page labels its grid from the seam thickness.
+    // The floor page's rows read the depth below the seam's floor, the map's top edge.
     Statics->DiscardStaticDrawables();
     EXPECT_TRUE(Manager.GetDrawables().empty());
     Project->Data.CalculationSetData->ModelOption = 1;
     Statics->ArrangeStaticDrawables(false, false, false);
-    EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), 3.0f);
+    EXPECT_EQ(Statics->VerticalGrid->GetLabelOffsetY(), 0.0f);
+    EXPECT_FALSE(Statics->VerticalGrid->GetRowsUpward());
 }
 
 TEST_F(Arrangement, ZoomKeepsWhatLiesOverTheMapAsWideAsTheMap) {
@@ -137,7 +142,7 @@ TEST_F(Arrangement, ZoomKeepsWhatLiesOverTheMapAsWideAsTheMap) {
     Statics->ZoomSections(50, false, false);
     // The plot beside the map keeps its width; the load plot, the seam and the title follow the map's
     // columns; the title keeps the height its two lines of text need.
-    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 200 + kScale}));
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{kPlot, 200 + kScale}));
     EXPECT_EQ(E(Statics->LoadPlot), (TPoint{620, 13}));
     EXPECT_EQ(E(Statics->Headings), (TPoint{620, 6}));
     EXPECT_EQ(E(Statics->VerticalTitle), (TPoint{620, 55}));
@@ -149,7 +154,7 @@ TEST_F(Arrangement, ZoomKeepsWhatLiesOverTheMapAsWideAsTheMap) {
     // A percentage replaces the previous zoom rather than multiplying it.
     Statics->ZoomSections(100, false, false);
     EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
-    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{48, 400 + kScale}));
+    EXPECT_EQ(E(Statics->SonicVelocityPlot), (TPoint{kPlot, 400 + kScale}));
     Manager.SetView(vwHorizontal);
     EXPECT_EQ(E(Statics->Map).Y, RoundHalfAway((1000 + 205) * 0.2f * 4));
 }
@@ -238,7 +243,7 @@ TEST_F(Arrangement, ImperialUnitsKeepEveryDrawableInPlace) {
     }
     // Rearranging in feet keeps the layout too.
     Statics->ArrangeStaticDrawables(false, false, true);
-    EXPECT_EQ(O(Statics->Map), (TPoint{48, kBelowLegend}));
+    EXPECT_EQ(O(Statics->Map), (TPoint{kPlot, kBelowLegend}));
     EXPECT_EQ(E(Statics->Map), (TPoint{1240, 400}));
 }
 

@@ -253,7 +253,7 @@ TEST_F(RoofMap, ReferencePointIsPanelEdgeAtTheSurface) {
     EXPECT_FLOAT_EQ(x, ox + 55);
     EXPECT_FLOAT_EQ(y, oy - 180); // the first roof cell lies 180 m deep
     EXPECT_EQ(S.Statics->SectionDescription(),
-              QStringLiteral("100(m) behind the face\r\nRoof Relaxation Model"));
+              QStringLiteral("100(m) behind the face\r\nLarge Longwall Roof Model"));
 }
 
 class FloorMap : public testing::Test {
@@ -389,8 +389,9 @@ QImage ReferenceRoof(TSection& s, int w, int h, double a, double b) {
         c.FillRect({round((cell.x + 55) * a), top, round((cell.x + 56) * a), bottom});
         c.FillRect({round(w - (cell.x + 56) * a), top, round(w - (cell.x + 55) * a), bottom});
     }
-    DrawCoalSeams(c, d, EMapKind::Roof, w, h, a, b);
-    DrawWorkingSeamLabel(c, d, EMapKind::Roof, w, h, a, b);
+    std::vector<TRect> texts;
+    DrawCoalSeams(c, d, EMapKind::Roof, w, h, a, b, texts);
+    DrawWorkingSeamLabel(c, d, EMapKind::Roof, w, h, a, b, texts);
     c.Flush();
     return image;
 }
@@ -429,7 +430,8 @@ QImage ReferenceFloor(TSection& s, int w, int h, double a, double b) {
         c.Brush.Color = StressColour(o, cell.Stress);
         c.FillRect({t((last + 1) * a), t(r * b), t(w - (last + 1) * a), t((r + 1) * b)});
     }
-    DrawCoalSeams(c, d, EMapKind::Floor, w, h, a, b);
+    std::vector<TRect> texts;
+    DrawCoalSeams(c, d, EMapKind::Floor, w, h, a, b, texts);
     c.Flush();
     return image;
 }

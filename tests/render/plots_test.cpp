@@ -79,24 +79,25 @@ TEST(SonicVelocityPlot, BarLengthsAndColours) {
         int Row, SonicVelocity, End;
         TColor Colour;
     };
-    // 48 pixels wide: the bar ends at ((v - 2000) div 100) x 46 div 35, v at least 2350.
+    // 120 pixels wide: the bar ends at ((v - 2000) div 100) x 118 div 35, v at least 2350.
     const TCase cases[] = {
-        {50, 1500, 3, 0x00AA00},  {60, 2699, 7, 0x00AA00},  {70, 2700, 9, 0xAA0000},
-        {80, 4000, 26, 0xAA0000}, {90, 4001, 26, 0x0000AA}, {100, 8000, 78, 0x0000AA},
+        {50, 1500, 10, 0x00AA00}, {60, 2699, 20, 0x00AA00}, {70, 2700, 23, 0xAA0000},
+        {80, 4000, 67, 0xAA0000}, {90, 4001, 67, 0x0000AA}, {100, 8000, 202, 0x0000AA},
     };
     for (const TCase& c : cases)
         rows.at(static_cast<std::size_t>(c.Row)).SonicVelocity = c.SonicVelocity;
     s.Repaint();
     const TDrawable* plot = s.Statics->SonicVelocityPlot;
     for (const TCase& c : cases) {
-        EXPECT_EQ(TStaticSonicVelocity::BarEnd(c.SonicVelocity, 48, 100), c.End) << c.SonicVelocity;
+        EXPECT_EQ(TStaticSonicVelocity::BarEnd(c.SonicVelocity, 120, 100), c.End) << c.SonicVelocity;
         // Two pixels high, one below the metre's top, under the scale.
         const int y = TStaticSonicVelocity::kScaleHeight + c.Row * 4 + 1;
         EXPECT_EQ(s.At(plot, 1, y), c.Colour) << c.SonicVelocity;
         EXPECT_EQ(s.At(plot, 1, y + 1), c.Colour) << c.SonicVelocity;
         EXPECT_NE(s.At(plot, 1, y + 2), c.Colour) << c.SonicVelocity;
-        EXPECT_EQ(s.At(plot, std::min(c.End, 46) - 1, y), c.Colour) << c.SonicVelocity;
-        if (c.End < 46) {
+        EXPECT_EQ(s.At(plot, std::min(c.End, 118) - 1, y), c.Colour) << c.SonicVelocity;
+        // Beyond the bar the background, where no reference line of the scale runs.
+        if (c.End < 118 && c.End != TStaticSonicVelocity::ScaleX(4000, 120, 100)) {
             EXPECT_EQ(s.At(plot, c.End, y), clWhite) << c.SonicVelocity;
         }
     }

@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -113,6 +114,53 @@ TEST(VectorPicture, SvgOpensInQtsReaderAndKeepsTextsAsText) {
         EXPECT_EQ(back.pixel(p), screen.pixel(p)) << p.x() << "," << p.y();
     // The screen's cached pictures are rebuilt after drawing straight into the SVG.
     EXPECT_EQ(s.Paint().pixel(FlatPoints(s)[1]), screen.pixel(FlatPoints(s)[1]));
+}
+
+// Read back from the PDF as a reader finds them: each page's ticks are round, positive heights and
+// depths, the axes carry titles with their unit, the heading names the model's variant, and every
+// label is written once (a halo drawn as text wrote each number twice), and the title line is there.
+TEST(VectorPicture, PdfPagesReadRoundTicksAxisTitlesAndTheModelOnce) {
+    struct TCase {
+        EModel Model;
+        int RowTitle, ModelName;
+        std::vector<QString> Ticks;
+    };
+    const TCase cases[] = {
+        {EModel::Floor, 6302, 308, {"10", "20", "30", "40"}},
+        {EModel::RoofMedium, 6300, 6310, {"10", "50", "90"}},
+        {EModel::RoofLarge, 6300, 6311, {"10", "50", "90"}},
+    };
+    QTemporaryDir dir;
+    for (const TCase& c : cases) {
+        TSection s(c.Model);
+        const QString file = dir.filePath(QStringLiteral("page.pdf"));
+        SaveSectionPicture(s.Manager, s.Statics->PaintAreas().Vertical, file, kTitle,
+                           PictureFooter(s.Data()));
+        QString text;
+        if (!PdfText(file, text)) GTEST_SKIP() << "pdftotext is not installed";
+        SCOPED_TRACE(text.toStdString());
+        const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const int title : {6304, c.RowTitle})
+            EXPECT_EQ(text.count(GetStringTableText(title)), 1) << title;
+        // The heading and the title line under the page.
+        EXPECT_EQ(text.count(GetStringTableText(c.ModelName)), 2);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ostrel ")));
+        for (const QString& tick : c.Ticks)
+            EXPECT_TRUE(words.contains(tick)) << tick.toStdString();
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            bool number = false;
+            const int value = words[i].toInt(&number);
+            if (!number) continue;
+            // Ticks count up from the seam in round steps; no height reads negative.
+            EXPECT_GE(value, -50) << words[i].toStdString();
+            if (value < 0) {
+                EXPECT_EQ(value % 10, 0) << words[i].toStdString();
+            }
+            if (i + 1 < words.size()) {
+                EXPECT_NE(words[i], words[i + 1]) << "written twice";
+            }
+        }
+    }
 }
 
 TEST(VectorPicture, PdfHoldsTheTitleAsTextAndShowsTheScreensColours) {
