@@ -64,8 +64,8 @@ protected:
         const int top = groove.center().y() - band / 2;
         painter.fillRect(
             QRect(QPoint(std::min(start, end), top), QPoint(std::max(start, end), top + band - 1)), mark);
-        // The start as a bar across the groove, also where the run has no length yet.
-        painter.fillRect(QRect(start - 1, groove.top(), 3, groove.height()), mark);
+        // The start as a bar standing out of the groove, also where the run has no length yet.
+        painter.fillRect(QRect(start - 1, groove.top() - 3, 3, groove.height() + 6), mark.darker(150));
     }
 
 private:
