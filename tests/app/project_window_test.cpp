@@ -391,8 +391,8 @@ TEST_F(ProjectWindowTest, EveryFocusableControlOfAComputedWindowHasAName) {
     EXPECT_TRUE(unnamed.isEmpty()) << names.join(QStringLiteral(", ")).toStdString();
 }
 
-// Alt+V and A start the animation from the menu; the Escape pressed then reaches the widget the
-// menus left the focus on, not the page, and still stops the run.
+// Alt+V and A start the animation from the menu; during the run the View menu is opened by keyboard
+// and closed with Escape, which leaves the focus in the menu bar; the next Escape stops the run.
 TEST_F(ProjectWindowTest, EscapeAfterTheMenusWereUsedByKeyboardStopsTheAnimation) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm.get()));
     Goto(100);
@@ -402,6 +402,8 @@ TEST_F(ProjectWindowTest, EscapeAfterTheMenusWereUsedByKeyboardStopsTheAnimation
     w->OnSectionComputed = [&](int d) {
         computed.push_back(d);
         if (d != 110) return;
+        QTest::keyClick(MainForm.get(), Qt::Key_V, Qt::AltModifier);
+        if (QWidget* open = QApplication::activePopupWidget()) QTest::keyClick(open, Qt::Key_Escape);
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : MainForm.get(), Qt::Key_Escape);
     };

@@ -174,9 +174,12 @@ TEST_F(GotoFormTest, TheAnimateSliderMarksTheRunsStart) {
         f.DistanceTrack->setValue(end);
         return f.DistanceTrack->grab().toImage();
     };
-    // The handle at 200 both times; only the start differs.
-    const QImage fromStart = slider(100, 200);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    slider(200, 200); // the first picture after showing is the focus's and layout's
+    // The handle at 200 each time; only the start differs.
     const QImage atHandle = slider(200, 200);
+    const QImage fromStart = slider(100, 200);
+    EXPECT_EQ(slider(200, 200), atHandle);
     ASSERT_EQ(fromStart.size(), atHandle.size());
     EXPECT_NE(fromStart, atHandle);
     f.hide();
