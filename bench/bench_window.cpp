@@ -2,8 +2,10 @@
 // run, result drawables arranged, page painted and shown) on the demo project, and each step of an
 // animation (compute, arrange, repaint, the events of the step) on the demo project and on a large
 // one: a 350 m wide panel under a seam at 500 m with 400 m of roof and 400 m of floor log. The goal is
-// at most 16 ms a step, so that an animation runs at screen rate. A step's time is measured from one
-// computed section to the next; each benchmark also reports the median step of all its runs.
+// at most 16 ms a step, so that an animation runs at screen rate, and at most 35 ms a Goto. A step's
+// time is measured from one computed section to the next, the window's timer and the events between
+// steps included; each benchmark also reports the median and the 95th percentile of all its steps.
+// --dpr=2 measures at a device pixel ratio of 2 (as QT_SCALE_FACTOR=2 does).
 
 #include "app/main_data.h"
 #include "data/all_data.h"
@@ -28,6 +30,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrel {
@@ -105,6 +109,8 @@ struct TBenchWindow {
             return int(ui::mrOk);
         });
         Form->AnimateSections();
+        while (Form->IsAnimating())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         Form->OnSectionComputed = {};
         std::vector<double> seconds;
         for (std::size_t i = 1; i < at.size(); ++i)
@@ -113,14 +119,23 @@ struct TBenchWindow {
     }
 };
 
-double Median(std::vector<double> v) {
+// The value below which the given share of v lies (nearest rank).
+double Percentile(std::vector<double> v, double share) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const auto rank = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(rank, v.size() - 1)];
 }
 
-void GotoDemo(benchmark::State& state, int modelOption) {
-    TBenchWindow w(modelOption, false);
+void ReportSpread(benchmark::State& state, const std::vector<double>& seconds, const char* what) {
+    state.counters[std::string("median_") + what + "_ms"] = Percentile(seconds, 0.5) * 1000;
+    state.counters[std::string("p95_") + what + "_ms"] = Percentile(seconds, 0.95) * 1000;
+    state.counters[std::string("worst_") + what + "_ms"] =
+        seconds.empty() ? 0 : *std::max_element(seconds.begin(), seconds.end()) * 1000;
+}
+
+void GotoSection(benchmark::State& state, int modelOption, bool large) {
+    TBenchWindow w(modelOption, large);
     w.Goto(100);
     int distance = 100;
     std::vector<double> all;
@@ -132,7 +147,7 @@ void GotoDemo(benchmark::State& state, int modelOption) {
         state.SetIterationTime(s);
         all.push_back(s);
     }
-    state.counters["median_ms"] = Median(all) * 1000;
+    ReportSpread(state, all, "goto");
 }
 
 void AnimationStep(benchmark::State& state, int modelOption, bool large) {
@@ -148,16 +163,18 @@ void AnimationStep(benchmark::State& state, int modelOption, bool large) {
         state.SetIterationTime(steps.empty() ? 0 : total / static_cast<double>(steps.size()));
         all.insert(all.end(), steps.begin(), steps.end());
     }
-    state.counters["median_step_ms"] = Median(all) * 1000;
-    state.counters["worst_step_ms"] = all.empty() ? 0 : *std::max_element(all.begin(), all.end()) * 1000;
+    ReportSpread(state, all, "step");
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(GotoDemo, floor, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GotoDemo, roof_medium, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GotoDemo, roof_large, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GotoSection, demo_floor, 1, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GotoSection, demo_roof_medium, 2, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GotoSection, demo_roof_large, 3, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GotoSection, large_floor, 1, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GotoSection, large_roof_large, 3, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AnimationStep, demo_floor, 1, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnimationStep, demo_roof_medium, 2, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AnimationStep, demo_roof_large, 3, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AnimationStep, large_floor, 1, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AnimationStep, large_roof_medium, 2, true)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -168,6 +185,15 @@ BENCHMARK_CAPTURE(AnimationStep, large_roof_large, 3, true)->UseManualTime()->Un
 int main(int argc, char** argv) {
     // The real window on the offscreen platform unless a display is chosen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --dpr=N: the screen's device pixel ratio, before the application reads it.
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--dpr=")) {
+            qputenv("QT_SCALE_FACTOR", QByteArray(argv[i] + 6));
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -396,6 +396,7 @@ const TSeedText kEnglishTexts[] = {
     {6097, "%s: \"%s\" is %g. %s", "Model input check: a value outside its limits; formatted with the table (and row), the field, the value and the limit message"},
     {6098, "The value must not be negative.", "Model input check: limit message of the sonic velocity and strength of the lithology log"},
     {6099, "This project is open in another program. It is opened for viewing only: changes cannot be saved.", "Message when a project that another program has open is opened"},
+    {6130, "Animation: %d%%", "Status bar, panel 0, during an animation, beside its progress bar; formatted with the percentage done"},
     {6160, "The row could not be stored: %s\nDiscard what was typed in it?", "Geology sets and conversion formulae windows: closing the window or the program, a row typed in could not be stored; formatted with the reason; Yes discards the row and closes, No keeps the window open with it"},
     {6161, "The geology set this project used no longer exists. Click a set in the list to choose one.", "Options dialog: the project's geology set was deleted; shown above the list of sets"},
     {6162, "The conversion formula this project used no longer exists. Click a formula in the list to choose one.", "Options dialog: the project's conversion formula was deleted; shown above the list of formulae"},

@@ -2,6 +2,7 @@
 
 #include "data/string_table.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +11,8 @@
 namespace ostrel {
 
 TAnimateForm::TAnimateForm(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
     setWindowTitle(GetStringTableText(2500));
     InfoLbl = new QLabel(GetStringTableText(213), this);
     YesBtn = new QPushButton(GetStringTableText(905), this);
@@ -40,6 +42,14 @@ void TAnimateForm::showEvent(QShowEvent* event) {
         const QRect owner = parentWidget()->window()->geometry();
         move(owner.center() - rect().center());
     }
+}
+
+void TAnimateForm::closeEvent(QCloseEvent* event) {
+    Stop = true;
+    if (!OnAnswer) return;
+    // The run's end hides it.
+    event->ignore();
+    OnAnswer();
 }
 
 void TAnimateForm::ShowChoice() {

@@ -35,6 +35,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing it with its window button answers No.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool Continue = false;

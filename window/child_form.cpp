@@ -113,6 +113,7 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
 
 TChildForm::~TChildForm() {
     if (!Closed) Host.WindowClosing(*this);
+    Animation.reset(); // its model goes before the snapshot
     // The drawables go before the snapshot they paint from.
     Scene.reset();
     DrawableManager.reset();
@@ -242,6 +243,7 @@ TProjectWindowState TChildForm::CommandState() const {
 void TChildForm::RefreshStatus() {
     if (AllData) SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     SetStatus(1, ResultsCurrent ? QString() : GetStringTableText(207));
+    ShowAnimationProgress();
     if (Host.PropertyFormVisible()) RefreshPropertyForm();
 }
 

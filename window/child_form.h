@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QEventLoop;
 class QTabWidget;
 class QTimer;
 
@@ -94,6 +94,11 @@ public:
     void LoadDrawables();
 
     bool IsBusy() const { return Busy; }
+    // animation.cpp: a run in progress, which Escape, No or closing its prompt ends.
+    bool IsAnimating() const;
+    void StopAnimation();
+    // The main window shows this window now.
+    bool IsActiveWindow() const;
     bool IsResultsCurrent() const { return ResultsCurrent; }
     // The unusual values the user has accepted in this window (data dialog or computation): a
     // computation asks only for values not among them, so never on every step of an animation.
@@ -167,9 +172,17 @@ private:
     void ShowModelError(const QString& message);
     void SetBusy(bool busy);
     // animation.cpp
-    void RunAnimation(TModel& model);
-    void WaitForTimer();
-    bool WaitForAnswer();
+    struct TAnimationRun;
+    struct TAnimationRunDelete {
+        void operator()(TAnimationRun* run) const;
+    };
+    void StartAnimation(std::unique_ptr<TModel> model);
+    bool ComputeStep(int distance, bool first);
+    void AskToContinue();
+    void FinishAnimation();
+    // The run's progress in the status bar (nothing while the window is in the background).
+    void ShowAnimationProgress();
+    void SetAnimationCursor(bool busy);
     // child_form_annotations.cpp
     void AnnotationsChanged(TDynamicDrawable* drawable);
     void StoreAnnotations();
@@ -196,7 +209,7 @@ private:
     // The page over the manager, from the project's loading on.
     std::unique_ptr<TSectionScene> Scene;
     TAnimateForm* AnimateForm = nullptr;
-    QEventLoop* Waiting = nullptr; // the wait of the animation in progress, ended when Busy clears
+    std::unique_ptr<TAnimationRun, TAnimationRunDelete> Animation; // null while none runs
     std::uint8_t LastButton = 2;
     ui::TShiftState LastShift = 0;
     int LastDownX = 0;
@@ -205,11 +218,12 @@ private:
     bool DrawablesLoaded = false;
     bool ResultsCurrent = true;
     QStringList AcceptedUnusual;
-    bool TimerTicked = false;
     bool Panning = false;
     bool Closed = false;
     int PanX = 0;
     int PanY = 0;
+    // The distance of the section shown; a data edit reloads the snapshot's stored distance.
+    std::optional<int> ShownDistance;
     int LastMoveX = -1;
     int LastMoveY = -1;
 };

@@ -29,6 +29,8 @@ public:
     virtual bool IsActive(const TChildForm&) const { return true; }
     // Panel 0 pointer readouts and animation progress, 1 results out of date, 2 unit system.
     virtual void SetStatusText(int panel, const QString& text) = 0;
+    // The animation's progress bar beside panel 0: 0 to 100, or -1 to take it away with its text.
+    virtual void SetProgress(int /*percent*/) {}
     // Checked states of commands by name (kProjectWindowCheckedCommands); an unknown name is a fault.
     virtual bool ActionChecked(const QString& name) const = 0;
     virtual void SetActionChecked(const QString& name, bool checked) = 0;

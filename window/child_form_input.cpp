@@ -105,7 +105,7 @@ void TChildForm::FormKeyUp(std::uint16_t key, ui::TShiftState shift) {
 void TChildForm::FormKeyPress(QChar key) {
     if (Busy) {
         // Escape is the one key that counts while busy: it ends the animation after the current step.
-        if (key.unicode() == 27) SetBusy(false);
+        if (key.unicode() == 27) StopAnimation();
         return;
     }
     if (!DrawableManager) return;

@@ -6,14 +6,19 @@
 #include "platform/ui/accessibility.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
 
 #include <cmath>
 
@@ -27,8 +32,86 @@ int FeetToMetres(int feet) {
     return RoundHalfAway(static_cast<float>(feet * kMetresPerFoot));
 }
 
+namespace {
+
+// The distance slider; in the animate layout it marks the run from its start to the chosen end, so
+// that the start stays in sight while the handle picks the end.
+class TDistanceTrack : public QSlider {
+public:
+    explicit TDistanceTrack(const TGotoForm& form, QWidget* parent)
+        : QSlider(Qt::Horizontal, parent), Form(form) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QSlider::paintEvent(event);
+        if (!Form.GetAnimateMode()) return;
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect groove =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        const int span = groove.width() - handle.width();
+        const auto at = [&](int value) {
+            return groove.left() + handle.width() / 2 +
+                   QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
+        };
+        const int start = at(Form.SelStart);
+        const int end = at(Form.SelEnd);
+        QPainter painter(this);
+        const QColor mark = palette().color(QPalette::Highlight);
+        const int band = std::max(3, groove.height() / 2);
+        const int top = groove.center().y() - band / 2;
+        painter.fillRect(
+            QRect(QPoint(std::min(start, end), top), QPoint(std::max(start, end), top + band - 1)), mark);
+        // The start as a bar standing out of the groove, also where the run has no length yet.
+        painter.fillRect(QRect(start - 1, groove.top() - 3, 3, groove.height() + 6), mark.darker(150));
+    }
+
+private:
+    const TGotoForm& Form;
+};
+
+// Every opening of the dialog puts the focus in the field with its text selected, whatever had the
+// focus the last time; the window's activation comes after the show and would leave the text
+// unselected, so the selection is made when the field takes the focus.
+class TFirstField : public QObject {
+public:
+    TFirstField(QDialog& dialog, QLineEdit& field) : QObject(&dialog), Dialog(dialog), Field(field) {
+        dialog.installEventFilter(this);
+        field.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &Dialog && event->type() == QEvent::Show) {
+            Opening = true;
+            Field.setFocus(Qt::OtherFocusReason);
+            Field.selectAll();
+        } else if (watched == &Field && event->type() == QEvent::FocusIn && Opening) {
+            Opening = false;
+            QTimer::singleShot(0, &Field, [field = &Field] { field->selectAll(); });
+        }
+        return false;
+    }
+
+private:
+    QDialog& Dialog;
+    QLineEdit& Field;
+    bool Opening = false;
+};
+
+} // namespace
+
+void FocusFirstFieldOnOpening(QDialog& dialog, QLineEdit& field) {
+    new TFirstField(dialog, field);
+}
+
 TGotoForm::TGotoForm(QWidget* parent) : QDialog(parent) {
-    DistanceTrack = new QSlider(Qt::Horizontal, this);
+    // Fixed in size, without a maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    DistanceTrack = new TDistanceTrack(*this, this);
     DistanceTrack->setRange(-50, 2000);
     DistanceTrack->setPageStep(50);
     DistanceTrack->setTickInterval(50);
@@ -51,9 +134,13 @@ TGotoForm::TGotoForm(QWidget* parent) : QDialog(parent) {
     StepLabel->setBuddy(StepEdit);
     DelayLabel->setBuddy(DelayEdit);
     ui::SetAccessibleName(DistanceTrack, GetStringTableText(1601));
+    // Enter is OK wherever the focus is: no button takes over as default when it gets the focus.
+    OKBtn->setAutoDefault(false);
+    CancelBtn->setAutoDefault(false);
     OKBtn->setDefault(true);
 
     auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->addWidget(DistanceTrack, 0, 0, 1, 6);
     grid->addWidget(DistanceLabel, 1, 0);
     grid->addWidget(DistanceEdit, 1, 1);
@@ -75,6 +162,7 @@ TGotoForm::TGotoForm(QWidget* parent) : QDialog(parent) {
     connect(DistanceEdit, &QLineEdit::textEdited, this, [this](const QString& t) { DistanceEditChange(t); });
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    FocusFirstFieldOnOpening(*this, *DistanceEdit);
     SetUnitSystem(1);
     SetAnimateMode(false);
 }
@@ -164,6 +252,7 @@ void TGotoForm::accept() {
 void TGotoForm::DistanceTrackChange(int position) {
     DistanceEdit->setText(QString::number(position));
     if (AnimateMode) SelEnd = position;
+    DistanceTrack->update();
 }
 
 void TGotoForm::DistanceEditChange(const QString& text) {
@@ -174,6 +263,7 @@ void TGotoForm::DistanceEditChange(const QString& text) {
         DistanceTrack->setValue(ok ? value : DistanceTrack->minimum());
     }
     if (AnimateMode) SelEnd = DistanceTrack->value();
+    DistanceTrack->update();
 }
 
 } // namespace ostrel

@@ -17,6 +17,10 @@ namespace ostrel {
 int MetresToFeet(int metres);
 int FeetToMetres(int feet);
 
+// Every time the dialog opens, the focus is in the field with its text selected, so that typing
+// replaces it and Enter applies it.
+void FocusFirstFieldOnOpening(QDialog& dialog, QLineEdit& field);
+
 class TGotoForm : public QDialog {
     Q_OBJECT
 public:

@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace ostrel {
 
@@ -45,6 +47,27 @@ bool TProjectWindowHost::IsActive(const TChildForm& form) const {
 
 void TProjectWindowHost::SetStatusText(int panel, const QString& text) {
     if (QLabel* label = States.StatusPanel(panel)) label->setText(text);
+}
+
+void TProjectWindowHost::SetProgress(int percent) {
+    if (percent < 0) {
+        if (!Progress || Progress->isHidden()) return;
+        Progress->hide();
+        SetStatusText(0, QString()); // the progress text goes with its bar
+        return;
+    }
+    if (!Progress) {
+        QStatusBar* bar = States.StatusBar();
+        if (!bar) return;
+        Progress = new QProgressBar(bar);
+        Progress->setObjectName(QStringLiteral("AnimationProgress"));
+        Progress->setRange(0, 100);
+        Progress->setTextVisible(false); // panel 0 says it in words
+        Progress->setMaximumWidth(160);
+        bar->insertWidget(1, Progress);
+    }
+    Progress->setValue(percent);
+    Progress->show();
 }
 
 QAction* TProjectWindowHost::CheckedCommand(const QString& name) const {

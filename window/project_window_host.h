@@ -9,6 +9,7 @@
 #include <memory>
 
 class QMdiArea;
+class QProgressBar;
 class QWidget;
 
 namespace ostrel {
@@ -31,6 +32,7 @@ public:
 
     bool IsActive(const TChildForm& form) const override;
     void SetStatusText(int panel, const QString& text) override;
+    void SetProgress(int percent) override;
     bool ActionChecked(const QString& name) const override;
     void SetActionChecked(const QString& name, bool checked) override;
     void CommandStatesChanged(const TChildForm& form) override;
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<TPropertyForm> Property;
     std::unique_ptr<TLasImportForm> LasImport;
     TChildForm* PropertyOwner = nullptr; // the window whose drawable the dialog shows
+    QProgressBar* Progress = nullptr;    // made on the first animation, on the status bar
 };
 
 } // namespace ostrel

@@ -96,7 +96,6 @@ private:
 void TChildForm::SetBusy(bool busy) {
     Busy = busy;
     PageControl1->tabBar()->setEnabled(!busy);
-    if (!busy && Waiting) Waiting->quit();
     UpdateActions();
 }
 
@@ -113,7 +112,8 @@ bool TChildForm::PrepareGoto(bool animate) {
     // The range first, so that the proposed distance is not limited by the previous project's range.
     const TDistanceRange range = DistanceRange(ChosenModel(), *AllData);
     form.SetDistanceRange(range.Lowest, range.Highest);
-    form.SetDistance(AllData->CalculationSetData->Distance);
+    // The section shown is where the user is: the proposal starts there.
+    form.SetDistance(ShownDistance && HasSection() ? *ShownDistance : AllData->CalculationSetData->Distance);
     return ui::RunModalDialog(form) == ui::mrOk;
 }
 
@@ -174,6 +174,7 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
         ResultsCurrent = true;
         SetStatus(1, QString());
     }
+    ShownDistance = distance;
     VOutputArea->update();
     SeamGasPanel->ShowTable(ComputeSeamGas(*AllData), GetUnits() == 2);
     if (OnSectionComputed) OnSectionComputed(distance);
@@ -199,12 +200,7 @@ void TChildForm::AnimateSections() {
     if (!PrepareGoto(true)) return;
     std::unique_ptr<TModel> model = StartModel();
     if (!model) return;
-    TBusyScope busy(*this);
-    try {
-        RunAnimation(*model);
-    } catch (const EDatabaseError& e) {
-        ShowModelError(e.Message);
-    }
+    StartAnimation(std::move(model)); // runs on from the window's timer
 }
 
 } // namespace ostrel

@@ -2,6 +2,7 @@
 
 #include "data/string_table.h"
 #include "platform/ui/accessibility.h"
+#include "window/goto_form.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,6 +17,8 @@ namespace ostrel {
 
 TZoomForm::TZoomForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(GetStringTableText(2400));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     ZoomTrack = new QSlider(Qt::Horizontal, this);
     ZoomTrack->setRange(50, 150);
     ZoomTrack->setPageStep(5);
@@ -29,10 +32,14 @@ TZoomForm::TZoomForm(QWidget* parent) : QDialog(parent) {
     CancelBtn = new QPushButton(GetStringTableText(902), this);
     ZoomLbl->setBuddy(ZoomEdt);
     ui::SetAccessibleName(ZoomTrack, GetStringTableText(2401));
+    // Enter is OK wherever the focus is.
+    OKBtn->setAutoDefault(false);
+    CancelBtn->setAutoDefault(false);
     OKBtn->setDefault(true);
 
-    // A layout sizes the controls to their translated texts.
+    // A layout sizes the controls to their translated texts, and the dialog to them.
     auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->addWidget(ZoomTrack, 0, 0, 1, 3);
     grid->addWidget(ZoomLbl, 1, 0);
     grid->addWidget(ZoomEdt, 1, 1);
@@ -56,6 +63,7 @@ TZoomForm::TZoomForm(QWidget* parent) : QDialog(parent) {
     });
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    FocusFirstFieldOnOpening(*this, *ZoomEdt);
     Prepare();
 }
 

@@ -38,6 +38,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 namespace ostrel {
 
@@ -387,6 +388,43 @@ TEST_F(ProjectWindowTest, EveryFocusableControlOfAComputedWindowHasAName) {
     for (QWidget* w : unnamed)
         names << QString::fromLatin1(w->metaObject()->className());
     EXPECT_TRUE(unnamed.isEmpty()) << names.join(QStringLiteral(", ")).toStdString();
+}
+
+// Alt+V and A start the animation from the menu; during the run the View menu is opened by keyboard
+// and closed with Escape, which leaves the focus in the menu bar; the next Escape stops the run.
+TEST_F(ProjectWindowTest, EscapeAfterTheMenusWereUsedByKeyboardStopsTheAnimation) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm.get()));
+    Goto(100);
+    TChildForm* w = Window();
+    ASSERT_NE(w, nullptr);
+    std::vector<int> computed;
+    w->OnSectionComputed = [&](int d) {
+        computed.push_back(d);
+        if (d != 110) return;
+        QTest::keyClick(MainForm.get(), Qt::Key_V, Qt::AltModifier);
+        if (QWidget* open = QApplication::activePopupWidget()) QTest::keyClick(open, Qt::Key_Escape);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : MainForm.get(), Qt::Key_Escape);
+    };
+    TScopedAnswerer answer([](const TMessageRequest&) { return int(mrOk); },
+                           [](QDialog& d) {
+                               auto& f = dynamic_cast<TGotoForm&>(d);
+                               f.DistanceTrack->setValue(200);
+                               f.StepEdit->setText(QStringLiteral("10"));
+                               f.DelayEdit->setText(QStringLiteral("0"));
+                               f.PauseCheck->setChecked(false);
+                               return int(mrOk);
+                           });
+    QTest::keyClick(MainForm.get(), Qt::Key_V, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_A);
+    for (int i = 0; i < 500 && w->IsBusy(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    w->OnSectionComputed = {};
+    EXPECT_EQ(computed, (std::vector<int>{100, 110}));
+    EXPECT_FALSE(w->IsBusy());
+    EXPECT_TRUE(Action("ViewGoto")->isEnabled());
 }
 
 } // namespace

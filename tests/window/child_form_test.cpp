@@ -23,6 +23,9 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace ostrel {
 
@@ -179,6 +182,7 @@ protected:
             return PressOk(f);
         });
         Form->AnimateSections();
+        WaitForAnimation(*Form);
         Form->OnSectionComputed = {};
         return run;
     }
@@ -190,8 +194,8 @@ TEST_F(AnimationTest, ComputesEveryStepWithItsPercentageInTheStatusBar) {
     std::vector<QString> progress;
     for (const QString& s : Host.StatusHistory[0])
         if (!s.isEmpty()) progress.push_back(s);
-    const QString prefix = QStringLiteral("Animation progress, per cent complete: ");
-    EXPECT_EQ(progress, (std::vector<QString>{prefix + "33", prefix + "66", prefix + "100"}));
+    EXPECT_EQ(progress,
+              (std::vector<QString>{"Animation: 0%", "Animation: 33%", "Animation: 66%", "Animation: 100%"}));
     EXPECT_EQ(Host.Status[0], QString());
     EXPECT_FALSE(Form->IsBusy());
     EXPECT_FALSE(Form->AnimationPrompt()->isVisible());
@@ -242,9 +246,93 @@ TEST_F(AnimationTest, EscapeStopsAfterTheCurrentStep) {
     EXPECT_FALSE(Form->IsBusy());
 }
 
-TEST_F(AnimationTest, AnEndBelowTheStartComputesOnlyTheStart) {
-    EXPECT_EQ(Animate(90, 10, false).Computed, (std::vector<int>{100}));
+TEST_F(AnimationTest, AnEndBeforeTheStartRunsBackwardsAndAnEndWithinAStepComputesOnlyTheStart) {
+    const TAnimation back = Animate(70, 10, false);
+    EXPECT_EQ(back.Computed, (std::vector<int>{100, 90, 80, 70}));
+    // The bar from the start, gone at the end.
+    std::vector<int> bar;
+    std::unique_copy(Host.Progress.begin(), Host.Progress.end(), std::back_inserter(bar));
+    EXPECT_EQ(bar, (std::vector<int>{0, 33, 66, 100, -1}));
+    EXPECT_EQ(Animate(90, 10, false).Computed, (std::vector<int>{100, 90}));
+    EXPECT_EQ(Animate(95, 10, false).Computed, (std::vector<int>{100}));
     EXPECT_EQ(Animate(105, 10, false).Computed, (std::vector<int>{100}));
+}
+
+TEST_F(AnimationTest, ClosingThePausePromptEndsTheRunAndFreesTheWindow) {
+    // A watchdog instead of a hang if the close is not taken as an answer.
+    bool rescued = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        rescued = true;
+        Form->StopAnimation();
+        Form->FormKeyPress(QChar(27));
+    });
+    watchdog.start(10000);
+    TAnimation run;
+    Form->OnSectionComputed = [&](int d) { run.Computed.push_back(d); };
+    Form->AnimationPrompt()->OnChoiceShown = [&](TAnimateForm& prompt) { prompt.close(); };
+    ui::TScopedAnswerer dialog({}, [&](QDialog& d) {
+        auto& f = static_cast<TGotoForm&>(d);
+        f.SetDistance(100);
+        f.DistanceTrack->setValue(150);
+        f.StepEdit->setText(QStringLiteral("10"));
+        f.DelayEdit->setText(QStringLiteral("0"));
+        f.PauseCheck->setChecked(true);
+        return PressOk(f);
+    });
+    Form->AnimateSections();
+    WaitForAnimation(*Form);
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(run.Computed, (std::vector<int>{100, 110}));
+    EXPECT_FALSE(Form->IsBusy());
+    EXPECT_TRUE(Host.Enabled[QStringLiteral("ViewGoto")]);
+    EXPECT_FALSE(Form->AnimationPrompt()->isVisible());
+    EXPECT_TRUE(Close());
+}
+
+// Two windows, each with its own run: the second starts while the first is under way, and both go
+// on step by step, neither waiting for the other's end.
+TEST_F(AnimationTest, TwoWindowsAnimateAtOnce) {
+    // One host: the second run's dialog is the first's too, which keeps what it copied at its start.
+    TChildForm other(Host, File);
+    ASSERT_TRUE(other.LoadProject(ProjectId()));
+    std::vector<std::pair<char, int>> order;
+    const auto answer = [](int end) {
+        return [end](QDialog& d) {
+            auto& f = static_cast<TGotoForm&>(d);
+            f.SetDistance(100);
+            f.DistanceTrack->setValue(end);
+            f.StepEdit->setText(QStringLiteral("10"));
+            f.DelayEdit->setText(QStringLiteral("0"));
+            f.PauseCheck->setChecked(false);
+            return PressOk(f);
+        };
+    };
+    other.OnSectionComputed = [&](int d) { order.emplace_back('B', d); };
+    Form->OnSectionComputed = [&](int d) {
+        order.emplace_back('A', d);
+        if (d != 120) return;
+        ui::TScopedAnswerer second({}, answer(150));
+        other.AnimateSections();
+    };
+    {
+        ui::TScopedAnswerer first({}, answer(200));
+        Form->AnimateSections();
+    }
+    WaitForAnimation(*Form);
+    WaitForAnimation(other);
+    Form->OnSectionComputed = {};
+    other.OnSectionComputed = {};
+    // A's steps after B's start came before B's end.
+    const auto bFirst = std::find(order.begin(), order.end(), std::pair{'B', 100});
+    const auto bLast = std::find(order.begin(), order.end(), std::pair{'B', 150});
+    ASSERT_NE(bLast, order.end());
+    EXPECT_NE(std::find(bFirst, bLast, std::pair{'A', 130}), bLast);
+    EXPECT_EQ(std::count_if(order.begin(), order.end(), [](const auto& e) { return e.first == 'A'; }), 11);
+    EXPECT_EQ(std::count_if(order.begin(), order.end(), [](const auto& e) { return e.first == 'B'; }), 6);
+    EXPECT_FALSE(Form->IsBusy());
+    EXPECT_FALSE(other.IsBusy());
 }
 
 TEST_F(AnimationTest, KeysOtherThanEscapeAreIgnoredWhileBusy) {
@@ -547,6 +635,7 @@ TEST_F(ChildFormTest, UnusualValuesAreAskedForOnceUntilTheDataChange) {
                 return PressOk(f);
             });
         Form->AnimateSections();
+        WaitForAnimation(*Form);
     }
     Form->OnSectionComputed = {};
     EXPECT_EQ(computed.size(), 4u);

@@ -1,7 +1,13 @@
 #include "tests/window/window_fixture.h"
 
+#include "render/static_drawables.h"
+#include "render/static_roof_map.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSlider>
+#include <QtTest/QTest>
 
 namespace ostrel {
 
@@ -93,6 +99,90 @@ TEST_F(GotoFormTest, EditAndSliderFollowEachOtherAndTheSelectionEndsAtTheChosenD
     EXPECT_EQ(f.DistanceTrack->value(), 5);
     f.DistanceEdit->textEdited(QStringLiteral("99999"));
     EXPECT_EQ(f.DistanceTrack->value(), 2000);
+}
+
+// Opens the dialog as the window does and answers with keys only, into whatever has the focus.
+int AnswerByKeys(QDialog& d, QLineEdit* field, const QString& keys) {
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    QApplication::processEvents();
+    EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "fixed in size";
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->selectedText(), field->text());
+    QTest::keyClicks(QApplication::focusWidget(), keys);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(d.isHidden());
+    return d.result() == QDialog::Accepted ? int(ui::mrOk) : int(ui::mrCancel);
+}
+
+// Escape with the focus moved to Cancel: a reused dialog must not remember it.
+int CancelByEscape(QDialog& d, QPushButton* cancel) {
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    cancel->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(d.isHidden());
+    return d.result() == QDialog::Accepted ? int(ui::mrOk) : int(ui::mrCancel);
+}
+
+TEST_F(GotoFormTest, EveryOpeningPutsTheFocusInTheFirstFieldAndEnterAppliesWhatWasTyped) {
+    Form->show();
+    Goto(100);
+    std::vector<int> computed;
+    Form->OnSectionComputed = [&](int d) { computed.push_back(d); };
+    const auto run = [&](void (TChildForm::*command)(), QDialog& dialog, QLineEdit* field,
+                         QPushButton* cancel, const char* keys) {
+        {
+            ui::TScopedAnswerer escape({}, [&](QDialog& d) { return CancelByEscape(d, cancel); });
+            (Form.get()->*command)();
+        }
+        EXPECT_TRUE(computed.empty()) << "Escape cancels";
+        ui::TScopedAnswerer typed({}, [&](QDialog& d) {
+            EXPECT_EQ(&d, &dialog);
+            return AnswerByKeys(d, field, QString::fromLatin1(keys));
+        });
+        (Form.get()->*command)();
+        WaitForAnimation(*Form);
+    };
+    TGotoForm& g = Host.Goto;
+    run(&TChildForm::GotoSection, g, g.DistanceEdit, g.CancelBtn, "150");
+    EXPECT_EQ(computed, (std::vector<int>{150}));
+    computed.clear();
+    // The animation starts at the section shown and runs to the end typed.
+    g.DelayEdit->setText(QStringLiteral("0"));
+    g.PauseCheck->setChecked(false);
+    run(&TChildForm::AnimateSections, g, g.DistanceEdit, g.CancelBtn, "153");
+    EXPECT_EQ(computed, (std::vector<int>{150, 151, 152, 153}));
+    computed.clear();
+    TZoomForm& z = Host.Zoom;
+    run(&TChildForm::ZoomSections, z, z.ZoomEdt, z.CancelBtn, "120");
+    float x = 0, y = 0;
+    Form->Statics()->Map->GetScale(x, y);
+    EXPECT_EQ(x, 120.0f);
+    Form->OnSectionComputed = {};
+}
+
+TEST_F(GotoFormTest, TheAnimateSliderMarksTheRunsStart) {
+    TGotoForm& f = Host.Goto;
+    f.SetAnimateMode(true);
+    f.SetUnitSystem(1);
+    f.SetDistanceRange(5, 300);
+    f.show();
+    const auto slider = [&](int start, int end) {
+        f.SetDistance(start);
+        f.DistanceTrack->setValue(end);
+        return f.DistanceTrack->grab().toImage();
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    slider(200, 200); // the first picture after showing is the focus's and layout's
+    // The handle at 200 each time; only the start differs.
+    const QImage atHandle = slider(200, 200);
+    const QImage fromStart = slider(100, 200);
+    EXPECT_EQ(slider(200, 200), atHandle);
+    ASSERT_EQ(fromStart.size(), atHandle.size());
+    EXPECT_NE(fromStart, atHandle);
+    f.hide();
 }
 
 TEST_F(GotoFormTest, ZoomEditFollowsTheSliderAndFitDisablesBoth) {

@@ -20,6 +20,8 @@
 #include "window/goto_form.h"
 #include "window/zoom_form.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -81,6 +83,8 @@ public:
 
     std::map<int, QString> Status;
     std::map<int, std::vector<QString>> StatusHistory;
+    void SetProgress(int percent) override { Progress.push_back(percent); }
+    std::vector<int> Progress;
     std::function<void(int, const QString&)> OnStatus;
     std::function<bool(TChildForm&)> OptionsAnswer;
     std::set<QString> Checked;
@@ -91,6 +95,14 @@ public:
     bool PropertiesShown = false;
     TDynamicDrawable* PropertiesOf = nullptr;
 };
+
+// Lets the event loop run until the window's animation has ended (or a minute has passed).
+inline void WaitForAnimation(const TChildForm& form) {
+    QElapsedTimer clock;
+    clock.start();
+    while (form.IsAnimating() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 // Presses OK as a person would: the dialog closes only when it accepts.
 inline int PressOk(QDialog& dialog) {
