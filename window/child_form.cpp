@@ -20,6 +20,7 @@
 #include "window/animate_form.h"
 #include "window/child_form_host.h"
 #include "window/seam_gas_panel.h"
+#include "window/shown_section.h"
 #include "window/zoom_form.h"
 
 #include <QCloseEvent>
@@ -54,7 +55,14 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     beside->addWidget(SeamGasPanel);
     beside->setStretchFactor(0, 1);
     beside->setStretchFactor(1, 0);
-    beside->setSizes({600, 400}); // shares of the width: the table needs room for its columns
+    // Shares of the width: the section takes three quarters at least, the table the rest; the user
+    // may drag the splitter or hide the table.
+    beside->setSizes({3000, 1000});
+    SeamGasPanel->setVisible(SeamGasPanelSetting());
+    SeamGasPanel->OnHide = [this] {
+        SetSeamGasPanelSetting(false);
+        ShowSeamGasPanel(false);
+    };
     VerticalTab->layout()->addWidget(beside);
     HorizontalTab->layout()->addWidget(HOutputArea);
     // 1. Captions.
@@ -156,6 +164,7 @@ bool TChildForm::LoadProject(int projectId) {
     }
     try {
         if (!ChildData->LocateProject(projectId)) return false;
+        ProjectID = projectId;
         TLoadedProject loaded = ostrel::LoadProject(*ChildData);
         AllData = std::move(loaded.AllData);
         Conversion = std::move(loaded.Conversion);
@@ -240,6 +249,12 @@ TProjectWindowState TChildForm::CommandState() const {
 }
 
 void TChildForm::RefreshStatus() {
+    // The panel follows the user's choice, which another window may have changed; the page marks
+    // follow this window's page.
+    ShowSeamGasPanel(SeamGasPanelSetting());
+    const bool vertical = PageControl1->currentWidget() != HorizontalTab;
+    Host.SetActionChecked(QLatin1String(kViewVerticalCommand), vertical);
+    Host.SetActionChecked(QLatin1String(kViewHorizontalCommand), !vertical);
     if (AllData) SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     SetStatus(1, ResultsCurrent ? QString() : GetStringTableText(207));
     if (Host.PropertyFormVisible()) RefreshPropertyForm();
@@ -371,7 +386,25 @@ void TChildForm::ShowOptionsForm() {
 
 void TChildForm::ShowExportForm() {
     if (Busy || !Statics() || !Statics()->Map) return;
-    Host.RunExportForm(*this);
+    if (!Host.RunExportForm(*this)) return;
+    // What went where: the set the cells of the shown model were written into.
+    const std::size_t cells = AllData->CalculationSetData->ModelOption == 1
+                                  ? AllData->CalculatedStressData->Items.size()
+                                  : AllData->CalculatedFractureData->Items.size();
+    SetStatus(0, QString::fromStdString(FormatMessage(
+                     GetStringTableText(6105).toStdString(),
+                     {static_cast<std::int64_t>(cells),
+                      static_cast<std::int64_t>(AllData->CalculationSetData->CalculationSetID)})));
+}
+
+void TChildForm::SetDrawingTool(int toolNumber) {
+    HandTool = toolNumber < 0;
+    if (!HandTool) SelectTool(toolNumber);
+}
+
+int TChildForm::DrawingTool() const {
+    if (HandTool) return -1;
+    return DrawableManager ? DrawableManager->GetMode() : 0;
 }
 
 void TChildForm::SelectTool(int tool) {
@@ -418,6 +451,7 @@ bool TChildForm::FormClose() {
                                windowTitle(), ui::TMessageButtons::YesNo, ui::TMessageIcon::Warning);
         if (answer != ui::mrYes) return false;
     }
+    RememberShownSection();
     SetStatus(1, QString());
     SetStatus(2, QString());
     Host.WindowClosing(*this);

@@ -4,9 +4,11 @@
 #include "platform/ui/accessibility.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -18,7 +20,16 @@ TSeamGasPanel::TSeamGasPanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(4, 4, 4, 4);
     HeadingLbl = new QLabel(this);
     HeadingLbl->setWordWrap(true);
-    layout->addWidget(HeadingLbl);
+    HideButton = new QToolButton(this);
+    HideButton->setAutoRaise(true);
+    HideButton->setText(QStringLiteral("\u00D7"));
+    connect(HideButton, &QToolButton::clicked, this, [this] {
+        if (OnHide) OnHide();
+    });
+    auto* top = new QHBoxLayout;
+    top->addWidget(HeadingLbl, 1);
+    top->addWidget(HideButton, 0, Qt::AlignTop);
+    layout->addLayout(top);
     SeamGasGrid = new QTableWidget(this);
     ui::SetAccessibleName(SeamGasGrid, GetStringTableText(7622));
     SeamGasGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -38,6 +49,8 @@ TSeamGasPanel::TSeamGasPanel(QWidget* parent) : QWidget(parent) {
 
 void TSeamGasPanel::Localise() {
     CopyWithPictureCheck->setText(GetStringTableText(7621));
+    HideButton->setToolTip(GetStringTableText(6103));
+    ui::SetAccessibleName(HideButton, GetStringTableText(6103));
 }
 
 void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {

@@ -8,9 +8,12 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QTableWidget;
+class QToolButton;
 
 namespace ostrel {
 
@@ -32,6 +35,9 @@ public:
     QTableWidget* SeamGasGrid;
     QLabel* TotalLbl;
     QCheckBox* CopyWithPictureCheck;
+    // Hides the panel; the View menu shows it again.
+    QToolButton* HideButton;
+    std::function<void()> OnHide;
 
 private:
     QString Text;
