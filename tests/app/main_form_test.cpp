@@ -10,12 +10,14 @@
 #include "platform/ui/dialog_runner.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,9 +82,9 @@ TEST_F(DesktopTest, DrawingToolsAreOneRadioGroupAndTheToolbarShowsOnlyTheirButto
         ASSERT_NE(button, nullptr) << n.toStdString();
         EXPECT_EQ(button->isChecked(), n == QLatin1String("DrawLine")) << n.toStdString();
     }
-    Action("DrawHand")->trigger(); // the drag tool only changes the checked state
+    Action("DrawHand")->trigger(); // the drag tool is the window's too, so that the marks follow it
     EXPECT_EQ(Checked(*MainForm, DrawingToolActions()), QStringList{"DrawHand"});
-    EXPECT_EQ(Placeholder(*MainForm)->DrawingTool, 1);
+    EXPECT_EQ(Placeholder(*MainForm)->DrawingTool, -1);
 }
 
 TEST_F(DesktopTest, AnalysisAndViewCommandsAreRadioGroupsIncludingTheMediumModel) {
@@ -288,9 +290,11 @@ TEST_F(DesktopTest, CaptionsFollowTheChosenLanguage) {
     EXPECT_NE(MainData->GetStringTableText(7627, false), QStringLiteral("undef"));
 }
 
-TEST_F(DesktopTest, MainWindowStartsAt641By480AndThenRemembersItsSize) {
+TEST_F(DesktopTest, MainWindowStartsOnMostOfTheScreenAndThenRemembersItsSize) {
     CreateWindows();
-    EXPECT_EQ(MainForm->size(), QSize(641, 480));
+    const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(MainForm->width(), std::min(free.width(), std::max(641, free.width() * 9 / 10)));
+    EXPECT_GE(MainForm->height(), std::min(free.height(), std::max(480, free.height() * 9 / 10)));
     const int widths[] = {250, 250, 75, 50};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(MainForm->StatusPanel(i)->width(), widths[i]) << i;

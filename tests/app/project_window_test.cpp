@@ -80,15 +80,17 @@ protected:
     }
 };
 
-TEST_F(ProjectWindowTest, TheManagerOpensAProjectWindowWhoseCommandsWaitForASection) {
+// The project opens computed at 5 m with the checked model, maximised, its map on most of the window.
+TEST_F(ProjectWindowTest, TheManagerOpensAProjectWindowComputedAndMaximised) {
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(MainForm->MdiArea()->currentSubWindow()->windowTitle(), DemoProjectName());
     EXPECT_EQ(Window()->windowTitle(), DemoProjectName());
-    for (const char* name : {"ViewGoto", "ViewAnimate", "EditCopy", "DataFloor", "WindowClose"})
+    EXPECT_TRUE(MainForm->MdiArea()->currentSubWindow()->isMaximized());
+    ASSERT_NE(Window()->Statics()->Map, nullptr);
+    EXPECT_EQ(Window()->Snapshot()->CalculationSetData->Distance, 5);
+    for (const char* name : {"ViewGoto", "ViewZoom", "DrawLine", "FileExport", "WindowClose"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
-    for (const char* name :
-         {"ViewZoom", "DrawLine", "DrawGrid", "DrawProperties", "FileExport", "EditDelete"})
-        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    EXPECT_FALSE(Action("EditDelete")->isEnabled());
     EXPECT_EQ(MainForm->StatusPanel(2)->text(), MainData->GetStringTableText(6000, false));
 }
 
@@ -272,8 +274,6 @@ TEST_F(ProjectWindowTest, CopyRefusesAPictureTooLargeToAllocate) {
 }
 
 TEST_F(ProjectWindowTest, PicturePrintAndCsvCommandsWriteTheComputedSection) {
-    for (const char* name : {"FileSavePicture", "FilePrint", "FileExportCsv"})
-        EXPECT_FALSE(Action(name)->isEnabled()) << name;
     Goto(100);
     for (const char* name : {"FileSavePicture", "FilePrint", "FileExportCsv"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
@@ -346,11 +346,13 @@ TEST_F(ProjectWindowTest, ASectionRunNamesAnInputAnotherToolWroteOutOfRange) {
                                dynamic_cast<TGotoForm&>(d).SetDistance(100);
                                return int(mrOk);
                            });
+    const int shown = Window()->Snapshot()->CalculationSetData->Distance;
     Action("ViewGoto")->trigger();
     ASSERT_EQ(answer.Messages().size(), 1u);
     EXPECT_TRUE(answer.Messages()[0].Text.startsWith(QStringLiteral("LONGWALL: \"LW Width\" is 0.")))
         << answer.Messages()[0].Text.toStdString();
-    EXPECT_EQ(Window()->Statics()->Map, nullptr);
+    // The section shown on opening stays.
+    EXPECT_EQ(Window()->Snapshot()->CalculationSetData->Distance, shown);
 }
 
 TEST_F(ProjectWindowTest, TheGuideNamesTheOutputCommandsAsTheMenusShowThem) {
