@@ -25,7 +25,6 @@
 
 #include <QCloseEvent>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,15 +48,12 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     VOutputArea = new ui::TPaintBox(VerticalTab);
     HOutputArea = new ui::TPaintBox(HorizontalTab);
     // The seam gas table beside the vertical section; the splitter lets the user give it room or none.
-    auto* beside = new QSplitter(Qt::Horizontal, VerticalTab);
+    auto* beside = new TSeamGasSplitter(VerticalTab);
     beside->addWidget(VOutputArea);
     SeamGasPanel = new TSeamGasPanel(beside);
     beside->addWidget(SeamGasPanel);
     beside->setStretchFactor(0, 1);
     beside->setStretchFactor(1, 0);
-    // Shares of the width: the section takes three quarters at least, the table the rest; the user
-    // may drag the splitter or hide the table.
-    beside->setSizes({3000, 1000});
     SeamGasPanel->setVisible(SeamGasPanelSetting());
     SeamGasPanel->OnHide = [this] {
         SetSeamGasPanelSetting(false);

@@ -103,4 +103,29 @@ bool TSeamGasPanel::CopyWithPicture() const {
     return CopyWithPictureCheck->isChecked();
 }
 
+TSeamGasSplitter::TSeamGasSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
+    connect(this, &QSplitter::splitterMoved, this, [this] { UserSized = true; });
+}
+
+void TSeamGasSplitter::resizeEvent(QResizeEvent* event) {
+    QSplitter::resizeEvent(event);
+    KeepQuarter();
+}
+
+void TSeamGasSplitter::showEvent(QShowEvent* event) {
+    QSplitter::showEvent(event);
+    KeepQuarter();
+}
+
+void TSeamGasSplitter::KeepQuarter() {
+    // Shares given before the splitter has its width are scaled by its stretch rules instead, which
+    // leave the section a sliver in a small window.
+    if (UserSized || count() != 2) return;
+    const int room = width() - handleWidth();
+    if (room <= 0) return;
+    const bool blocked = blockSignals(true);
+    setSizes({room - room / 4, room / 4});
+    blockSignals(blocked);
+}
+
 } // namespace ostrel

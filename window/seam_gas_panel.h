@@ -6,6 +6,7 @@
 
 #include "section/seam_gas_text.h"
 
+#include <QSplitter>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +42,21 @@ public:
 
 private:
     QString Text;
+};
+
+// The section and the table beside it: the table keeps a quarter of the width whatever the window's
+// size, until the user drags the handle; from then on the section takes what the window gains.
+class TSeamGasSplitter : public QSplitter {
+public:
+    explicit TSeamGasSplitter(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void KeepQuarter();
+    bool UserSized = false;
 };
 
 } // namespace ostrel
