@@ -225,6 +225,12 @@ bool TMainForm::OpenProject(const QString& name) {
             delete sub;
             return false;
         }
+        // The new window draws with the tool the Draw menu shows, before its activation makes the menu follow
+        // it.
+        for (const QString& tool : DrawingToolActions()) {
+            const TActionDef* def = FindActionDef(tool);
+            if (Action(tool)->isChecked() && def) project->SetDrawingTool(def->ToolNumber);
+        }
         MdiArea_->addSubWindow(sub);
         // The section fills the frame: maximised, or tiled with the others when the user tiled.
         if (Tiling) {
@@ -234,11 +240,6 @@ bool TMainForm::OpenProject(const QString& name) {
             sub->showMaximized();
         }
         MdiArea_->setActiveSubWindow(sub);
-        // The new window draws with the tool the Draw menu shows.
-        for (const QString& tool : DrawingToolActions()) {
-            const TActionDef* def = FindActionDef(tool);
-            if (Action(tool)->isChecked() && def) project->SetDrawingTool(def->ToolNumber);
-        }
         ScreenActiveFormChange();
         project->Opened();
         ScreenActiveFormChange();

@@ -1,5 +1,6 @@
 #include "app/actions.h"
 #include "app/help_window.h"
+#include "app/menus.h"
 #include "app/settings.h"
 #include "data/seed_texts.h"
 #include "desktop_fixture.h"
@@ -176,12 +177,40 @@ TEST_F(DesktopTest, AWindowThatCannotLoadItsProjectIsFreedAndOpenProjectFails) {
     EXPECT_TRUE(MainForm->MdiArea()->subWindowList().isEmpty());
 }
 
+// Alt+F then a letter reaches one command each: every File command has its own mnemonic.
+TEST_F(DesktopTest, EveryFileCommandHasItsOwnMnemonic) {
+    CreateWindows();
+    QMap<QChar, QString> taken;
+    const auto file = std::find_if(MenuItems().begin(), MenuItems().end(),
+                                   [](const TMenuItems& m) { return QLatin1String(m.Menu) == "File1"; });
+    ASSERT_NE(file, MenuItems().end());
+    for (const QString& name : file->Items) {
+        if (name.isEmpty()) continue;
+        const QString text = MainForm->Action(name)->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        ASSERT_GE(amp, 0) << name.toStdString();
+        const QChar key = text.at(amp + 1).toLower();
+        EXPECT_FALSE(taken.contains(key)) << name.toStdString() << " and " << taken.value(key).toStdString();
+        taken.insert(key, name);
+    }
+    EXPECT_EQ(taken.value(QLatin1Char('e')), QStringLiteral("FileExport"));
+}
+
 TEST_F(DesktopTest, ClosingTheMainWindowWhileAProjectWindowIsBusyKeepsTheProgramRunning) {
     CreateWindows();
     ASSERT_TRUE(OpenDemo());
     MainForm->show();
     Placeholder(*MainForm)->Busy = true;
-    EXPECT_FALSE(MainForm->close());
+    std::vector<TMessageRequest> told;
+    {
+        TScopedAnswerer answer([&](const TMessageRequest& r) {
+            told.push_back(r);
+            return int(mrOk);
+        });
+        EXPECT_FALSE(MainForm->close());
+    }
+    ASSERT_EQ(told.size(), 1u); // why the program stays
+    EXPECT_EQ(told[0].Text, MainData->GetStringTableText(6106, false));
     EXPECT_EQ(MainForm->ProjectWindowCount(), 1);
     EXPECT_TRUE(MainForm->isVisible());
     Placeholder(*MainForm)->Busy = false;
