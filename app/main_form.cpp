@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -33,6 +34,13 @@
 namespace ostrel {
 
 using namespace ui;
+
+namespace {
+
+// The project's name on its frame, whose caption may say more (view only).
+constexpr char kProjectNameProperty[] = "ostrelProjectName";
+
+} // namespace
 
 TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* parent)
     : QMainWindow(parent), MainData(mainData), DatabaseFile(databaseFile) {
@@ -77,7 +85,7 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
                                        MainData.UCS_CONVERSIONTbl.get(), this);
     ProjectManager_ = std::make_unique<TProjectManager>(
         MainData, [this](const QString& n) { return OpenProject(n); }, this);
-    if (!RestoreWindowGeometry(*this)) resize(641, 480);
+    if (!RestoreWindowGeometry(*this)) FirstRunGeometry();
     connect(MdiArea_, &QMdiArea::subWindowActivated, this, [this] { ScreenActiveFormChange(); });
     // Queued: focus moves while widgets are being destroyed.
     connect(
@@ -135,14 +143,35 @@ TProjectWindow* TMainForm::ActiveProjectWindow() const {
 
 bool TMainForm::IsProjectOpen(const QString& name) const {
     for (auto it = Windows.cbegin(); it != Windows.cend(); ++it)
-        if (!it.key()->isHidden() && it.key()->windowTitle().compare(name, Qt::CaseInsensitive) == 0)
+        if (!it.key()->isHidden() &&
+            it.key()->property(kProjectNameProperty).toString().compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
+void TMainForm::FirstRunGeometry() {
+    // Most of the screen's free area, centred: room for a section beside its table.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return resize(641, 480);
+    const QRect free = screen->availableGeometry();
+    const QSize size(std::max(641, free.width() * 9 / 10), std::max(480, free.height() * 9 / 10));
+    resize(size.boundedTo(free.size()));
+    move(free.center() - rect().center());
+}
+
 void TMainForm::ScreenActiveFormChange() {
     UpdateEnabledStates();
-    if (TProjectWindow* active = ActiveProjectWindow()) active->RefreshStatus();
+    TProjectWindow* active = ActiveProjectWindow();
+    if (!active) return;
+    // The Draw menu and the toolbar show the active window's tool.
+    const int tool = active->DrawingTool();
+    for (const QString& name : DrawingToolActions())
+        if (const TActionDef* def = FindActionDef(name);
+            def && (def->ToolNumber == tool || (tool < 0 && name == QLatin1String(kDrawHandCommand)))) {
+            CheckInGroup(ActionList1, DrawingToolActions(), name);
+            break;
+        }
+    active->RefreshStatus();
 }
 
 void TMainForm::UpdateEnabledStates() {
@@ -171,6 +200,7 @@ bool TMainForm::OpenProject(const QString& name) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWidget(window->Widget());
         TProjectWindow* project = window.release(); // owned by the sub-window from here
+        sub->setProperty(kProjectNameProperty, name);
         sub->setWindowTitle(name);
         project->Widget()->setWindowTitle(name); // the caption of the window's own messages
         sub->setWindowIcon(windowIcon());
@@ -195,6 +225,7 @@ bool TMainForm::OpenProject(const QString& name) {
             ShowMessageBox(nullptr, GetStringTableText(kProjectOpenElsewhereTextID, false), name,
                            TMessageButtons::Ok, TMessageIcon::Information);
             project->SetViewOnly(true);
+            sub->setWindowTitle(name + QLatin1Char(' ') + GetStringTableText(6104, false));
         } else if (!lock->TakenOver().isEmpty()) {
             ShowMessageBox(nullptr,
                            QString::fromStdString(FormatMessage(
@@ -209,16 +240,23 @@ bool TMainForm::OpenProject(const QString& name) {
             delete sub;
             return false;
         }
-        MdiArea_->addSubWindow(sub);
-        sub->resize(MdiArea_->size() * 3 / 4);
-        sub->show();
-        MdiArea_->setActiveSubWindow(sub);
-        // The new window draws with the tool the Draw menu shows.
+        // The new window draws with the tool the Draw menu shows, before its activation makes the menu follow
+        // it.
         for (const QString& tool : DrawingToolActions()) {
             const TActionDef* def = FindActionDef(tool);
-            if (Action(tool)->isChecked() && def && def->ToolNumber >= 0)
-                project->SetDrawingTool(def->ToolNumber);
+            if (Action(tool)->isChecked() && def) project->SetDrawingTool(def->ToolNumber);
         }
+        MdiArea_->addSubWindow(sub);
+        // The section fills the frame: maximised, or tiled with the others when the user tiled.
+        if (Tiling) {
+            sub->show();
+            TileWindows(*Tiling);
+        } else {
+            sub->showMaximized();
+        }
+        MdiArea_->setActiveSubWindow(sub);
+        ScreenActiveFormChange();
+        project->Opened();
         ScreenActiveFormChange();
         return true;
     } catch (...) {
@@ -272,12 +310,12 @@ void TMainForm::ChooseView(const TActionDef& command) {
 
 void TMainForm::ChooseDrawingTool(const TActionDef& command) {
     CheckInGroup(ActionList1, DrawingToolActions(), QLatin1String(command.Name));
-    // The drag tool has no tool number: the project window reads its checked state.
-    if (TProjectWindow* active = ActiveProjectWindow(); active && command.ToolNumber >= 0)
-        active->SetDrawingTool(command.ToolNumber);
+    // The drag tool's number is -1.
+    if (TProjectWindow* active = ActiveProjectWindow()) active->SetDrawingTool(command.ToolNumber);
 }
 
 void TMainForm::CascadeWindows(const TActionDef&) {
+    Tiling.reset();
     MdiArea_->cascadeSubWindows();
 }
 
@@ -310,6 +348,7 @@ void TMainForm::ShowAbout(const TActionDef&) {
 }
 
 void TMainForm::TileWindows(bool sideBySide) {
+    Tiling = sideBySide;
     QList<QMdiSubWindow*> tiles;
     for (QMdiSubWindow* sub : MdiArea_->subWindowList())
         if (!sub->isHidden() && !sub->isMinimized()) tiles << sub;
@@ -392,9 +431,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // so that it can still store its annotations when it closes later.
     for (QMdiSubWindow* sub : MdiArea_->subWindowList()) {
         if (sub->isHidden()) continue;
+        const TProjectWindow* window = Windows.value(sub);
+        const bool busy = window && window->CommandState().Busy;
         if (!sub->close()) {
             event->ignore();
             ScreenActiveFormChange();
+            // A busy window refuses silently otherwise; one that asked the user has said why.
+            if (busy)
+                ShowMessageBox(this, GetStringTableText(6106, false), windowTitle(), TMessageButtons::Ok,
+                               TMessageIcon::Information);
             return;
         }
     }

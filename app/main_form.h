@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -88,6 +89,7 @@ protected:
 
 private:
     void FormCreate();
+    void FirstRunGeometry();
     void Execute(const QString& name);
     void TileWindows(bool sideBySide);
     void ShowToolWindow(QWidget* tool);
@@ -99,6 +101,8 @@ private:
     QMdiArea* MdiArea_ = nullptr;
     QList<QLabel*> Panels;
     QList<QAction*> WindowListActions;
+    // Side by side or one above the other since the user tiled; new windows join the tiling.
+    std::optional<bool> Tiling;
     QHash<QMdiSubWindow*, TProjectWindow*> Windows;
     std::unique_ptr<TChildFormHost> Host; // the dialogs the project windows share live as long as this
     // The project locks of the open windows (see TProjectLock), released when a window goes.

@@ -47,7 +47,8 @@ const std::vector<TMenuItems>& MenuItems() {
          {"DataGeological", "DataConversionFormulas", "", "DataGeometry", "DataLithology", "DataCoalSeams",
           "DataImportLas", ""}},
         {"Analysis1", {"DataRoofLarge", "DataRoofMedium", "DataFloor"}},
-        {"View1", {"ViewVertical", "ViewHorizontal", "", "ViewGoto", "ViewAnimate", "", "ViewZoom"}},
+        {"View1",
+         {"ViewVertical", "ViewHorizontal", "ViewSeamGas", "", "ViewGoto", "ViewAnimate", "", "ViewZoom"}},
         {"Draw1",
          {"DrawSelect", "DrawHand", "DrawLine", "DrawRectangle", "DrawBox", "DrawEllipse", "DrawTextBox",
           "DrawHole", "DrawGasWell", "", "DrawForward", "DrawBack", "", "DrawGrid", "", "DrawProperties"}},
@@ -84,6 +85,8 @@ TActionMap CreateActions(QWidget* parent) {
         if (!glyph.isEmpty()) a->setIcon(QIcon(glyph));
         actions.insert(QLatin1String(d.Name), a);
     }
+    // Shown or hidden beside the section, per user.
+    actions.value(QStringLiteral("ViewSeamGas"))->setCheckable(true);
     for (const auto* group : {&DrawingToolActions(), &AnalysisActions(), &ViewActions()}) {
         // The group makes menus draw radio marks; the checked states are kept by hand (CheckInGroup),
         // and the group agrees with them.

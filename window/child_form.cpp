@@ -20,11 +20,11 @@
 #include "window/animate_form.h"
 #include "window/child_form_host.h"
 #include "window/seam_gas_panel.h"
+#include "window/shown_section.h"
 #include "window/zoom_form.h"
 
 #include <QCloseEvent>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,13 +48,17 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     VOutputArea = new ui::TPaintBox(VerticalTab);
     HOutputArea = new ui::TPaintBox(HorizontalTab);
     // The seam gas table beside the vertical section; the splitter lets the user give it room or none.
-    auto* beside = new QSplitter(Qt::Horizontal, VerticalTab);
+    auto* beside = new TSeamGasSplitter(VerticalTab);
     beside->addWidget(VOutputArea);
     SeamGasPanel = new TSeamGasPanel(beside);
     beside->addWidget(SeamGasPanel);
     beside->setStretchFactor(0, 1);
     beside->setStretchFactor(1, 0);
-    beside->setSizes({600, 400}); // shares of the width: the table needs room for its columns
+    SeamGasPanel->setVisible(SeamGasPanelSetting());
+    SeamGasPanel->OnHide = [this] {
+        SetSeamGasPanelSetting(false);
+        ShowSeamGasPanel(false);
+    };
     VerticalTab->layout()->addWidget(beside);
     HorizontalTab->layout()->addWidget(HOutputArea);
     // 1. Captions.
@@ -157,6 +161,7 @@ bool TChildForm::LoadProject(int projectId) {
     }
     try {
         if (!ChildData->LocateProject(projectId)) return false;
+        ProjectID = projectId;
         TLoadedProject loaded = ostrel::LoadProject(*ChildData);
         AllData = std::move(loaded.AllData);
         Conversion = std::move(loaded.Conversion);
@@ -241,6 +246,12 @@ TProjectWindowState TChildForm::CommandState() const {
 }
 
 void TChildForm::RefreshStatus() {
+    // The panel follows the user's choice, which another window may have changed; the page marks
+    // follow this window's page.
+    ShowSeamGasPanel(SeamGasPanelSetting());
+    const bool vertical = PageControl1->currentWidget() != HorizontalTab;
+    Host.SetActionChecked(QLatin1String(kViewVerticalCommand), vertical);
+    Host.SetActionChecked(QLatin1String(kViewHorizontalCommand), !vertical);
     if (AllData) SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     SetStatus(1, ResultsCurrent ? QString() : GetStringTableText(207));
     ShowAnimationProgress();
@@ -373,7 +384,25 @@ void TChildForm::ShowOptionsForm() {
 
 void TChildForm::ShowExportForm() {
     if (Busy || !Statics() || !Statics()->Map) return;
-    Host.RunExportForm(*this);
+    if (!Host.RunExportForm(*this)) return;
+    // What went where: the set the cells of the shown model were written into.
+    const std::size_t cells = AllData->CalculationSetData->ModelOption == 1
+                                  ? AllData->CalculatedStressData->Items.size()
+                                  : AllData->CalculatedFractureData->Items.size();
+    SetStatus(0, QString::fromStdString(FormatMessage(
+                     GetStringTableText(6105).toStdString(),
+                     {static_cast<std::int64_t>(cells),
+                      static_cast<std::int64_t>(AllData->CalculationSetData->CalculationSetID)})));
+}
+
+void TChildForm::SetDrawingTool(int toolNumber) {
+    HandTool = toolNumber < 0;
+    if (!HandTool) SelectTool(toolNumber);
+}
+
+int TChildForm::DrawingTool() const {
+    if (HandTool) return -1;
+    return DrawableManager ? DrawableManager->GetMode() : 0;
 }
 
 void TChildForm::SelectTool(int tool) {
@@ -420,6 +449,7 @@ bool TChildForm::FormClose() {
                                windowTitle(), ui::TMessageButtons::YesNo, ui::TMessageIcon::Warning);
         if (answer != ui::mrYes) return false;
     }
+    RememberShownSection();
     SetStatus(1, QString());
     SetStatus(2, QString());
     Host.WindowClosing(*this);

@@ -51,10 +51,16 @@ public:
     TProjectWindowState CommandState() const override;
     void RefreshStatus() override;
     void ExecuteCommand(const QString& actionName) override;
-    void SetDrawingTool(int toolNumber) override { SelectTool(toolNumber); }
+    void SetDrawingTool(int toolNumber) override;
+    int DrawingTool() const override;
 
     // Operations of the main window's commands.
     bool LoadProject(int projectId) override;
+    // child_form_opening.cpp: the section last shown for the project, computed again.
+    void Opened() override;
+    // The analysis chosen in the main window changed: the section shown is computed with it.
+    void AnalysisChanged();
+    void ToggleSeamGasPanel();
     // The window's state changed: the host evaluates the commands again, then the status bar follows.
     void UpdateActions();
     void GotoSection();
@@ -165,10 +171,12 @@ private:
     // section_runner.cpp
     TModelKind ChosenModel() const;
     bool PrepareGoto(bool animate);
-    std::unique_ptr<TModel> StartModel();
+    std::unique_ptr<TModel> StartModel(bool quiet = false);
     // The unusual values not accepted yet, in one message: true when there are none or OK accepts them.
     bool ConfirmUsualValues();
     bool ComputeSection(TModel& model, int distance, bool first);
+    // A section at distance, with the data check; quiet: a failed check shows no message.
+    bool ComputeAt(int distance, bool quiet);
     void ShowModelError(const QString& message);
     void SetBusy(bool busy);
     // animation.cpp
@@ -189,6 +197,12 @@ private:
     bool HasAnnotations() const;
     void ShowAndBindPropertyForm();
 
+    // child_form_opening.cpp
+    void RememberShownSection() const;
+    // Scrolls the vertical page to the working seam and the zone computed beside it.
+    void ScrollToSeam();
+    void ShowSeamGasPanel(bool shown);
+
     // child_form_output.cpp
     gfx::TSize PageSize() const;
     QString PictureTitle() const;
@@ -201,6 +215,7 @@ private:
 
     TChildFormHost& Host;
     QString DatabaseFile;
+    int ProjectID = 0;
     bool ChildDataFailed = false; // the data module could not be made: told when a project is loaded
     std::unique_ptr<TChildData> ChildData;
     std::unique_ptr<TAllData> AllData;
@@ -219,6 +234,7 @@ private:
     bool ResultsCurrent = true;
     QStringList AcceptedUnusual;
     bool Panning = false;
+    bool HandTool = false; // the drag tool is this window's tool
     bool Closed = false;
     int PanX = 0;
     int PanY = 0;

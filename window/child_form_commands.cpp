@@ -38,6 +38,10 @@ const std::vector<std::pair<const char*, TCommand>>& CommandHandlers() {
         {"DrawForward", &TChildForm::BringForward},
         {"DrawBack", &TChildForm::SendBack},
         {"DrawGrid", &TChildForm::ToggleGrid},
+        {"DataFloor", &TChildForm::AnalysisChanged},
+        {"DataRoofMedium", &TChildForm::AnalysisChanged},
+        {"DataRoofLarge", &TChildForm::AnalysisChanged},
+        {"ViewSeamGas", &TChildForm::ToggleSeamGasPanel},
     };
     return handlers;
 }

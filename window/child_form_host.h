@@ -46,7 +46,8 @@ public:
     virtual bool RunDataForm(TChildForm&, int /*page*/) { return false; }
     // Options; unitsEnabled tells whether the unit choice may change: true on OK.
     virtual bool RunOptionsForm(TChildForm&, bool /*unitsEnabled*/) { return false; }
-    virtual void RunExportForm(TChildForm&) {}
+    // True after a complete export.
+    virtual bool RunExportForm(TChildForm&) { return false; }
     // The LAS import dialog, bound by the caller; null while there is none.
     virtual TLasImportForm* LasImportForm() { return nullptr; }
     // The property dialog: visible, shown and loaded with drawable in view, hidden, reloaded.

@@ -16,7 +16,7 @@ namespace ostrel {
 
 void TChildForm::OutputAreaMouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y) {
     if (Busy || !DrawableManager) return;
-    if (Host.ActionChecked(QLatin1String(kDrawHandCommand))) {
+    if (HandTool) {
         Panning = true;
         const QPoint screen = QCursor::pos();
         PanX = screen.x();
@@ -77,7 +77,8 @@ void TChildForm::OutputAreaMouseUp(ui::TMouseButton button, ui::TShiftState shif
 }
 
 void TChildForm::OutputAreaDblClick() {
-    if (Busy || !DrawableManager) return;
+    // A page without a section has nothing to show properties of.
+    if (Busy || !DrawableManager || !Statics() || !Statics()->Map) return;
     TCustomEventInfo info;
     if (LastButton == 0)
         DrawableManager->OnLeftDblClick(LastShift, LastDownX, LastDownY, info);

@@ -39,12 +39,14 @@ struct TProjectWindowState {
 // writes (the page shown), by their names in the main window's command table.
 inline constexpr char kDataFloorCommand[] = "DataFloor";
 inline constexpr char kDataRoofMediumCommand[] = "DataRoofMedium";
+inline constexpr char kDataRoofLargeCommand[] = "DataRoofLarge";
 inline constexpr char kDrawHandCommand[] = "DrawHand";
 inline constexpr char kViewVerticalCommand[] = "ViewVertical";
 inline constexpr char kViewHorizontalCommand[] = "ViewHorizontal";
-inline constexpr const char* kProjectWindowCheckedCommands[] = {kDataFloorCommand, kDataRoofMediumCommand,
-                                                                kDrawHandCommand, kViewVerticalCommand,
-                                                                kViewHorizontalCommand};
+inline constexpr char kViewSeamGasCommand[] = "ViewSeamGas";
+inline constexpr const char* kProjectWindowCheckedCommands[] = {
+    kDataFloorCommand,    kDataRoofMediumCommand, kDataRoofLargeCommand, kDrawHandCommand,
+    kViewVerticalCommand, kViewHorizontalCommand, kViewSeamGasCommand};
 
 // The commands the project window carries out, by name: the names of its handler table.
 QStringList ProjectWindowCommandNames();
@@ -68,6 +70,8 @@ public:
     virtual QWidget* Widget() = 0;
     // Loads the project; false when it cannot (the caller then closes and frees the window).
     virtual bool LoadProject(int projectID) = 0;
+    // The loaded window is shown in the frame: it computes its first section.
+    virtual void Opened() {}
     // What the commands' enabled states follow while this is the active project window.
     virtual TProjectWindowState CommandState() const = 0;
     // Brings the status bar panels it writes and the property dialog up to date (the main window has
@@ -76,7 +80,11 @@ public:
     // A command of the table that the active project window carries out (copy, goto, zoom...).
     virtual void ExecuteCommand(const QString& actionName) = 0;
     // The drawing tool chosen in the Draw menu (the manager's tool number).
+    // The drawing tool chosen in the Draw menu: the manager's tool number, -1 for the drag tool.
     virtual void SetDrawingTool(int toolNumber) = 0;
+    // The tool this window draws with, as SetDrawingTool takes it: the Draw menu follows the active
+    // window.
+    virtual int DrawingTool() const { return 0; }
     // Called before LoadProject when another program has the project open: the window shows the
     // project but stores nothing (no annotations, no data), so that it cannot overwrite the other's.
     virtual void SetViewOnly(bool viewOnly) { ViewOnly = viewOnly; }

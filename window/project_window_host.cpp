@@ -5,6 +5,7 @@
 #include "dialogs/las_import_form.h"
 #include "dialogs/options_form/options_form.h"
 #include "dialogs/property_form/property_form.h"
+#include "platform/ui/dialog_runner.h"
 #include "render/annotation_storage.h"
 #include "window/child_form.h"
 #include "window/goto_form.h"
@@ -108,10 +109,10 @@ bool TProjectWindowHost::RunOptionsForm(TChildForm& form, bool unitsEnabled) {
     return stored;
 }
 
-void TProjectWindowHost::RunExportForm(TChildForm& form) {
+bool TProjectWindowHost::RunExportForm(TChildForm& form) {
     Export->SetAllData(form.Snapshot());
     Export->SetResultsOutOfDate(!form.IsResultsCurrent());
-    Export->Execute();
+    return Export->Execute() == ui::mrOk;
 }
 
 bool TProjectWindowHost::PropertyFormVisible() const {

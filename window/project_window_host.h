@@ -40,7 +40,7 @@ public:
     TZoomForm& ZoomForm() override { return *Zoom; }
     bool RunDataForm(TChildForm& form, int page) override;
     bool RunOptionsForm(TChildForm& form, bool unitsEnabled) override;
-    void RunExportForm(TChildForm& form) override;
+    bool RunExportForm(TChildForm& form) override;
     TLasImportForm* LasImportForm() override { return LasImport.get(); }
     bool PropertyFormVisible() const override;
     void ShowPropertyForm(TChildForm& form, TDynamicDrawable* drawable, int view) override;

@@ -4,9 +4,11 @@
 #include "platform/ui/accessibility.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -18,7 +20,16 @@ TSeamGasPanel::TSeamGasPanel(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(4, 4, 4, 4);
     HeadingLbl = new QLabel(this);
     HeadingLbl->setWordWrap(true);
-    layout->addWidget(HeadingLbl);
+    HideButton = new QToolButton(this);
+    HideButton->setAutoRaise(true);
+    HideButton->setText(QStringLiteral("\u00D7"));
+    connect(HideButton, &QToolButton::clicked, this, [this] {
+        if (OnHide) OnHide();
+    });
+    auto* top = new QHBoxLayout;
+    top->addWidget(HeadingLbl, 1);
+    top->addWidget(HideButton, 0, Qt::AlignTop);
+    layout->addLayout(top);
     SeamGasGrid = new QTableWidget(this);
     ui::SetAccessibleName(SeamGasGrid, GetStringTableText(7622));
     SeamGasGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -38,6 +49,8 @@ TSeamGasPanel::TSeamGasPanel(QWidget* parent) : QWidget(parent) {
 
 void TSeamGasPanel::Localise() {
     CopyWithPictureCheck->setText(GetStringTableText(7621));
+    HideButton->setToolTip(GetStringTableText(6103));
+    ui::SetAccessibleName(HideButton, GetStringTableText(6103));
 }
 
 void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {
@@ -88,6 +101,31 @@ void TSeamGasPanel::Clear() {
 
 bool TSeamGasPanel::CopyWithPicture() const {
     return CopyWithPictureCheck->isChecked();
+}
+
+TSeamGasSplitter::TSeamGasSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
+    connect(this, &QSplitter::splitterMoved, this, [this] { UserSized = true; });
+}
+
+void TSeamGasSplitter::resizeEvent(QResizeEvent* event) {
+    QSplitter::resizeEvent(event);
+    KeepQuarter();
+}
+
+void TSeamGasSplitter::showEvent(QShowEvent* event) {
+    QSplitter::showEvent(event);
+    KeepQuarter();
+}
+
+void TSeamGasSplitter::KeepQuarter() {
+    // Shares given before the splitter has its width are scaled by its stretch rules instead, which
+    // leave the section a sliver in a small window.
+    if (UserSized || count() != 2) return;
+    const int room = width() - handleWidth();
+    if (room <= 0) return;
+    const bool blocked = blockSignals(true);
+    setSizes({room - room / 4, room / 4});
+    blockSignals(blocked);
 }
 
 } // namespace ostrel

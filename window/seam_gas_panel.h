@@ -6,11 +6,15 @@
 
 #include "section/seam_gas_text.h"
 
+#include <QSplitter>
 #include <QWidget>
+
+#include <functional>
 
 class QCheckBox;
 class QLabel;
 class QTableWidget;
+class QToolButton;
 
 namespace ostrel {
 
@@ -32,9 +36,27 @@ public:
     QTableWidget* SeamGasGrid;
     QLabel* TotalLbl;
     QCheckBox* CopyWithPictureCheck;
+    // Hides the panel; the View menu shows it again.
+    QToolButton* HideButton;
+    std::function<void()> OnHide;
 
 private:
     QString Text;
+};
+
+// The section and the table beside it: the table keeps a quarter of the width whatever the window's
+// size, until the user drags the handle; from then on the section takes what the window gains.
+class TSeamGasSplitter : public QSplitter {
+public:
+    explicit TSeamGasSplitter(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void KeepQuarter();
+    bool UserSized = false;
 };
 
 } // namespace ostrel

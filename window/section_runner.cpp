@@ -121,18 +121,18 @@ void TChildForm::ShowModelError(const QString& message) {
     ui::ShowMessageBox(nullptr, message, windowTitle(), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
 }
 
-std::unique_ptr<TModel> TChildForm::StartModel() {
+std::unique_ptr<TModel> TChildForm::StartModel(bool quiet) {
     ShowVerticalSection();
     // Values another tool wrote past the entry rules are named before the model sees them.
     const QString refused = CheckModelInput(ChosenModel(), *ChildData);
     if (!refused.isEmpty()) {
-        ShowModelError(refused);
+        if (!quiet) ShowModelError(refused);
         return nullptr;
     }
     std::unique_ptr<TModel> model = CreateModel(ChosenModel(), AllData.get(), Conversion.get());
     const float code = model->CheckData();
     if (code != 0) {
-        ShowModelError(DataCheckMessage(code, model->GapDepth));
+        if (!quiet) ShowModelError(DataCheckMessage(code, model->GapDepth));
         return nullptr;
     }
     if (!ConfirmUsualValues()) return nullptr;
@@ -181,18 +181,22 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
     return true;
 }
 
+bool TChildForm::ComputeAt(int distance, bool quiet) {
+    std::unique_ptr<TModel> model = StartModel(quiet);
+    if (!model) return false;
+    TBusyScope busy(*this);
+    try {
+        return ComputeSection(*model, distance, true);
+    } catch (const EDatabaseError& e) {
+        ShowModelError(e.Message);
+        return false;
+    }
+}
+
 void TChildForm::GotoSection() {
     if (Busy || !AllData || !Scene) return;
     if (!PrepareGoto(false)) return;
-    const int distance = Host.GotoForm().GetDistance();
-    std::unique_ptr<TModel> model = StartModel();
-    if (!model) return;
-    TBusyScope busy(*this);
-    try {
-        ComputeSection(*model, distance, true);
-    } catch (const EDatabaseError& e) {
-        ShowModelError(e.Message);
-    }
+    if (ComputeAt(Host.GotoForm().GetDistance(), false)) ScrollToSeam();
 }
 
 void TChildForm::AnimateSections() {

@@ -1,5 +1,6 @@
 #include "app/actions.h"
 #include "app/help_window.h"
+#include "app/menus.h"
 #include "app/settings.h"
 #include "data/seed_texts.h"
 #include "desktop_fixture.h"
@@ -10,12 +11,14 @@
 #include "platform/ui/dialog_runner.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,9 +83,9 @@ TEST_F(DesktopTest, DrawingToolsAreOneRadioGroupAndTheToolbarShowsOnlyTheirButto
         ASSERT_NE(button, nullptr) << n.toStdString();
         EXPECT_EQ(button->isChecked(), n == QLatin1String("DrawLine")) << n.toStdString();
     }
-    Action("DrawHand")->trigger(); // the drag tool only changes the checked state
+    Action("DrawHand")->trigger(); // the drag tool is the window's too, so that the marks follow it
     EXPECT_EQ(Checked(*MainForm, DrawingToolActions()), QStringList{"DrawHand"});
-    EXPECT_EQ(Placeholder(*MainForm)->DrawingTool, 1);
+    EXPECT_EQ(Placeholder(*MainForm)->DrawingTool, -1);
 }
 
 TEST_F(DesktopTest, AnalysisAndViewCommandsAreRadioGroupsIncludingTheMediumModel) {
@@ -174,12 +177,40 @@ TEST_F(DesktopTest, AWindowThatCannotLoadItsProjectIsFreedAndOpenProjectFails) {
     EXPECT_TRUE(MainForm->MdiArea()->subWindowList().isEmpty());
 }
 
+// Alt+F then a letter reaches one command each: every File command has its own mnemonic.
+TEST_F(DesktopTest, EveryFileCommandHasItsOwnMnemonic) {
+    CreateWindows();
+    QMap<QChar, QString> taken;
+    const auto file = std::find_if(MenuItems().begin(), MenuItems().end(),
+                                   [](const TMenuItems& m) { return QLatin1String(m.Menu) == "File1"; });
+    ASSERT_NE(file, MenuItems().end());
+    for (const QString& name : file->Items) {
+        if (name.isEmpty()) continue;
+        const QString text = MainForm->Action(name)->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        ASSERT_GE(amp, 0) << name.toStdString();
+        const QChar key = text.at(amp + 1).toLower();
+        EXPECT_FALSE(taken.contains(key)) << name.toStdString() << " and " << taken.value(key).toStdString();
+        taken.insert(key, name);
+    }
+    EXPECT_EQ(taken.value(QLatin1Char('e')), QStringLiteral("FileExport"));
+}
+
 TEST_F(DesktopTest, ClosingTheMainWindowWhileAProjectWindowIsBusyKeepsTheProgramRunning) {
     CreateWindows();
     ASSERT_TRUE(OpenDemo());
     MainForm->show();
     Placeholder(*MainForm)->Busy = true;
-    EXPECT_FALSE(MainForm->close());
+    std::vector<TMessageRequest> told;
+    {
+        TScopedAnswerer answer([&](const TMessageRequest& r) {
+            told.push_back(r);
+            return int(mrOk);
+        });
+        EXPECT_FALSE(MainForm->close());
+    }
+    ASSERT_EQ(told.size(), 1u); // why the program stays
+    EXPECT_EQ(told[0].Text, MainData->GetStringTableText(6106, false));
     EXPECT_EQ(MainForm->ProjectWindowCount(), 1);
     EXPECT_TRUE(MainForm->isVisible());
     Placeholder(*MainForm)->Busy = false;
@@ -288,9 +319,11 @@ TEST_F(DesktopTest, CaptionsFollowTheChosenLanguage) {
     EXPECT_NE(MainData->GetStringTableText(7627, false), QStringLiteral("undef"));
 }
 
-TEST_F(DesktopTest, MainWindowStartsAt641By480AndThenRemembersItsSize) {
+TEST_F(DesktopTest, MainWindowStartsOnMostOfTheScreenAndThenRemembersItsSize) {
     CreateWindows();
-    EXPECT_EQ(MainForm->size(), QSize(641, 480));
+    const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(MainForm->width(), std::min(free.width(), std::max(641, free.width() * 9 / 10)));
+    EXPECT_GE(MainForm->height(), std::min(free.height(), std::max(480, free.height() * 9 / 10)));
     const int widths[] = {250, 250, 75, 50};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(MainForm->StatusPanel(i)->width(), widths[i]) << i;

@@ -81,16 +81,90 @@ protected:
     }
 };
 
-TEST_F(ProjectWindowTest, TheManagerOpensAProjectWindowWhoseCommandsWaitForASection) {
+// The project opens computed at 5 m with the checked model, maximised, its map on most of the window.
+TEST_F(ProjectWindowTest, TheManagerOpensAProjectWindowComputedAndMaximised) {
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(MainForm->MdiArea()->currentSubWindow()->windowTitle(), DemoProjectName());
     EXPECT_EQ(Window()->windowTitle(), DemoProjectName());
-    for (const char* name : {"ViewGoto", "ViewAnimate", "EditCopy", "DataFloor", "WindowClose"})
+    EXPECT_TRUE(MainForm->MdiArea()->currentSubWindow()->isMaximized());
+    ASSERT_NE(Window()->Statics()->Map, nullptr);
+    EXPECT_EQ(Window()->Snapshot()->CalculationSetData->Distance, 5);
+    for (const char* name : {"ViewGoto", "ViewZoom", "DrawLine", "FileExport", "WindowClose"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
-    for (const char* name :
-         {"ViewZoom", "DrawLine", "DrawGrid", "DrawProperties", "FileExport", "EditDelete"})
-        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    EXPECT_FALSE(Action("EditDelete")->isEnabled());
     EXPECT_EQ(MainForm->StatusPanel(2)->text(), MainData->GetStringTableText(6000, false));
+}
+
+// At the program's own first sizes the section, not the table beside it, fills the new window.
+TEST_F(DesktopTest, ANewProjectWindowIsMostlyItsMapAtTheFirstRunSize) {
+    CreateWindows(true);
+    MainForm->show();
+    ASSERT_TRUE(OpenDemo());
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TChildForm*>(MainForm->ActiveProjectWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->Statics()->Map, nullptr);
+    const TRect map = window->Statics()->Map->GetDeviceRect();
+    TPaintBox& page = *window->VOutputArea;
+    const QRect shown =
+        QRect(QPoint(map.Left, map.Top), QPoint(map.Right, map.Bottom))
+            .intersected(QRect(QPoint(page.ScrollX(), page.ScrollY()), page.viewport()->size()));
+    const QSize frame = MainForm->MdiArea()->currentSubWindow()->size();
+    EXPECT_GT(shown.width() * shown.height(), frame.width() * frame.height() / 2)
+        << shown.width() << "x" << shown.height() << " of " << frame.width() << "x" << frame.height();
+}
+
+// Tool and page marks are the active window's: each window keeps its own, the menus follow.
+TEST_F(DesktopTest, ToolAndPageMarksFollowTheActiveWindow) {
+    CreateWindows(true);
+    TDataSet& projects = *MainData->PROJECTTbl;
+    projects.Append();
+    projects.FieldByName(QStringLiteral("Project Name"))->SetValue(QStringLiteral("Second"));
+    projects.Post();
+    MainForm->show();
+    ASSERT_TRUE(OpenDemo());
+    QMdiSubWindow* first = MainForm->MdiArea()->currentSubWindow();
+    Action("DrawLine")->trigger();
+    Action("ViewHorizontal")->trigger();
+    ASSERT_TRUE(Open(QStringLiteral("Second"), QStringLiteral("Second")));
+    QMdiSubWindow* second = MainForm->MdiArea()->currentSubWindow();
+    ASSERT_NE(first, second);
+    // The new project has no section yet: it keeps the tool it opened with while the first changes.
+    MainForm->MdiArea()->setActiveSubWindow(first);
+    EXPECT_TRUE(Action("ViewHorizontal")->isChecked());
+    Action("DrawBox")->trigger();
+    MainForm->MdiArea()->setActiveSubWindow(second);
+    EXPECT_TRUE(Action("DrawLine")->isChecked());
+    EXPECT_TRUE(Action("ViewVertical")->isChecked());
+    MainForm->MdiArea()->setActiveSubWindow(first);
+    EXPECT_TRUE(Action("DrawBox")->isChecked());
+    EXPECT_TRUE(Action("ViewHorizontal")->isChecked());
+    EXPECT_EQ(dynamic_cast<TChildForm*>(MainForm->ActiveProjectWindow())->Manager()->GetMode(), dmBox);
+}
+
+// Another model while a section is shown: that model's section at the same distance.
+TEST_F(ProjectWindowTest, AnotherModelComputesTheShownDistanceAgain) {
+    Goto(100);
+    for (const char* analysis : {"DataFloor", "DataRoofMedium"}) {
+        SCOPED_TRACE(analysis);
+        Trigger(analysis);
+        const bool floor = QLatin1String(analysis) == QLatin1String("DataFloor");
+        EXPECT_EQ(Window()->Snapshot()->CalculationSetData->ModelOption, floor ? 1 : 2);
+        EXPECT_EQ(Window()->Snapshot()->CalculationSetData->Distance, 100);
+        EXPECT_EQ(Window()->Statics()->LoadPlot != nullptr, floor);
+        EXPECT_TRUE(Window()->Statics()->SectionDescription().contains(
+            MainData->GetStringTableText(floor ? 308 : 309, false)));
+    }
+}
+
+TEST_F(ProjectWindowTest, ExportSaysHowManyCellsWentIntoWhichSet) {
+    Trigger("FileExport", [](QDialog& d) { return d.exec(); });
+    const TAllData& data = *Window()->Snapshot();
+    const QString status = MainForm->StatusPanel(0)->text();
+    EXPECT_TRUE(status.contains(QString::number(data.CalculatedFractureData->Items.size())))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(QString::number(data.CalculationSetData->CalculationSetID)))
+        << status.toStdString();
 }
 
 TEST_F(ProjectWindowTest, MainWindowCommandsReachTheWindow) {
@@ -273,8 +347,6 @@ TEST_F(ProjectWindowTest, CopyRefusesAPictureTooLargeToAllocate) {
 }
 
 TEST_F(ProjectWindowTest, PicturePrintAndCsvCommandsWriteTheComputedSection) {
-    for (const char* name : {"FileSavePicture", "FilePrint", "FileExportCsv"})
-        EXPECT_FALSE(Action(name)->isEnabled()) << name;
     Goto(100);
     for (const char* name : {"FileSavePicture", "FilePrint", "FileExportCsv"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
@@ -346,11 +418,13 @@ TEST_F(ProjectWindowTest, ASectionRunNamesAnInputAnotherToolWroteOutOfRange) {
                                dynamic_cast<TGotoForm&>(d).SetDistance(100);
                                return int(mrOk);
                            });
+    const int shown = Window()->Snapshot()->CalculationSetData->Distance;
     Action("ViewGoto")->trigger();
     ASSERT_EQ(answer.Messages().size(), 1u);
     EXPECT_TRUE(answer.Messages()[0].Text.startsWith(QStringLiteral("LONGWALL: \"LW Width\" is 0.")))
         << answer.Messages()[0].Text.toStdString();
-    EXPECT_EQ(Window()->Statics()->Map, nullptr);
+    // The section shown on opening stays.
+    EXPECT_EQ(Window()->Snapshot()->CalculationSetData->Distance, shown);
 }
 
 TEST_F(ProjectWindowTest, TheGuideNamesTheOutputCommandsAsTheMenusShowThem) {

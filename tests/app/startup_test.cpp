@@ -184,7 +184,8 @@ TEST_F(DesktopTest, StartupShowsTheSplashInTheChosenLanguageThenTheMainWindow) {
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome->text(), QStringLiteral("Willkommen bei Ostrel!"));
     EXPECT_EQ(desktop->MainForm->windowTitle(), QStringLiteral("Ostrel v1.0 (de)"));
-    EXPECT_EQ(desktop->MainForm->size(), QSize(641, 480)); // first run: no stored geometry
+    // First run, no stored geometry: most of the screen.
+    EXPECT_GT(desktop->MainForm->width(), 641);
 }
 
 // An object whose handler fails, as a command handler might.

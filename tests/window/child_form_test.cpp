@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -212,7 +213,7 @@ qsizetype DifferingPixels(const QImage& a, const QImage& b) {
 }
 
 // A step repaints only what changed; the page it leaves is the page of a complete repaint and that of
-// a Goto to the last distance, for every model.
+// a Goto to the last distance (seen at the same scrolling), for every model.
 TEST_F(AnimationTest, TheSteppedPageIsTheFreshlyPaintedPage) {
     Form->show();
     QApplication::processEvents();
@@ -220,11 +221,14 @@ TEST_F(AnimationTest, TheSteppedPageIsTheFreshlyPaintedPage) {
         SCOPED_TRACE(analysis);
         Host.Choose(analysis);
         ASSERT_EQ(Animate(130, 10, false).Computed.back(), 130);
+        // The animation leaves the page where the user had it.
+        EXPECT_EQ(Form->VOutputArea->verticalScrollBar()->value(), 0);
         const QImage stepped = Form->VOutputArea->BackingImage().copy();
         ASSERT_FALSE(stepped.isNull());
         Form->VOutputArea->Repaint();
         EXPECT_EQ(DifferingPixels(stepped, Form->VOutputArea->BackingImage()), 0);
         Goto(130);
+        Form->VOutputArea->verticalScrollBar()->setValue(0);
         EXPECT_EQ(DifferingPixels(stepped, Form->VOutputArea->BackingImage()), 0);
     }
 }
@@ -353,7 +357,8 @@ TEST_F(AnimationTest, KeysOtherThanEscapeAreIgnoredWhileBusy) {
 TEST_F(ChildFormTest, AGotoOnTheShownPageLeavesNoSelectionBehind) {
     Form->show();
     Goto(100);
-    TDynamicDrawable* box = Draw(dmBox, 150, 30, 220, 90);
+    // In view before and after the Goto scrolls to the working seam.
+    TDynamicDrawable* box = Draw(dmBox, 150, 300, 220, 360);
     ASSERT_TRUE(box);
     box->SetSelected(true);
     Form->Manager()->PaintAll(true);

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the user last saw of a project, kept in the user's settings by database file and project, so
+// that the project opens on it again; and whether the seam gas table is shown beside the section.
+
+#include "section/analysis.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ostrel {
+
+struct TShownSection {
+    TModelKind Model = TModelKind::RoofLarge;
+    int Distance = 5;
+    bool Horizontal = false; // the horizontal page was in front
+};
+
+std::optional<TShownSection> ReadShownSection(const QString& databaseFile, int projectID);
+void WriteShownSection(const QString& databaseFile, int projectID, const TShownSection& shown);
+
+// Shown unless the user hid it.
+bool SeamGasPanelSetting();
+void SetSeamGasPanelSetting(bool shown);
+
+} // namespace ostrel
