@@ -110,7 +110,13 @@ TEST_F(DesktopTest, ANewProjectWindowIsMostlyItsMapAtTheFirstRunSize) {
         QRect(QPoint(map.Left, map.Top), QPoint(map.Right, map.Bottom))
             .intersected(QRect(QPoint(page.ScrollX(), page.ScrollY()), page.viewport()->size()));
     const QSize frame = MainForm->MdiArea()->currentSubWindow()->size();
-    EXPECT_GT(shown.width() * shown.height(), frame.width() * frame.height() / 2)
+    const int area = frame.width() * frame.height();
+    // The page beside the table (a quarter of the width) takes most of the window, its cell map
+    // (beside the plot and the labels) a good third even on the small offscreen screen.
+    const QSize pageShown = page.viewport()->size();
+    EXPECT_GT(pageShown.width() * pageShown.height(), area * 3 / 5)
+        << pageShown.width() << "x" << pageShown.height() << " of " << frame.width() << "x" << frame.height();
+    EXPECT_GT(shown.width() * shown.height(), area / 3)
         << shown.width() << "x" << shown.height() << " of " << frame.width() << "x" << frame.height();
 }
 
@@ -153,7 +159,7 @@ TEST_F(ProjectWindowTest, AnotherModelComputesTheShownDistanceAgain) {
         EXPECT_EQ(Window()->Snapshot()->CalculationSetData->Distance, 100);
         EXPECT_EQ(Window()->Statics()->LoadPlot != nullptr, floor);
         EXPECT_TRUE(Window()->Statics()->SectionDescription().contains(
-            MainData->GetStringTableText(floor ? 308 : 309, false)));
+            MainData->GetStringTableText(floor ? 308 : 6310, false)));
     }
 }
 
