@@ -449,6 +449,13 @@ const TSeedText kEnglishTexts[] = {
     {6294, "Curve %1 gives no unit: choose the unit of its values.", "LAS import dialog: the chosen curve has no unit in the file; %1 mnemonic"},
     {6295, "The log's only sonic curves, %1, are shear-wave curves; the lithology takes the compressional curve. Choose one in the list to import it all the same.", "LAS import dialog: a log without a compressional curve; %1 the curves"},
     {6296, "Tolerance unit", "LAS import dialog: name of the list beside the tolerance, read by screen readers"},
+    {6450, "The log ends at %1 m, above the working seam's roof at %2 m: no analysis could use it.", "LAS import: the imported log would end above the seam; %1 its bottom, %2 the seam roof, metres"},
+    {6451, "The log starts at %1 m, below the working seam's floor at %2 m: no analysis could use it.", "LAS import: the imported log would start below the seam; %1 its top, %2 the seam floor, metres"},
+    {6452, "The log lies within the working seam (%1 to %2 m): no analysis could use it.", "LAS import: the imported log would lie inside the seam; %1 seam roof, %2 seam floor, metres"},
+    {6453, "No analysis could use the log. Roof: %1 Floor: %2", "LAS import: the imported log would fail every data check; %1 the roof's message, %2 the floor's"},
+    {6454, "No analysis could use the log: %1", "LAS import: the imported log would fail every data check with one message, %1"},
+    {6455, "%1\n\nReplace the project's lithology (%2 intervals) by the %3 intervals of the log all the same?", "LAS import dialog: confirmation at OK when no analysis could use the log; %1 the reason, %2 rows now, %3 intervals"},
+    {6456, "%1 annotations lay beyond %2 m of the section and were moved to that bound.", "Section drawing: stored annotation coordinates out of bounds were clamped on loading; %1 count, %2 bound in metres"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},
