@@ -384,8 +384,7 @@ TLasLog ReadLasFile(const QString& path) {
     TDescriptor file;
     file.Fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file.Fd < 0)
-        Fail(0, QStringLiteral("the file cannot be opened: %1")
-                    .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        Fail(0, QStringLiteral("cannot read it: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     struct stat st {};
     if (::fstat(file.Fd, &st) != 0)
         Fail(0,

@@ -39,7 +39,8 @@ const char* const kImportUsage =
     "LOG.las is a regular file of at most 64 MiB, or - for standard input (as much); a folder, a device\n"
     "or a named pipe is refused. Depths beyond 10000 m are refused. A log with which no model could\n"
     "pass its data check (one that ends above the working seam, starts below it or lies within it, or\n"
-    "too short) is refused with the reason, exit status 3, and nothing is stored; a dry run says so too.";
+    "too short) is refused with the reason, exit status 3, and nothing is stored; a dry run adds the\n"
+    "reason as a warning to its line on standard error.";
 
 double Number(const QString& option, const QString& text, bool positive) {
     bool ok = false;
@@ -124,14 +125,18 @@ int CmdImportLas(const TCommandLine& a) {
     if (intervals.empty())
         throw ECommandError(QStringLiteral("%1: the log gives no interval in the depth range").arg(shown));
     CompleteUCS(intervals, session->Conversion.get());
-    PrintLine(stderr, QStringLiteral("ostrel import-las: curve %1 (%2%3), %4 intervals, the thinnest %5 m")
-                          .arg(EscapeControlCharacters(curve.Mnemonic), EscapeControlCharacters(curve.Unit),
-                               curve.UnitChosen ? QStringLiteral(", from --unit") : QString())
-                          .arg(intervals.size())
-                          .arg(QString::fromStdString(FormatFloat("0.00", LasThinnestInterval(intervals)))));
-    // A log no model could use would replace a working one: refused, as a dry run says beforehand.
-    if (const QString refused = LithologyRefusal(intervals, settings.SeamDepth, settings.SeamThickness);
-        !refused.isEmpty()) {
+    const QString summary =
+        QStringLiteral("ostrel import-las: curve %1 (%2%3), %4 intervals, the thinnest %5 m")
+            .arg(EscapeControlCharacters(curve.Mnemonic), EscapeControlCharacters(curve.Unit),
+                 curve.UnitChosen ? QStringLiteral(", from --unit") : QString())
+            .arg(intervals.size())
+            .arg(QString::fromStdString(FormatFloat("0.00", LasThinnestInterval(intervals))));
+    // A log no model could use would replace a working one: refused; a dry run, which stores nothing,
+    // says so on its one line.
+    const QString refused = LithologyRefusal(intervals, settings.SeamDepth, settings.SeamThickness);
+    PrintLine(stderr,
+              refused.isEmpty() || !dryRun ? summary : summary + QStringLiteral("; warning: ") + refused);
+    if (!refused.isEmpty() && !dryRun) {
         PrintLine(stderr,
                   QStringLiteral("ostrel import-las: %1: %2 Nothing was stored.").arg(shown, refused));
         return 3;

@@ -473,7 +473,7 @@ TEST(LasReader, ReadsRegularFilesOfBoundedSizeOnly) {
         {QStringLiteral("/dev/zero"), "not a regular file"},
         {fifo, "not a regular file"},
         {large, "larger than 64 MiB"},
-        {dir.filePath(QStringLiteral("missing.las")), "cannot be opened"},
+        {dir.filePath(QStringLiteral("missing.las")), "cannot read it"},
     };
     for (const auto& c : cases) {
         try {

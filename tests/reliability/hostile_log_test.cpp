@@ -144,10 +144,11 @@ TEST_F(HostileLog, ALogNoModelCouldUseLeavesTheLithologyAsItWas) {
     for (const auto& c : cases) {
         const QString file = WriteLog(Dir.filePath(QStringLiteral("wrong.las")), 200, c.Top, c.Step);
         for (const bool dryRun : {false, true}) {
+            // A dry run, which stores nothing, warns beside its intervals.
             const TProcessResult r = Ostrel(Import(file, dryRun));
-            EXPECT_EQ(r.Status, 3) << c.Name << ": " << r.Err.toStdString();
+            EXPECT_EQ(r.Status, dryRun ? 0 : 3) << c.Name << ": " << r.Err.toStdString();
             EXPECT_TRUE(r.Err.contains(QLatin1String(c.Says))) << c.Name << ": " << r.Err.toStdString();
-            EXPECT_TRUE(r.Out.isEmpty()) << c.Name;
+            EXPECT_EQ(r.Out.isEmpty(), !dryRun) << c.Name;
         }
     }
     EXPECT_EQ(FileBytes(Db), before);
