@@ -1,6 +1,8 @@
 #include "data/las_intervals.h"
 
 #include "common/rounding.h"
+#include "data/control_characters.h"
+#include "data/model_input_rules.h"
 
 #include <QStringList>
 
@@ -8,23 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <queue>
 
 namespace ostrel {
 
 namespace {
 
-// A stretch of the log with one velocity, or a group of them.
-struct TPiece {
-    double From, To;
-    double VelocityTimesThickness;
-    double MinVelocity, MaxVelocity;
-    double Thickness() const { return To - From; }
-    double Velocity() const {
-        return Thickness() > 0 ? VelocityTimesThickness / Thickness() : (MinVelocity + MaxVelocity) / 2;
-    }
-};
-
-void Join(TPiece& into, const TPiece& next) {
+void Join(TLasPiece& into, const TLasPiece& next) {
     into.From = std::min(into.From, next.From);
     into.To = std::max(into.To, next.To);
     into.VelocityTimesThickness += next.VelocityTimesThickness;
@@ -33,11 +25,12 @@ void Join(TPiece& into, const TPiece& next) {
 }
 
 // Pieces of one zone (above the seam, the seam, below it) merged by tolerance and minimum thickness.
-std::vector<TPiece> MergeZone(const std::vector<TPiece>& cells, const TLasIntervalSettings& s, bool whole) {
-    std::vector<TPiece> out;
-    for (const TPiece& c : cells) {
+std::vector<TLasPiece> MergeZone(const std::vector<TLasPiece>& cells, const TLasIntervalSettings& s,
+                                 bool whole) {
+    std::vector<TLasPiece> out;
+    for (const TLasPiece& c : cells) {
         if (!out.empty()) {
-            TPiece& last = out.back();
+            TLasPiece& last = out.back();
             const double spread =
                 std::max(last.MaxVelocity, c.MaxVelocity) - std::min(last.MinVelocity, c.MinVelocity);
             const double allowed =
@@ -49,27 +42,7 @@ std::vector<TPiece> MergeZone(const std::vector<TPiece>& cells, const TLasInterv
         }
         out.push_back(c);
     }
-    // The thinnest interval below the minimum joins the neighbour whose velocity is closer, until none
-    // is left or the zone is one interval.
-    while (out.size() > 1) {
-        std::size_t thinnest = 0;
-        for (std::size_t i = 1; i < out.size(); ++i)
-            if (out[i].Thickness() < out[thinnest].Thickness()) thinnest = i;
-        if (out[thinnest].Thickness() >= s.MinThickness) break;
-        std::size_t with;
-        if (thinnest == 0)
-            with = 1;
-        else if (thinnest + 1 == out.size())
-            with = thinnest - 1;
-        else
-            with = std::abs(out[thinnest - 1].Velocity() - out[thinnest].Velocity()) <=
-                           std::abs(out[thinnest + 1].Velocity() - out[thinnest].Velocity())
-                       ? thinnest - 1
-                       : thinnest + 1;
-        Join(out[with], out[thinnest]);
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(thinnest));
-    }
-    return out;
+    return LasJoinThinPieces(std::move(out), s.MinThickness);
 }
 
 double Centimetres(double depth) {
@@ -83,6 +56,62 @@ int StoredVelocity(double v) {
 }
 
 } // namespace
+
+std::vector<TLasPiece> LasJoinThinPieces(std::vector<TLasPiece> pieces, double minThickness) {
+    // The pieces thinner than the minimum in a heap, thinnest and then first on top, and the others
+    // found through links to their neighbours: the joins are those of always taking the first
+    // thinnest piece, in n log n rather than a scan and an erase for each join. An entry whose piece
+    // has grown since (its count of changes moved on) is stale.
+    const std::size_t n = pieces.size();
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> previous(n), next(n), changes(n, 0);
+    std::vector<bool> joined(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        previous[i] = i == 0 ? kNone : i - 1;
+        next[i] = i + 1 == n ? kNone : i + 1;
+    }
+    struct TEntry {
+        double Thickness;
+        std::size_t Piece, Changes;
+        bool operator>(const TEntry& o) const {
+            return Thickness != o.Thickness ? Thickness > o.Thickness : Piece > o.Piece;
+        }
+    };
+    std::priority_queue<TEntry, std::vector<TEntry>, std::greater<>> thin;
+    for (std::size_t i = 0; i < n; ++i)
+        if (pieces[i].Thickness() < minThickness) thin.push({pieces[i].Thickness(), i, 0});
+    std::size_t left = n;
+    while (left > 1 && !thin.empty()) {
+        const TEntry top = thin.top();
+        thin.pop();
+        const std::size_t i = top.Piece;
+        if (joined[i] || top.Changes != changes[i]) continue;
+        const std::size_t before = previous[i], after = next[i];
+        std::size_t with;
+        if (before == kNone)
+            with = after;
+        else if (after == kNone)
+            with = before;
+        else
+            with = std::abs(pieces[before].Velocity() - pieces[i].Velocity()) <=
+                           std::abs(pieces[after].Velocity() - pieces[i].Velocity())
+                       ? before
+                       : after;
+        Join(pieces[with], pieces[i]);
+        joined[i] = true;
+        --left;
+        if (before != kNone) next[before] = after;
+        if (after != kNone) previous[after] = before;
+        ++changes[with];
+        if (pieces[with].Thickness() < minThickness)
+            thin.push({pieces[with].Thickness(), with, changes[with]});
+    }
+    std::vector<TLasPiece> out;
+    out.reserve(left);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!joined[i]) out.push_back(pieces[i]);
+    return out;
+}
 
 TLasWave LasCurveWave(const TLasCurve& curve) {
     const QString description = curve.Description.toUpper();
@@ -152,7 +181,7 @@ TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic, TLas
         if (curve.Curve < 0) {
             QStringList names;
             for (const int i : sonic)
-                names << log.Curves[static_cast<std::size_t>(i)].Mnemonic;
+                names << EscapeControlCharacters(log.Curves[static_cast<std::size_t>(i)].Mnemonic);
             throw ELasError(log.Curves[static_cast<std::size_t>(sonic.front())].Line,
                             QStringLiteral("the log's only sonic curves, %1, are shear-wave curves; the "
                                            "lithology takes the compressional curve (DT, DTC, DTCO, AC, ...)")
@@ -160,11 +189,15 @@ TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic, TLas
         }
     } else {
         curve.Curve = log.CurveIndex(mnemonic);
-        if (curve.Curve < 0) throw ELasError(0, QStringLiteral("the log has no curve '%1'").arg(mnemonic));
+        if (curve.Curve < 0)
+            throw ELasError(
+                0, QStringLiteral("the log has no curve '%1'").arg(EscapeControlCharacters(mnemonic)));
         if (curve.Curve == 0)
-            throw ELasError(log.Curves[0].Line, QStringLiteral("'%1' is the depth index").arg(mnemonic));
+            throw ELasError(log.Curves[0].Line,
+                            QStringLiteral("'%1' is the depth index").arg(EscapeControlCharacters(mnemonic)));
     }
     const TLasCurve& c = log.Curves[static_cast<std::size_t>(curve.Curve)];
+    const QString name = EscapeControlCharacters(c.Mnemonic);
     curve.Mnemonic = c.Mnemonic;
     curve.Unit = c.Unit;
     curve.Kind = LasSonicUnit(c.Unit);
@@ -177,11 +210,11 @@ TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic, TLas
         throw ELasError(c.Line,
                         QStringLiteral("curve %1 gives no unit: its values may be slowness (us/ft, us/m) "
                                        "or velocity (m/s, ft/s)")
-                            .arg(c.Mnemonic));
+                            .arg(name));
     if (curve.Kind == TLasSonicUnit::None)
         throw ELasError(c.Line,
                         QStringLiteral("the unit '%1' of curve %2 is neither a slowness nor a velocity")
-                            .arg(c.Unit, c.Mnemonic));
+                            .arg(EscapeControlCharacters(c.Unit), name));
     const TLasCurve& index = log.Curves.front();
     double factor = LasDepthFactor(index.Unit);
     int unitLine = index.Line;
@@ -191,8 +224,19 @@ TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic, TLas
             unitLine = strt->Line;
         }
     if (factor == 0)
-        throw ELasError(unitLine,
-                        QStringLiteral("the depth unit '%1' is neither metres nor feet").arg(index.Unit));
+        throw ELasError(unitLine, QStringLiteral("the depth unit '%1' is neither metres nor feet")
+                                      .arg(EscapeControlCharacters(index.Unit)));
+    // The bound of the lithology's depths: a log deeper than any bore is a damaged one.
+    for (std::size_t i = 0; i < log.Values.size(); ++i) {
+        const double depth = log.Values[i].front();
+        if (log.IsNull(depth) || std::fabs(depth * factor) <= modelinput::kMaxDepth) continue;
+        const QString feet = factor == 1 ? QString() : QStringLiteral(" (%1 ft)").arg(depth, 0, 'g', 10);
+        throw ELasError(log.ValueLines[i],
+                        QStringLiteral("the depth %1 m%2 lies beyond %3 m, the deepest the program takes")
+                            .arg(depth * factor, 0, 'g', 10)
+                            .arg(feet)
+                            .arg(modelinput::kMaxDepth));
+    }
     for (const std::vector<double>& step : log.Values) {
         const double depth = step.front();
         const double value = step[static_cast<std::size_t>(curve.Curve)];
@@ -204,8 +248,7 @@ TLasSonicCurve LasSonicSamples(const TLasLog& log, const QString& mnemonic, TLas
     std::stable_sort(curve.Samples.begin(), curve.Samples.end(),
                      [](const TLasSample& a, const TLasSample& b) { return a.Depth < b.Depth; });
     if (curve.Samples.empty())
-        throw ELasError(c.Line,
-                        QStringLiteral("curve %1 has no value other than the null value").arg(c.Mnemonic));
+        throw ELasError(c.Line, QStringLiteral("curve %1 has no value other than the null value").arg(name));
     return curve;
 }
 
@@ -217,7 +260,7 @@ std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples,
     const double floor = static_cast<float>(s.SeamDepth + s.SeamThickness);
     const double lowest = s.From.value_or(-std::numeric_limits<double>::infinity());
     const double highest = s.To.value_or(std::numeric_limits<double>::infinity());
-    std::vector<TPiece> zones[3];
+    std::vector<TLasPiece> zones[3];
     for (std::size_t i = 0; i < samples.size(); ++i) {
         double from = i == 0 ? samples[i].Depth : (samples[i - 1].Depth + samples[i].Depth) / 2;
         double to =
@@ -235,7 +278,7 @@ std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples,
     }
     std::vector<TLasInterval> result;
     for (int z = 0; z < 3; ++z)
-        for (const TPiece& p : MergeZone(zones[z], s, z == 1)) {
+        for (const TLasPiece& p : MergeZone(zones[z], s, z == 1)) {
             TLasInterval interval;
             interval.DepthFrom = p.From == roof || p.From == floor ? p.From : Centimetres(p.From);
             interval.DepthTo = p.To == roof || p.To == floor ? p.To : Centimetres(p.To);

@@ -76,6 +76,22 @@ struct TLasInterval {
     int UCS = 0;
 };
 
+// A stretch of the log with one velocity, or a group of them: what the merging joins.
+struct TLasPiece {
+    double From, To;
+    double VelocityTimesThickness;
+    double MinVelocity, MaxVelocity;
+    double Thickness() const { return To - From; }
+    double Velocity() const {
+        return Thickness() > 0 ? VelocityTimesThickness / Thickness() : (MinVelocity + MaxVelocity) / 2;
+    }
+};
+
+// The thinnest piece below the minimum thickness joins its neighbour whose velocity is closer (the one
+// above on a tie), again and again until none is left or one piece remains; of equally thin pieces the
+// first goes first.
+std::vector<TLasPiece> LasJoinThinPieces(std::vector<TLasPiece> pieces, double minThickness);
+
 // Contiguous intervals from the samples, from the first to the last sample within the range. Depths
 // are rounded to centimetres, but the seam's roof and floor are taken exactly as stored.
 std::vector<TLasInterval> LasIntervals(const std::vector<TLasSample>& samples, const TLasIntervalSettings& s);

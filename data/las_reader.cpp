@@ -1,10 +1,19 @@
 #include "data/las_reader.h"
 
+#include "data/control_characters.h"
+
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ostrel {
 
@@ -23,6 +32,11 @@ QString Decode(const QByteArray& bytes) {
     // Not UTF-8: the older logging software writes Latin-1.
     if (text.contains(QChar::ReplacementCharacter)) text = QString::fromLatin1(bytes);
     return text;
+}
+
+// A piece of the file as a message quotes it.
+QString Quoted(const QString& text) {
+    return EscapeControlCharacters(text);
 }
 
 // "MNEM.UNIT  DATA : DESCRIPTION": the mnemonic ends at the first period, the unit at the first space
@@ -132,163 +146,256 @@ int TLasLog::CurveIndex(const QString& mnemonic) const {
     return -1;
 }
 
-TLasLog ReadLas(const QByteArray& bytes) {
-    QStringList lines = Decode(bytes).split(QLatin1Char('\n'));
-    // A final line feed ends the last line; it opens no line of its own.
-    if (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
-    TLasLog log;
-    char section = 0;
-    bool seen[128] = {};
-    int versionLine = 0;
-    // Steps of the data section: values gathered until a step holds one value per curve.
-    std::vector<double> step;
-    int stepLine = 0;
-    auto curves = [&] { return static_cast<qsizetype>(log.Curves.size()); };
-    // 3.0 names its sections by title and lets other sections follow the log data.
-    bool titled = false;
-    auto endData = [&] {
-        if (!step.empty())
-            Fail(stepLine,
-                 QStringLiteral("the last step has %1 of %2 values").arg(step.size()).arg(curves()));
-    };
+namespace {
 
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int line = static_cast<int>(i + 1);
-        QString text = lines[i];
+// The reading of a log, a line at a time, so that a file is never held whole.
+class TLasParser {
+public:
+    void Line(const QByteArray& raw) {
+        ++Lines;
+        QString text = Decode(raw);
         if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-        const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
-        if (trimmed.startsWith(QLatin1Char('~'))) {
-            if (section == 'A') {
-                if (!titled) Fail(line, QStringLiteral("a section follows the data section"));
-                endData();
-            }
-            section = SectionOf(trimmed, titled);
-            if (section == 'V' || section == 'W' || section == 'C' || section == 'P' || section == 'A') {
-                if (seen[static_cast<int>(section)])
-                    Fail(line, titled
-                                   ? QStringLiteral("the section %1 appears twice: the program reads a file "
-                                                    "of one log run")
-                                         .arg(trimmed.section(QLatin1Char('|'), 0, 0).trimmed())
-                                   : QStringLiteral("the section ~%1 appears twice").arg(QChar(section)));
-                seen[static_cast<int>(section)] = true;
-            }
-            if (section == 'W' && !seen[static_cast<int>('V')])
-                Fail(line, QStringLiteral("the ~V section must come first"));
-            if (section == 'A') {
-                for (char required : {'V', 'W', 'C'})
-                    if (!seen[static_cast<int>(required)])
-                        Fail(line, QStringLiteral("the %1 section is missing before the data")
-                                       .arg(SectionName(required, titled)));
-                if (log.Curves.empty()) Fail(line, QStringLiteral("the ~C section lists no curves"));
-                log.DataLine = line;
-            }
-            continue;
-        }
-        switch (section) {
-        case 0:
-            Fail(line, QStringLiteral("text before the first section"));
-        case 'V': {
-            const TLasHeaderLine h = ParseHeaderLine(text, line);
-            if (h.Mnemonic.compare(QLatin1String("VERS"), Qt::CaseInsensitive) == 0) {
-                log.Version = h.Data;
-                versionLine = line;
-                double v = 0;
-                // 1.2 holds what the program reads in the same sections as 2.0.
-                if (!ReadNumber(h.Data, v) || !((v >= 1.2 && v < 1.3) || (v >= 2.0 && v < 4.0)))
-                    Fail(line, QStringLiteral("version '%1' is not LAS 1.2, 2.0 or 3.0").arg(h.Data));
-                titled = v >= 3.0;
-            } else if (h.Mnemonic.compare(QLatin1String("DLM"), Qt::CaseInsensitive) == 0) {
-                const QString dlm = h.Data.toUpper();
-                if (dlm != QLatin1String("SPACE") && dlm != QLatin1String("COMMA") &&
-                    dlm != QLatin1String("TAB"))
-                    Fail(line, QStringLiteral("the delimiter (DLM) '%1' is not one the program reads: SPACE, "
-                                              "COMMA or TAB")
-                                   .arg(h.Data));
-            } else if (h.Mnemonic.compare(QLatin1String("WRAP"), Qt::CaseInsensitive) == 0) {
-                const QString wrap = h.Data.toUpper();
-                if (wrap != QLatin1String("YES") && wrap != QLatin1String("NO"))
-                    Fail(line, QStringLiteral("WRAP must be YES or NO, not '%1'").arg(h.Data));
-                log.Wrapped = wrap == QLatin1String("YES");
-            }
-            break;
-        }
-        case 'W': {
-            const TLasHeaderLine h = ParseHeaderLine(text, line);
-            if (h.Mnemonic.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
-                // 1.2 may write a well item's value after the colon, where 2.0 has the description.
-                const bool older = log.Version.startsWith(QLatin1Char('1'));
-                const QString value = h.Data.isEmpty() && older ? h.Description : h.Data;
-                if (!value.isEmpty()) {
-                    if (!ReadSample(value, log.Null))
-                        Fail(line, QStringLiteral("the null value '%1' is not a number").arg(value));
-                    log.HasNull = true;
-                }
-            }
-            log.Well.push_back(h);
-            break;
-        }
-        case 'C': {
-            const TLasHeaderLine h = ParseHeaderLine(text, line);
-            log.Curves.push_back({h.Mnemonic, h.Unit, h.Description, line});
-            break;
-        }
-        case 'P':
-            log.Parameters.push_back(ParseHeaderLine(text, line));
-            break;
-        case 'A': {
-            const QStringList tokens =
-                trimmed.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-            if (!log.Wrapped && tokens.size() != curves())
-                Fail(line, QStringLiteral("%1 values where the ~C section lists %2 curves")
-                               .arg(tokens.size())
-                               .arg(curves()));
-            if (log.Wrapped && step.empty() && tokens.size() != 1)
-                Fail(line, QStringLiteral("a wrapped step must begin with its depth alone on a line"));
-            if (step.empty()) stepLine = line;
-            for (const QString& token : tokens) {
-                double value = 0;
-                if (!ReadSample(token, value)) Fail(line, QStringLiteral("'%1' is not a number").arg(token));
-                // The program keeps depths and values as 32-bit floats; the null value may lie beyond.
-                if (!FitsFloat(value) && !log.IsNull(value))
-                    Fail(line, QStringLiteral("'%1' lies beyond the range of a 32-bit floating point number "
-                                              "(-3.4e38 to 3.4e38)")
-                                   .arg(token));
-                step.push_back(value);
-            }
-            if (static_cast<qsizetype>(step.size()) > curves())
-                Fail(line, QStringLiteral("the step begun on line %1 has more values than the %2 curves")
-                               .arg(stepLine)
-                               .arg(curves()));
-            if (static_cast<qsizetype>(step.size()) == curves()) {
-                log.Values.push_back(std::move(step));
-                log.ValueLines.push_back(stepLine);
-                step.clear();
-            }
-            break;
-        }
-        default:
-            break; // ~O and unknown sections hold free text
-        }
+        Read(text, Lines);
     }
-    endData();
-    if (titled) {
+    TLasLog Finish();
+
+private:
+    void Read(const QString& text, int line);
+    qsizetype Curves() const { return static_cast<qsizetype>(Log.Curves.size()); }
+    void EndData() {
+        if (!Step.empty())
+            Fail(StepLine,
+                 QStringLiteral("the last step has %1 of %2 values").arg(Step.size()).arg(Curves()));
+    }
+
+    TLasLog Log;
+    int Lines = 0;
+    char Section = 0;
+    bool Seen[128] = {};
+    int VersionLine = 0;
+    // Steps of the data section: values gathered until a step holds one value per curve.
+    std::vector<double> Step;
+    int StepLine = 0;
+    // 3.0 names its sections by title and lets other sections follow the log data.
+    bool Titled = false;
+};
+
+void TLasParser::Read(const QString& text, int line) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) return;
+    if (trimmed.startsWith(QLatin1Char('~'))) {
+        if (Section == 'A') {
+            if (!Titled) Fail(line, QStringLiteral("a section follows the data section"));
+            EndData();
+        }
+        Section = SectionOf(trimmed, Titled);
+        if (Section == 'V' || Section == 'W' || Section == 'C' || Section == 'P' || Section == 'A') {
+            if (Seen[static_cast<int>(Section)])
+                Fail(line, Titled ? QStringLiteral("the section %1 appears twice: the program reads a file "
+                                                   "of one log run")
+                                        .arg(Quoted(trimmed.section(QLatin1Char('|'), 0, 0).trimmed()))
+                                  : QStringLiteral("the section ~%1 appears twice").arg(QChar(Section)));
+            Seen[static_cast<int>(Section)] = true;
+        }
+        if (Section == 'W' && !Seen[static_cast<int>('V')])
+            Fail(line, QStringLiteral("the ~V section must come first"));
+        if (Section == 'A') {
+            for (char required : {'V', 'W', 'C'})
+                if (!Seen[static_cast<int>(required)])
+                    Fail(line, QStringLiteral("the %1 section is missing before the data")
+                                   .arg(SectionName(required, Titled)));
+            if (Log.Curves.empty()) Fail(line, QStringLiteral("the ~C section lists no curves"));
+            Log.DataLine = line;
+        }
+        return;
+    }
+    switch (Section) {
+    case 0:
+        Fail(line, QStringLiteral("text before the first section"));
+    case 'V': {
+        const TLasHeaderLine h = ParseHeaderLine(text, line);
+        if (h.Mnemonic.compare(QLatin1String("VERS"), Qt::CaseInsensitive) == 0) {
+            Log.Version = h.Data;
+            VersionLine = line;
+            double v = 0;
+            // 1.2 holds what the program reads in the same sections as 2.0.
+            if (!ReadNumber(h.Data, v) || !((v >= 1.2 && v < 1.3) || (v >= 2.0 && v < 4.0)))
+                Fail(line, QStringLiteral("version '%1' is not LAS 1.2, 2.0 or 3.0").arg(Quoted(h.Data)));
+            Titled = v >= 3.0;
+        } else if (h.Mnemonic.compare(QLatin1String("DLM"), Qt::CaseInsensitive) == 0) {
+            const QString dlm = h.Data.toUpper();
+            if (dlm != QLatin1String("SPACE") && dlm != QLatin1String("COMMA") && dlm != QLatin1String("TAB"))
+                Fail(line, QStringLiteral("the delimiter (DLM) '%1' is not one the program reads: SPACE, "
+                                          "COMMA or TAB")
+                               .arg(Quoted(h.Data)));
+        } else if (h.Mnemonic.compare(QLatin1String("WRAP"), Qt::CaseInsensitive) == 0) {
+            const QString wrap = h.Data.toUpper();
+            if (wrap != QLatin1String("YES") && wrap != QLatin1String("NO"))
+                Fail(line, QStringLiteral("WRAP must be YES or NO, not '%1'").arg(Quoted(h.Data)));
+            Log.Wrapped = wrap == QLatin1String("YES");
+        }
+        break;
+    }
+    case 'W': {
+        const TLasHeaderLine h = ParseHeaderLine(text, line);
+        if (h.Mnemonic.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+            // 1.2 may write a well item's value after the colon, where 2.0 has the description.
+            const bool older = Log.Version.startsWith(QLatin1Char('1'));
+            const QString value = h.Data.isEmpty() && older ? h.Description : h.Data;
+            if (!value.isEmpty()) {
+                if (!ReadSample(value, Log.Null))
+                    Fail(line, QStringLiteral("the null value '%1' is not a number").arg(Quoted(value)));
+                Log.HasNull = true;
+            }
+        }
+        Log.Well.push_back(h);
+        break;
+    }
+    case 'C': {
+        const TLasHeaderLine h = ParseHeaderLine(text, line);
+        Log.Curves.push_back({h.Mnemonic, h.Unit, h.Description, line});
+        break;
+    }
+    case 'P':
+        Log.Parameters.push_back(ParseHeaderLine(text, line));
+        break;
+    case 'A': {
+        static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+        const QStringList tokens = trimmed.split(separators, Qt::SkipEmptyParts);
+        if (!Log.Wrapped && tokens.size() != Curves())
+            Fail(line, QStringLiteral("%1 values where the ~C section lists %2 curves")
+                           .arg(tokens.size())
+                           .arg(Curves()));
+        if (Log.Wrapped && Step.empty() && tokens.size() != 1)
+            Fail(line, QStringLiteral("a wrapped step must begin with its depth alone on a line"));
+        if (Step.empty()) StepLine = line;
+        for (const QString& token : tokens) {
+            double value = 0;
+            if (!ReadSample(token, value))
+                Fail(line, QStringLiteral("'%1' is not a number").arg(Quoted(token)));
+            // The program keeps depths and values as 32-bit floats; the null value may lie beyond.
+            if (!FitsFloat(value) && !Log.IsNull(value))
+                Fail(line, QStringLiteral("'%1' lies beyond the range of a 32-bit floating point number "
+                                          "(-3.4e38 to 3.4e38)")
+                               .arg(Quoted(token)));
+            Step.push_back(value);
+        }
+        if (static_cast<qsizetype>(Step.size()) > Curves())
+            Fail(line, QStringLiteral("the step begun on line %1 has more values than the %2 curves")
+                           .arg(StepLine)
+                           .arg(Curves()));
+        if (static_cast<qsizetype>(Step.size()) == Curves()) {
+            Log.Values.push_back(std::move(Step));
+            Log.ValueLines.push_back(StepLine);
+            Step.clear();
+        }
+        break;
+    }
+    default:
+        break; // ~O and unknown sections hold free text
+    }
+}
+
+TLasLog TLasParser::Finish() {
+    EndData();
+    if (Titled) {
         QStringList missing;
         for (char required : {'W', 'C', 'A'})
-            if (!seen[static_cast<int>(required)]) missing << SectionName(required, true);
+            if (!Seen[static_cast<int>(required)]) missing << SectionName(required, true);
         if (!missing.isEmpty())
-            Fail(static_cast<int>(lines.size()),
+            Fail(Lines,
                  QStringLiteral("%1 missing: the program reads the log data of a LAS 3.0 file, in columns")
                      .arg(missing.size() == 1 ? QStringLiteral("the %1 section is").arg(missing.front())
                                               : QStringLiteral("the sections %1 are")
                                                     .arg(missing.join(QStringLiteral(" and ")))));
     }
     for (char required : {'V', 'W', 'C', 'A'})
-        if (!seen[static_cast<int>(required)])
-            Fail(static_cast<int>(lines.size()),
-                 QStringLiteral("the ~%1 section is missing").arg(QChar(required)));
-    if (log.Version.isEmpty()) Fail(versionLine, QStringLiteral("the ~V section has no VERS line"));
-    return log;
+        if (!Seen[static_cast<int>(required)])
+            Fail(Lines, QStringLiteral("the ~%1 section is missing").arg(QChar(required)));
+    if (Log.Version.isEmpty()) Fail(VersionLine, QStringLiteral("the ~V section has no VERS line"));
+    return std::move(Log);
+}
+
+// Feeds the lines of the bytes read so far to the parser; keeps an unfinished last line.
+void FeedLines(TLasParser& parser, QByteArray& pending) {
+    qsizetype from = 0;
+    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', from)) {
+        parser.Line(pending.sliced(from, end - from));
+        from = end + 1;
+    }
+    pending.remove(0, from);
+}
+
+QString SizeLimitMessage() {
+    return QStringLiteral("the file is larger than %1 MiB, the largest LAS log the program reads")
+        .arg(kLasMaxFileBytes >> 20);
+}
+
+// Reads the descriptor to its end in pieces, each line parsed as it is complete.
+TLasLog ReadDescriptor(int fd) {
+    TLasParser parser;
+    QByteArray pending;
+    qint64 total = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0)
+            Fail(0, QStringLiteral("the file cannot be read: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (got == 0) break;
+        total += got;
+        if (total > kLasMaxFileBytes) Fail(0, SizeLimitMessage());
+        pending.append(buffer, got);
+        FeedLines(parser, pending);
+    }
+    // A final line without its line feed is a line all the same.
+    if (!pending.isEmpty() || total == 0) parser.Line(pending);
+    return parser.Finish();
+}
+
+// Closes a descriptor the reader opened, however the reading ends.
+struct TDescriptor {
+    int Fd = -1;
+    ~TDescriptor() {
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
+} // namespace
+
+TLasLog ReadLas(const QByteArray& bytes) {
+    TLasParser parser;
+    if (bytes.isEmpty()) parser.Line({}); // the empty file's one line, where a message names it
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0) end = bytes.size();
+        parser.Line(bytes.sliced(from, end - from));
+        from = end + 1;
+    }
+    return parser.Finish();
+}
+
+TLasLog ReadLasFile(const QString& path) {
+    if (path == QLatin1String("-")) return ReadDescriptor(STDIN_FILENO);
+    // Opened without waiting, so that a pipe without a writer is refused instead of blocking; the
+    // type is that of the file opened, not of whatever the name points to later.
+    TDescriptor file;
+    file.Fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file.Fd < 0)
+        Fail(0, QStringLiteral("cannot read it: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    if (::fstat(file.Fd, &st) != 0)
+        Fail(0,
+             QStringLiteral("the file cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    if (!S_ISREG(st.st_mode))
+        Fail(0, QStringLiteral(
+                    "not a regular file (a folder, a device or a pipe): give a LAS file, or - to read "
+                    "standard input"));
+    if (st.st_size > kLasMaxFileBytes) Fail(0, SizeLimitMessage());
+    ::fcntl(file.Fd, F_SETFL, ::fcntl(file.Fd, F_GETFL) & ~O_NONBLOCK);
+    return ReadDescriptor(file.Fd);
 }
 
 double LasDepthFactor(const QString& unit) {

@@ -58,13 +58,23 @@ struct TLasLog {
     bool IsNull(double v) const { return std::isnan(v) || (HasNull && v == Null); }
 };
 
-// Reads a whole file's bytes (UTF-8 or Latin-1). Throws ELasError naming the line of the first fault:
-// a missing ~V, ~W, ~C or ~A section (in 3.0 also named ~Log_Definition and ~Log_Data), a version other
-// than 1.2, 2.x or 3.0, a delimiter (DLM) other than SPACE, COMMA or TAB, a header line without its
-// period or colon, text where a number belongs, a number beyond the range of a 32-bit float (other than
-// the null value), a wrong number of values in a step. The other data sections of a 3.0 file (core,
-// tops, ...) are skipped.
+// Reads a whole file's bytes (each line UTF-8 or Latin-1). Throws ELasError naming the line of the
+// first fault: a missing ~V, ~W, ~C or ~A section (in 3.0 also named ~Log_Definition and ~Log_Data), a
+// version other than 1.2, 2.x or 3.0, a delimiter (DLM) other than SPACE, COMMA or TAB, a header line
+// without its period or colon, text where a number belongs, a number beyond the range of a 32-bit float
+// (other than the null value), a wrong number of values in a step. What a message quotes of the file
+// has its control characters escaped. The other data sections of a 3.0 file (core, tops, ...) are
+// skipped.
 TLasLog ReadLas(const QByteArray& bytes);
+
+// The largest LAS file read: a log of a million samples of a few curves is a few tens of MiB.
+inline constexpr qint64 kLasMaxFileBytes = qint64(64) << 20;
+
+// Reads the LAS file at path, or standard input for "-", a line at a time. Besides ReadLas's faults,
+// throws ELasError (line 0) for a file that cannot be opened, one that is not a regular file (a
+// folder, a device such as /dev/zero, a pipe: checked on the file opened, without waiting for a
+// writer) and one larger than kLasMaxFileBytes (standard input too, however it arrives).
+TLasLog ReadLasFile(const QString& path);
 
 // Depth units: the factor from the unit to metres, or 0 for a unit that is not a length.
 double LasDepthFactor(const QString& unit);

@@ -489,6 +489,13 @@ const TSeedText kEnglishTexts[] = {
     {6355, "From Seam (ft):", "Property dialog: height of the lower end above the working seam label, imperial"},
     {6400, "This project is open in a program on another computer (%s).\n\nOpen it for changing all the same? Answer Yes only when you know that program is no longer running: otherwise the changes of one of you are lost.", "Question when a project's lock names a program on another computer; %s the holder; Yes breaks the lock"},
     {6401, "A lock of this project that no running program held was found and taken over (%s).", "Notice when a project's lock file was left by a program that has ended, or is empty, foreign or a link; %s what it was"},
+    {6450, "The log ends at %1 m, above the working seam's roof at %2 m: no analysis could use it.", "LAS import: the imported log would end above the seam; %1 its bottom, %2 the seam roof, metres"},
+    {6451, "The log starts at %1 m, below the working seam's floor at %2 m: no analysis could use it.", "LAS import: the imported log would start below the seam; %1 its top, %2 the seam floor, metres"},
+    {6452, "The log lies within the working seam (%1 to %2 m): no analysis could use it.", "LAS import: the imported log would lie inside the seam; %1 seam roof, %2 seam floor, metres"},
+    {6453, "No analysis could use the log. Roof: %1 Floor: %2", "LAS import: the imported log would fail every data check; %1 the roof's message, %2 the floor's"},
+    {6454, "No analysis could use the log: %1", "LAS import: the imported log would fail every data check with one message, %1"},
+    {6455, "%1\n\nReplace the project's lithology (%2 intervals) by the %3 intervals of the log all the same?", "LAS import dialog: confirmation at OK when no analysis could use the log; %1 the reason, %2 rows now, %3 intervals"},
+    {6456, "%1 annotations lay beyond %2 m of the section and were moved to that bound.", "Section drawing: stored annotation coordinates out of bounds were clamped on loading; %1 count, %2 bound in metres"},
 
     // ---- Desktop program: project manager, help window, error boxes (identifiers 7000-7099) ----
     {7000, "Project Manager", "Project manager: window caption"},

@@ -5,6 +5,7 @@
 #include "dialogs/accessible_names.h"
 #include "dialogs/las_preview.h"
 #include "platform/ui/dialog_runner.h"
+#include "section/lithology_check.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -163,6 +164,7 @@ void TLasImportForm::BrowseClick() {
 void TLasImportForm::ShowError(const QString& message, bool choice) {
     ErrorText = message;
     Result.clear();
+    RefusalText.clear();
     // A choice left to the user is no fault of the file.
     SummaryLbl->setText(choice ? message : GetStringTableText(7420).arg(message));
     IntervalGrid->setRowCount(0);
@@ -179,13 +181,9 @@ void TLasImportForm::LoadFile(const QString& fileName) {
     Loading = true;
     CurveCombo->clear();
     Loading = false;
-    QFile in(fileName);
-    if (!in.open(QIODevice::ReadOnly)) {
-        ShowError(in.errorString());
-        return;
-    }
     try {
-        Log = ReadLas(in.readAll());
+        // A typed "-" names a file here, not the program's standard input.
+        Log = ReadLasFile(fileName == QLatin1String("-") ? QStringLiteral("./-") : fileName);
     } catch (const ELasError& e) {
         ShowError(e.Message);
         return;
@@ -276,12 +274,14 @@ void TLasImportForm::Recompute() {
     s.SeamThickness = SeamThickness;
     Result = LasIntervals(curve.Samples, s);
     CompleteUCS(Result, Conversion);
+    RefusalText = Result.empty() ? QString() : LithologyRefusal(Result, SeamDepth, SeamThickness);
 
     const QString thinnest = QString::number(LasThinnestInterval(Result), 'f', 2);
-    SummaryLbl->setText(GetStringTableText(6289)
-                            .arg(Result.size())
-                            .arg(curve.Samples.size())
-                            .arg(curve.Mnemonic, curve.Unit, thinnest));
+    const QString summary = GetStringTableText(6289)
+                                .arg(Result.size())
+                                .arg(curve.Samples.size())
+                                .arg(curve.Mnemonic, curve.Unit, thinnest);
+    SummaryLbl->setText(RefusalText.isEmpty() ? summary : summary + QLatin1Char('\n') + RefusalText);
     IntervalGrid->setRowCount(static_cast<int>(Result.size()));
     for (int r = 0; r < static_cast<int>(Result.size()); ++r) {
         const TLasInterval& i = Result[static_cast<std::size_t>(r)];
@@ -301,9 +301,14 @@ void TLasImportForm::Recompute() {
 
 void TLasImportForm::accept() {
     if (Result.empty()) return;
+    // A log that no analysis could use is stored only when the user says so, knowing why.
     const int answer =
-        ui::ShowMessageBox(this, GetStringTableText(7421).arg(PresentRows).arg(Result.size()), windowTitle(),
-                           ui::TMessageButtons::YesNo, ui::TMessageIcon::Question);
+        RefusalText.isEmpty()
+            ? ui::ShowMessageBox(this, GetStringTableText(7421).arg(PresentRows).arg(Result.size()),
+                                 windowTitle(), ui::TMessageButtons::YesNo, ui::TMessageIcon::Question)
+            : ui::ShowMessageBox(
+                  this, GetStringTableText(6455).arg(RefusalText).arg(PresentRows).arg(Result.size()),
+                  windowTitle(), ui::TMessageButtons::YesNo, ui::TMessageIcon::Warning);
     if (answer != ui::mrYes) return;
     QDialog::accept();
 }

@@ -38,6 +38,8 @@ public:
 
     const std::vector<TLasInterval>& Intervals() const { return Result; }
     QString Error() const { return ErrorText; }
+    // Why no analysis could use the intervals (OK then warns before replacing); empty when one can.
+    QString Refusal() const { return RefusalText; }
 
     QLineEdit* FileEdt = nullptr;
     QPushButton* BrowseBtn = nullptr;
@@ -74,6 +76,7 @@ private:
     std::vector<int> SonicCurves;
     std::vector<TLasInterval> Result;
     QString ErrorText;
+    QString RefusalText;
     float SeamDepth = 0;
     float SeamThickness = 0;
     const TSVUCSConversion* Conversion = nullptr;

@@ -86,6 +86,8 @@ int CmdCompute(const TCommandLine& a) {
     const int step = WholeNumber(QStringLiteral("--step"),
                                  a.Value(QStringLiteral("--step"), QStringLiteral("1")), "metres");
     if (step <= 0) throw ECommandError(QStringLiteral("--step must be greater than 0"));
+    // As sweep refuses a range that runs backwards, rather than computing the first section alone.
+    if (end < start) throw ECommandError(QStringLiteral("--to %1: the end lies before the start").arg(end));
 
     const QString whatText = a.Value(QStringLiteral("--what"), QStringLiteral("cells"));
     TWhat what;
@@ -123,8 +125,7 @@ int CmdCompute(const TCommandLine& a) {
     auto* floor = dynamic_cast<TFloorModel*>(model.get());
     std::string rows;
     // As the project window animates: the profile once, then load and cells for every distance.
-    // When the end lies before the start, only the start section is computed.
-    for (long long d = start; d == start || d <= end; d += step) {
+    for (long long d = start; d <= end; d += step) {
         try {
             model->Initialise(static_cast<int>(d));
             if (d == start) model->CalculateSonicVelocity();

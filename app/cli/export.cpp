@@ -58,8 +58,8 @@ const TSubcommand& ExportSubcommand() {
         "  export --db FILE --project NAME --model MODEL --distance D [--csv FILE] [--force]\n"
         "                                    compute a section and export its results into the database\n",
         kExportUsage,
-        "Exit status: 0 done, 1 the database refused the export (nothing in it was changed), 2 usage or\n"
-        "input error, 3 the model cannot compute the project's data.",
+        "Exit status: 0 done, 1 internal fault, 2 usage or input error or the database refused the export\n"
+        "(nothing in it was changed), 3 the model cannot compute the project's data.",
         {kDbOption,
          kProjectOption,
          kModelOption,

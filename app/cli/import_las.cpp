@@ -6,11 +6,11 @@
 #include "app/project_lock.h"
 #include "app/project_session.h"
 #include "common/number_format.h"
+#include "data/control_characters.h"
 #include "data/las_intervals.h"
 #include "data/lithology_replace.h"
 #include "platform/db/errors.h"
-
-#include <QFile>
+#include "section/lithology_check.h"
 
 #include <cmath>
 
@@ -35,7 +35,12 @@ const char* const kImportUsage =
     "conversion formula.\n"
     "The curve taken, its unit, the number of intervals and the thinnest are written on standard error,\n"
     "the intervals as CSV on standard output; without --dry-run they replace the project's lithology in\n"
-    "one transaction. A malformed file is named with its line and nothing is stored.";
+    "one transaction. A malformed file is named with its line and nothing is stored.\n"
+    "LOG.las is a regular file of at most 64 MiB, or - for standard input (as much); a folder, a device\n"
+    "or a named pipe is refused. Depths beyond 10000 m are refused. A log with which no model could\n"
+    "pass its data check (one that ends above the working seam, starts below it or lies within it, or\n"
+    "too short) is refused with the reason, exit status 3, and nothing is stored; a dry run adds the\n"
+    "reason as a warning to its line on standard error.";
 
 double Number(const QString& option, const QString& text, bool positive) {
     bool ok = false;
@@ -77,11 +82,16 @@ int CmdImportLas(const TCommandLine& a) {
     if (settings.From && settings.To && *settings.To <= *settings.From)
         throw ECommandError(QStringLiteral("--to must lie below --from"));
     const bool dryRun = a.Has(QStringLiteral("--dry-run"));
+    const QString shown =
+        EscapeControlCharacters(file == QLatin1String("-") ? QStringLiteral("standard input") : file);
 
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw ECommandError(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
-    const QByteArray bytes = in.readAll();
+    // The log is read first, so that a file at fault leaves the database unopened.
+    TLasLog log;
+    try {
+        log = ReadLasFile(file);
+    } catch (const ELasError& e) {
+        throw ECommandError(QStringLiteral("%1: %2").arg(shown, e.Message));
+    }
 
     // A dry run only reads: an older file is neither upgraded nor switched, a project open elsewhere
     // is no obstacle.
@@ -95,7 +105,6 @@ int CmdImportLas(const TCommandLine& a) {
     std::vector<TLasInterval> intervals;
     TLasSonicCurve curve;
     try {
-        const TLasLog log = ReadLas(bytes);
         const QString named = a.Value(QStringLiteral("--curve"));
         const int index = named.isEmpty() ? LasDefaultSonicCurve(log) : log.CurveIndex(named);
         try {
@@ -111,16 +120,27 @@ int CmdImportLas(const TCommandLine& a) {
         }
         intervals = LasIntervals(curve.Samples, settings);
     } catch (const ELasError& e) {
-        throw ECommandError(QStringLiteral("%1: %2").arg(file, e.Message));
+        throw ECommandError(QStringLiteral("%1: %2").arg(shown, e.Message));
     }
     if (intervals.empty())
-        throw ECommandError(QStringLiteral("%1: the log gives no interval in the depth range").arg(file));
+        throw ECommandError(QStringLiteral("%1: the log gives no interval in the depth range").arg(shown));
     CompleteUCS(intervals, session->Conversion.get());
-    PrintLine(stderr, QStringLiteral("ostrel import-las: curve %1 (%2%3), %4 intervals, the thinnest %5 m")
-                          .arg(curve.Mnemonic, curve.Unit,
-                               curve.UnitChosen ? QStringLiteral(", from --unit") : QString())
-                          .arg(intervals.size())
-                          .arg(QString::fromStdString(FormatFloat("0.00", LasThinnestInterval(intervals)))));
+    const QString summary =
+        QStringLiteral("ostrel import-las: curve %1 (%2%3), %4 intervals, the thinnest %5 m")
+            .arg(EscapeControlCharacters(curve.Mnemonic), EscapeControlCharacters(curve.Unit),
+                 curve.UnitChosen ? QStringLiteral(", from --unit") : QString())
+            .arg(intervals.size())
+            .arg(QString::fromStdString(FormatFloat("0.00", LasThinnestInterval(intervals))));
+    // A log no model could use would replace a working one: refused; a dry run, which stores nothing,
+    // says so on its one line.
+    const QString refused = LithologyRefusal(intervals, settings.SeamDepth, settings.SeamThickness);
+    PrintLine(stderr,
+              refused.isEmpty() || !dryRun ? summary : summary + QStringLiteral("; warning: ") + refused);
+    if (!refused.isEmpty() && !dryRun) {
+        PrintLine(stderr,
+                  QStringLiteral("ostrel import-las: %1: %2 Nothing was stored.").arg(shown, refused));
+        return 3;
+    }
 
     PrintLine(stdout, QStringLiteral("Depth From,Depth To,Sonic Velocity,UCS"));
     for (const TLasInterval& i : intervals)
@@ -149,10 +169,11 @@ const TSubcommand& ImportLasSubcommand() {
         "             [--tolerance V|P%] [--min-thickness M] [--from D] [--to D] [--dry-run] [--force]\n"
         "                                    replace the lithology by the sonic curve of a LAS log\n",
         kImportUsage,
-        "Exit status: 0 done, 2 usage or input error.",
+        "Exit status: 0 done, 1 internal fault, 2 usage or input error, or the database refused the\n"
+        "change (nothing in it was changed), 3 no model could use the log (nothing stored).",
         {kDbOption,
          kProjectOption,
-         {"file", "LOG.las", "the LAS log (1.2, 2.0 or 3.0)"},
+         {"file", "LOG.las", "the LAS log (1.2, 2.0 or 3.0; at most 64 MiB; -: standard input)"},
          {"curve", "NAME", "the sonic curve (default: the compressional one)"},
          {"unit", "U", "the unit of the curve's values: us/ft, us/m, m/s or ft/s (default: the file's)"},
          {"tolerance", "V|P%", "m/s, or per cent, between the velocities of one interval (default 8%)"},

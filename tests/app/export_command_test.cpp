@@ -14,6 +14,7 @@
 #endif
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,29 @@ TEST(ExportCommand, WritesTheSetAndTheCellsOfItsModel) {
                 QStringLiteral("#1"), QStringLiteral("--model"), QStringLiteral("floor")});
     EXPECT_EQ(bad.Status, 2);
     EXPECT_EQ(bad.Err.count(QLatin1Char('\n')), 1) << bad.Err.toStdString();
+}
+
+// The help names the status a script sees when the database refuses the export.
+TEST(ExportCommand, TheHelpStatesTheStatusOfARefusedExport) {
+    QTemporaryDir dir;
+    const QString file = NewDemo(dir, QStringLiteral("a.mdb"));
+    {
+        TConnection c;
+        c.Open(file);
+        c.ExecuteScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CALCULATION_SET BEGIN "
+                                       "SELECT RAISE(ABORT, 'refused'); END;"));
+    }
+    const TRun refused =
+        Ostrel({QStringLiteral("export"), QStringLiteral("--db"), file, QStringLiteral("--project"),
+                QStringLiteral("#1"), QStringLiteral("--model"), QStringLiteral("floor"),
+                QStringLiteral("--distance"), QStringLiteral("40")});
+    ASSERT_NE(refused.Status, 0);
+    EXPECT_TRUE(refused.Err.contains(QStringLiteral("refused"))) << refused.Err.toStdString();
+    const QString help = Ostrel({QStringLiteral("export"), QStringLiteral("--help")}).Out;
+    const QRegularExpressionMatch stated =
+        QRegularExpression(QStringLiteral("(\\d)[^,]*the database refused the export")).match(help);
+    ASSERT_TRUE(stated.hasMatch()) << help.toStdString();
+    EXPECT_EQ(stated.captured(1).toInt(), refused.Status);
 }
 
 #ifdef OSTREL_WITH_GUI

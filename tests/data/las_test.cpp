@@ -6,6 +6,11 @@
 #include "data/sv_ucs_conversion.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +334,160 @@ TEST(LasReader, MalformedFilesNameTheirLine) {
             EXPECT_EQ(e.Line, t.Line) << t.Curve << ": " << e.what();
         }
     }
+}
+
+// Depths beyond the bound of the lithology (10 km) are a damaged log, named with their value.
+TEST(LasIntervals, DepthsBeyondTenKilometresAreRefused) {
+    const QByteArray head = "~V\nVERS. 2.0 : v\nWRAP. NO : w\n~W\nNULL. -999.25 : null\n~C\n";
+    const struct {
+        const char* Curves;
+        const char* Depth;
+        const char* Says; // empty: accepted
+    } cases[] = {
+        {"DEPT.M : d\nDT.US/M : s\n", "3e38", "the depth 3e+38 m lies beyond 10000 m"},
+        {"DEPT.M : d\nDT.US/M : s\n", "10000.5", "the depth 10000.5 m"},
+        {"DEPT.M : d\nDT.US/M : s\n", "-12000", "the depth -12000 m"},
+        {"DEPT.FT : d\nDT.US/F : s\n", "32809", "(32809 ft) lies beyond"},
+        {"DEPT.M : d\nDT.US/M : s\n", "10000", ""},
+        {"DEPT.M : d\nDT.US/M : s\n", "-999.25", ""}, // a missing sample
+    };
+    for (const auto& c : cases) {
+        const TLasLog log = ReadLas(head + c.Curves + "~A\n100 250\n" + c.Depth + " 300\n");
+        try {
+            LasSonicSamples(log, QString());
+            EXPECT_EQ(*c.Says, '\0') << c.Depth;
+        } catch (const ELasError& e) {
+            EXPECT_EQ(e.Line, 11) << e.what();
+            EXPECT_TRUE(e.Message.contains(QLatin1String(c.Says)) && *c.Says) << e.what();
+        }
+    }
+}
+
+// The bytes of a file that a message quotes reach the terminal escaped, whole.
+TEST(LasReader, MessagesShowControlCharactersEscaped) {
+    const QByteArray v = "~V\nVERS. 2.0 : v\n~W\n~C\nDEPT.M : d\nDT.US/M : s\n~A\n";
+    const struct {
+        QByteArray Token;
+        const char* Shown;
+    } cases[] = {
+        {"\x1b]0;owned\x07", "'\\x1B]0;owned\\x07'"},
+        {QByteArray("1\0zz", 4), "'1\\x00zz'"},
+        {"\x1b[2J\x7f", "'\\x1B[2J\\x7F'"},
+        {"\xc2\x9b"
+         "31m",
+         "'\\x9B31m'"}, // the C1 form of the escape sequence
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadLas(v + "100 " + c.Token + "\n");
+            ADD_FAILURE() << c.Shown;
+        } catch (const ELasError& e) {
+            EXPECT_TRUE(e.Message.contains(QLatin1String(c.Shown))) << e.what();
+            for (const QChar ch : e.Message)
+                EXPECT_FALSE(ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() < 0xA0))
+                    << e.what();
+        }
+    }
+    // A curve's mnemonic too.
+    try {
+        LasSonicSamples(ReadLas("~V\nVERS. 2.0 : v\n~W\n~C\nDEPT.M : d\nD\x1b[8mT.US/M : s\n~A\n1 -5\n"),
+                        QString());
+        ADD_FAILURE();
+    } catch (const ELasError& e) {
+        EXPECT_TRUE(e.Message.contains(QLatin1String("D\\x1B[8mT"))) << e.what();
+    }
+}
+
+// The joins of thin pieces, one at a time as they were made before: the first thinnest piece joins
+// the neighbour of the closer velocity. The faster form must give the same pieces.
+std::vector<TLasPiece> JoinOneByOne(std::vector<TLasPiece> out, double minThickness) {
+    while (out.size() > 1) {
+        std::size_t thinnest = 0;
+        for (std::size_t i = 1; i < out.size(); ++i)
+            if (out[i].Thickness() < out[thinnest].Thickness()) thinnest = i;
+        if (out[thinnest].Thickness() >= minThickness) break;
+        std::size_t with;
+        if (thinnest == 0)
+            with = 1;
+        else if (thinnest + 1 == out.size())
+            with = thinnest - 1;
+        else
+            with = std::abs(out[thinnest - 1].Velocity() - out[thinnest].Velocity()) <=
+                           std::abs(out[thinnest + 1].Velocity() - out[thinnest].Velocity())
+                       ? thinnest - 1
+                       : thinnest + 1;
+        TLasPiece& into = out[with];
+        const TLasPiece& next = out[thinnest];
+        into.From = std::min(into.From, next.From);
+        into.To = std::max(into.To, next.To);
+        into.VelocityTimesThickness += next.VelocityTimesThickness;
+        into.MinVelocity = std::min(into.MinVelocity, next.MinVelocity);
+        into.MaxVelocity = std::max(into.MaxVelocity, next.MaxVelocity);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(thinnest));
+    }
+    return out;
+}
+
+TEST(LasIntervals, ThinPiecesJoinAsOneAtATime) {
+    std::mt19937 random(7);
+    for (int run = 0; run < 300; ++run) {
+        // Thicknesses in quarter metres, so that many are equal; velocities with ties too.
+        std::vector<TLasPiece> pieces;
+        double depth = 100;
+        const int count = 1 + static_cast<int>(random() % 60);
+        for (int i = 0; i < count; ++i) {
+            const double t = 0.25 * static_cast<double>(1 + random() % 8);
+            const double v = 2000 + 250.0 * static_cast<double>(random() % 6);
+            pieces.push_back({depth, depth + t, v * t, v, v});
+            depth += t;
+        }
+        const double minimum = 0.25 * static_cast<double>(random() % 12);
+        const std::vector<TLasPiece> want = JoinOneByOne(pieces, minimum);
+        const std::vector<TLasPiece> got = LasJoinThinPieces(pieces, minimum);
+        ASSERT_EQ(got.size(), want.size()) << run;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].From, want[i].From) << run;
+            EXPECT_EQ(got[i].To, want[i].To) << run;
+            EXPECT_EQ(got[i].VelocityTimesThickness, want[i].VelocityTimesThickness) << run;
+        }
+    }
+}
+
+// Only a regular file is read, checked on the file opened: a folder, a device or a pipe without a
+// writer is refused at once, as is a file beyond the size bound.
+TEST(LasReader, ReadsRegularFilesOfBoundedSizeOnly) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.las"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = dir.filePath(QStringLiteral("large.las"));
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kLasMaxFileBytes + 1)); // sparse: no disk taken
+    }
+    const struct {
+        QString Path;
+        const char* Says;
+    } cases[] = {
+        {dir.path(), "not a regular file"},
+        {QStringLiteral("/dev/zero"), "not a regular file"},
+        {fifo, "not a regular file"},
+        {large, "larger than 64 MiB"},
+        {dir.filePath(QStringLiteral("missing.las")), "cannot read it"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadLasFile(c.Path);
+            ADD_FAILURE() << c.Path.toStdString();
+        } catch (const ELasError& e) {
+            EXPECT_TRUE(e.Message.contains(QLatin1String(c.Says))) << e.what();
+        }
+    }
+    const QString fixture = QStringLiteral(OSTREL_FIXTURES "/las/wrapped_feet.las");
+    const TLasLog read = ReadLasFile(fixture);
+    const TLasLog whole = ReadLas(Fixture("wrapped_feet.las"));
+    EXPECT_EQ(read.Values, whole.Values);
+    EXPECT_EQ(read.ValueLines, whole.ValueLines);
 }
 
 } // namespace

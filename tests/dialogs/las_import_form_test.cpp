@@ -141,6 +141,29 @@ TEST(LasImportForm, OkAsksBeforeItCloses) {
     }
 }
 
+// A log no analysis could use beside the project's seam is named in the dialog, and OK warns with the
+// reason before it replaces the lithology; the user may still go on.
+TEST(LasImportForm, ALogNoAnalysisCouldUseIsWarnedOfBeforeReplacing) {
+    TLasImportForm form;
+    form.Bind(2000.0f, 3.0f, nullptr, 25); // far below the log
+    form.LoadFile(kFixtures + QStringLiteral("demo_bore_feet.las"));
+    ASSERT_FALSE(form.Intervals().empty());
+    EXPECT_TRUE(form.Refusal().contains(QStringLiteral("above the working seam's roof at 2000 m")))
+        << form.Refusal().toStdString();
+    EXPECT_TRUE(form.SummaryLbl->text().contains(form.Refusal()));
+    ui::TScopedAnswerer answerer([](const ui::TMessageRequest&) { return int(ui::mrYes); });
+    form.accept();
+    ASSERT_EQ(answerer.Messages().size(), 1u);
+    EXPECT_TRUE(answerer.Messages()[0].Text.startsWith(form.Refusal()));
+    EXPECT_EQ(answerer.Messages()[0].Icon, ui::TMessageIcon::Warning);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    TLasImportForm usable;
+    usable.Bind(350.0f, 3.0f, nullptr, 25);
+    usable.LoadFile(kFixtures + QStringLiteral("demo_bore_feet.las"));
+    EXPECT_TRUE(usable.Refusal().isEmpty()) << usable.Refusal().toStdString();
+}
+
 } // namespace
 
 } // namespace ostrel
