@@ -1,6 +1,7 @@
 #include "window/zoom_form.h"
 
 #include "data/string_table.h"
+#include "dialogs/help_topic.h"
 #include "platform/ui/accessibility.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@ namespace ostrel {
 
 TZoomForm::TZoomForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(GetStringTableText(2400));
+    SetHelpTopic(this, QStringLiteral("zooming"));
     ZoomTrack = new QSlider(Qt::Horizontal, this);
     ZoomTrack->setRange(50, 150);
     ZoomTrack->setPageStep(5);
