@@ -17,6 +17,7 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ostrel {
 
@@ -147,6 +148,19 @@ void THelpWindow::ShowContents() {
     if (!Loaded) LoadGuide();
     Tabs->setCurrentIndex(0);
     show();
+    if (parentWidget() && windowHandle()) windowHandle()->setTransientParent(parentWidget()->windowHandle());
+    raise();
+    activateWindow();
+}
+
+void THelpWindow::ShowTopic(const QString& anchor, QWidget* asker) {
+    if (!Loaded) LoadGuide();
+    Tabs->setCurrentIndex(0);
+    show();
+    // An application-modal dialog blocks every window that is not its own transient.
+    if (asker && asker->window()->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(asker->window()->windowHandle());
+    if (!anchor.isEmpty()) Browser->scrollToAnchor(anchor);
     raise();
     activateWindow();
 }

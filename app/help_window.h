@@ -17,6 +17,8 @@ public:
     explicit THelpWindow(QWidget* parent);
     // Shows the window with its contents page in front.
     void ShowContents();
+    // Shows the guide at anchor over asker (a modal dialog leaves the window usable while it is open).
+    void ShowTopic(const QString& anchor, QWidget* asker);
     // Loads the guide: the file named by the help-file setting, else the one built into the program.
     bool LoadGuide();
 

@@ -13,6 +13,7 @@
 #include "data/string_table.h"
 #include "dialogs/conversion_formula_form.h"
 #include "dialogs/geology_sets_form.h"
+#include "dialogs/help_topic.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
 
@@ -48,6 +49,8 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     MdiArea_ = new QMdiArea(this);
     MdiArea_->setObjectName(QStringLiteral("MdiArea"));
     setCentralWidget(MdiArea_);
+    SetHelpTopicHandler(
+        [this](const QString& anchor, QWidget* asker) { HelpWindow()->ShowTopic(anchor, asker); });
     // A command name missing from the table, or a command without its handler, is a programming fault.
     for (const QString& fault : CommandTableFaults())
         ReportCommandFault(fault);
@@ -96,6 +99,7 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
 
 TMainForm::~TMainForm() {
     SetProjectOpenQuery({});
+    SetHelpTopicHandler({});
     disconnect(qApp, nullptr, this, nullptr);
     disconnect(MdiArea_, nullptr, this, nullptr);
     // Project windows go before the dialogs and data they use.

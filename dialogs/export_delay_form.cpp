@@ -3,6 +3,7 @@
 #include "common/number_format.h"
 #include "data/all_data.h"
 #include "data/string_table.h"
+#include "dialogs/help_topic.h"
 #include "platform/ui/dialog_runner.h"
 
 #include <QCloseEvent>
@@ -19,6 +20,7 @@ namespace ostrel {
 
 TExportDelayForm::TExportDelayForm(QWidget* parent) : QDialog(parent) {
     TntFormCreate();
+    SetHelpTopic(this, QStringLiteral("exporting"));
 }
 
 void TExportDelayForm::TntFormCreate() {

@@ -3,6 +3,7 @@
 #include "data/lithology_replace.h"
 #include "data/string_table.h"
 #include "dialogs/accessible_names.h"
+#include "dialogs/help_topic.h"
 #include "dialogs/las_preview.h"
 #include "platform/ui/dialog_runner.h"
 #include "section/lithology_check.h"
@@ -43,6 +44,7 @@ constexpr TLasSonicUnit kUnits[] = {TLasSonicUnit::MicrosecondsPerFoot, TLasSoni
 
 TLasImportForm::TLasImportForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(GetStringTableText(7410));
+    SetHelpTopic(this, QStringLiteral("las-import"));
     FileEdt = new QLineEdit(this);
     FileEdt->installEventFilter(this);
     BrowseBtn = new QPushButton(GetStringTableText(7412), this);

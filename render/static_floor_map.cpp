@@ -2,6 +2,7 @@
 
 #include "common/rounding.h"
 #include "data/all_data.h"
+#include "data/string_table.h"
 #include "platform/gfx/colour_conversion.h"
 #include "render/map_painting.h"
 #include "render/result_colours.h"
@@ -163,18 +164,27 @@ QString TStaticFloorMap::SectionReadout(int mx, int my, double a, double b) cons
     const std::vector<TCalculatedStressDataItem>& cells = AllData->CalculatedStressData->Items;
     double value = 0;
     int depth = 0;
+    int below = 0; // the cell's row below the seam floor, as the map draws it
+    const bool imperial = IsImperialUnits(AllData->OptionsData->Units);
     if (index >= 0 && index < static_cast<long long>(cells.size())) {
         const TCalculatedStressDataItem& cell = cells[static_cast<std::size_t>(index)];
         value = cell.Stress;
         depth = TruncToInt(cell.z);
+        below = std::max(
+            depth - TruncToInt(AllData->WorkingSeamData->SeamDepth + AllData->WorkingSeamData->SeamThickness),
+            0);
         X -= kFrameSideMargin;
-        if (IsImperialUnits(AllData->OptionsData->Units)) {
+        if (imperial) {
             X = TruncToInt(X * kFeetPerMetreDisplay);
             depth = TruncToInt(depth * kFeetPerMetreDisplay);
+            below = TruncToInt(below * kFeetPerMetreDisplay);
             value *= 145.038;
         }
     }
-    return FormatText(318, {value, static_cast<std::int64_t>(X), static_cast<std::int64_t>(depth)});
+    return FormatText(6108, {value, GetStringTableText(imperial ? 6110 : 6109).toStdString(),
+                             static_cast<std::int64_t>(X), static_cast<std::int64_t>(depth),
+                             static_cast<std::int64_t>(below),
+                             GetStringTableText(imperial ? 7617 : 7616).toStdString()});
 }
 
 } // namespace ostrel

@@ -2,6 +2,7 @@
 
 #include "common/rounding.h"
 #include "data/all_data.h"
+#include "data/string_table.h"
 #include "platform/gfx/colour_conversion.h"
 #include "render/map_painting.h"
 #include "render/result_colours.h"
@@ -242,18 +243,24 @@ QString TStaticRoofMap::SectionReadout(int mx, int my, double a, double b) const
                                      : static_cast<long long>(row) * half + (2 * half - X - 1);
     double value = 0;
     double depth = 0;
+    double height = 0; // of the cell's top above the working seam, as its depth is read
     // The column just beyond the mirrored half holds no cell.
     if (0 <= X && X < 2 * half && row >= 0 && index >= 0 && index < static_cast<long long>(cells.size())) {
         const TCalculatedFractureDataItem& cell = cells[static_cast<std::size_t>(index)];
         value = std::clamp(cell.Fracture, 0.0f, 100.0f);
         depth = cell.z;
+        height = static_cast<double>(AllData->WorkingSeamData->SeamDepth) - cell.z;
     }
-    if (IsImperialUnits(AllData->OptionsData->Units)) {
+    const bool imperial = IsImperialUnits(AllData->OptionsData->Units);
+    if (imperial) {
         X = TruncToInt(X * kFeetPerMetreDisplay);
         depth *= kFeetPerMetreDisplay;
+        height *= kFeetPerMetreDisplay;
     }
-    return FormatText(319,
-                      {value, static_cast<std::int64_t>(X), static_cast<std::int64_t>(TruncToInt(depth))});
+    return FormatText(6107,
+                      {value, static_cast<std::int64_t>(X), static_cast<std::int64_t>(TruncToInt(depth)),
+                       static_cast<std::int64_t>(TruncToInt(std::max(height, 0.0))),
+                       GetStringTableText(imperial ? 7617 : 7616).toStdString()});
 }
 
 } // namespace ostrel

@@ -80,6 +80,7 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
             OutputAreaMouseUp(b, s, x, y);
         };
         area->OnDblClick = [this] { OutputAreaDblClick(); };
+        area->OnMouseLeave = [this] { OutputAreaMouseLeave(); };
         // Key preview: the form sees every key of its pages first.
         area->OnKeyDown = [this](std::uint16_t k, ui::TShiftState s) { FormKeyDown(k, s); };
         area->OnKeyUp = [this](std::uint16_t k, ui::TShiftState s) { FormKeyUp(k, s); };

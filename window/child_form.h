@@ -139,6 +139,7 @@ public:
     void OutputAreaPaint();
     void OutputAreaMouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
     void OutputAreaMouseMove(ui::TShiftState shift, int x, int y);
+    void OutputAreaMouseLeave();
     void OutputAreaMouseUp(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
     void OutputAreaDblClick();
     void FormKeyDown(std::uint16_t key, ui::TShiftState shift);

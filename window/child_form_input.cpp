@@ -61,6 +61,12 @@ void TChildForm::OutputAreaMouseMove(ui::TShiftState shift, int x, int y) {
     area->update();
 }
 
+void TChildForm::OutputAreaMouseLeave() {
+    // A readout of a place the pointer has left would mislead; a return to that place reads it again.
+    LastMoveX = LastMoveY = -1;
+    SetStatus(0, QString());
+}
+
 void TChildForm::OutputAreaMouseUp(ui::TMouseButton button, ui::TShiftState shift, int x, int y) {
     if (Busy || !DrawableManager) return;
     if (Panning) {

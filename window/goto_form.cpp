@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "data/string_table.h"
 #include "data/units.h"
+#include "dialogs/help_topic.h"
 #include "platform/ui/accessibility.h"
 
 #include <QCheckBox>
@@ -170,6 +171,7 @@ TGotoForm::TGotoForm(QWidget* parent) : QDialog(parent) {
 void TGotoForm::SetAnimateMode(bool animate) {
     AnimateMode = animate;
     setWindowTitle(GetStringTableText(animate ? 2500 : 1600));
+    SetHelpTopic(this, animate ? QStringLiteral("stepping") : QStringLiteral("computing"));
     for (QWidget* w : std::initializer_list<QWidget*>{StepEdit, StepLabel, Units2Label, DelayEdit, DelayLabel,
                                                       SecondsLabel, PauseCheck})
         w->setVisible(animate);

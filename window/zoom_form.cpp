@@ -1,6 +1,7 @@
 #include "window/zoom_form.h"
 
 #include "data/string_table.h"
+#include "dialogs/help_topic.h"
 #include "platform/ui/accessibility.h"
 #include "window/goto_form.h"
 
@@ -19,6 +20,7 @@ TZoomForm::TZoomForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(GetStringTableText(2400));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    SetHelpTopic(this, QStringLiteral("zooming"));
     ZoomTrack = new QSlider(Qt::Horizontal, this);
     ZoomTrack->setRange(50, 150);
     ZoomTrack->setPageStep(5);

@@ -11,6 +11,7 @@
 #include "dialogs/data_form/longwall_sketch.h"
 #include "dialogs/data_form/row_shading.h"
 #include "dialogs/data_form/working_seam_bar.h"
+#include "dialogs/help_topic.h"
 #include "dialogs/reference_use.h"
 #include "dialogs/unusual_values.h"
 #include "platform/db/connection.h"
@@ -56,6 +57,7 @@ bool Pending(const TDataSet& d) {
 TDataForm::TDataForm(QWidget* parent) : QDialog(parent) {
     // Wide enough for the log grid's rock column beside its numbers.
     setFixedSize(835, 553);
+    SetHelpTopic(this, QStringLiteral("data"));
     PageControl1 = new QTabWidget(this);
     PageControl1->addTab(CreateGeometryPage(), QString());
     PageControl1->addTab(CreateLithologyPage(), QString());

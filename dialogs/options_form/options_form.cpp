@@ -5,6 +5,7 @@
 #include "data/string_table.h"
 #include "dialogs/accessible_names.h"
 #include "dialogs/data_aware_texts.h"
+#include "dialogs/help_topic.h"
 #include "dialogs/options_form/option_lists.h"
 #include "dialogs/reference_use.h"
 #include "dialogs/unusual_values.h"
@@ -40,6 +41,7 @@ TField* OptionsField(TChildData* data, const char* name) {
 TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
     // Wider than the original 537 x 330: the stress bands need room for translated colour names.
     setMinimumSize(720, 360);
+    SetHelpTopic(this, QStringLiteral("options"));
     PageControl = new QTabWidget(this);
     PageControl->addTab(CreateMapColoursPage(), QString());
     PageControl->addTab(CreateOtherColoursPage(), QString());

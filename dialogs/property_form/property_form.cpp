@@ -1,6 +1,7 @@
 #include "dialogs/property_form/property_form.h"
 
 #include "data/string_table.h"
+#include "dialogs/help_topic.h"
 #include "dialogs/property_form/property_lists.h"
 #include "drawables/drawable_manager.h"
 
@@ -20,6 +21,7 @@ namespace ostrel {
 
 TPropertyForm::TPropertyForm(QWidget* parent) : QDialog(parent) {
     FormCreate();
+    SetHelpTopic(this, QStringLiteral("properties"));
 }
 
 TPropertyForm::~TPropertyForm() = default;

@@ -155,6 +155,12 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+bool TPaintBox::viewportEvent(QEvent* event) {
+    // The scroll area passes no Leave of its viewport on to the handlers.
+    if (event->type() == QEvent::Leave && OnMouseLeave) OnMouseLeave();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = ToPaintBox(event->position());
     if (OnMouseMove) OnMouseMove(ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());

@@ -45,13 +45,15 @@ public:
     std::function<void(TMouseButton, TShiftState, int x, int y)> OnMouseDown;
     std::function<void(TMouseButton, TShiftState, int x, int y)> OnMouseUp;
     std::function<void(TShiftState, int x, int y)> OnMouseMove;
-    std::function<void()> OnDblClick; // before the press that carries ssDouble
+    std::function<void()> OnDblClick;   // before the press that carries ssDouble
+    std::function<void()> OnMouseLeave; // the pointer left the visible part of the paint box
     std::function<void(std::uint16_t key, TShiftState)> OnKeyDown;
     std::function<void(std::uint16_t key, TShiftState)> OnKeyUp;
     std::function<void(QChar)> OnKeyPress;
     std::function<void()> OnResize;
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -235,11 +235,14 @@ TEST_F(RoofMap, PlanShowsHeadingsAndThoseBeyondThePillars) {
 TEST_F(RoofMap, ReadoutOverAKnownCell) {
     Cell->Fracture = 42.4f;
     const TPoint o = S.Statics->Map->GetDeviceOrigin();
-    EXPECT_EQ(S.StatusAt(o.X + X, o.Y + Y), QStringLiteral("Relaxation: 42%, X: 20, depth: 330"));
+    EXPECT_EQ(S.StatusAt(o.X + X, o.Y + Y).toStdString(),
+              std::string("Relaxation: 42%, X: 20, depth: 330, 20 m above the seam"));
     // The mirrored half reads the same cell; X counts from the left panel edge.
-    EXPECT_EQ(S.StatusAt(o.X + MirrorX, o.Y + Y), QStringLiteral("Relaxation: 42%, X: 229, depth: 330"));
+    EXPECT_EQ(S.StatusAt(o.X + MirrorX, o.Y + Y).toStdString(),
+              std::string("Relaxation: 42%, X: 229, depth: 330, 20 m above the seam"));
     // Outside the panel there is no cell.
-    EXPECT_EQ(S.StatusAt(o.X + 10, o.Y + Y), QStringLiteral("Relaxation: 0%, X: -52, depth: 0"));
+    EXPECT_EQ(S.StatusAt(o.X + 10, o.Y + Y).toStdString(),
+              std::string("Relaxation: 0%, X: -52, depth: 0, 0 m above the seam"));
     S.Manager.SetView(vwHorizontal);
     const TPoint plan = S.Statics->Map->GetDeviceOrigin();
     EXPECT_EQ(S.StatusAt(plan.X + X, plan.Y + 100), QStringLiteral("X: 20, Y: 25"));
@@ -315,7 +318,8 @@ TEST_F(FloorMap, ShearAndGasQuarters) {
 TEST_F(FloorMap, ReadoutAndReferencePoint) {
     Cell->Stress = 12.34f;
     const TPoint o = S.Statics->Map->GetDeviceOrigin();
-    EXPECT_EQ(S.StatusAt(o.X + X + 2, o.Y + Y + 2), QStringLiteral("Stress: 12.3, X: 20, depth: 414"));
+    EXPECT_EQ(S.StatusAt(o.X + X + 2, o.Y + Y + 2).toStdString(),
+              std::string("Stress: 12.3 MPa, X: 20, depth: 414, 61 m below the seam"));
     float x = 0, y = 0, ox = 0, oy = 0;
     S.Statics->Map->GetChildOrigin(x, y);
     S.Statics->Map->GetOrigin(ox, oy);

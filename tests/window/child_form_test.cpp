@@ -3,8 +3,11 @@
 #include "data/string_table.h"
 #include "dialogs/data_form/data_form.h"
 
+#include "common/number_format.h"
+#include "data/all_data.h"
 #include "drawables/drawable_text_box.h"
 #include "platform/ui/paint_box.h"
+#include "render/section_frame.h"
 #include "render/static_floor_map.h"
 #include "render/static_load.h"
 #include "render/static_roof_map.h"
@@ -380,6 +383,37 @@ TEST_F(ChildFormTest, RepeatedMovesToOnePointReachTheManagerOnce) {
     Host.Status[0] = QStringLiteral("untouched");
     Form->OutputAreaMouseMove(0, o.X + 10, o.Y + 10);
     EXPECT_EQ(Host.Status[0], QStringLiteral("untouched"));
+}
+
+TEST_F(ChildFormTest, ReadoutNamesTheCellAndItsHeightAndGoesWhenThePointerLeavesTheMap) {
+    Goto(100);
+    const TDrawable* map = Form->Statics()->Map;
+    const TAllData& d = *Form->Snapshot();
+    const int R = d.CalculationSetData->Resolution;
+    const double a = map->GetDeviceExtent().X / (d.LongwallData->LWWidth + 110.0);
+    const double b = map->GetDeviceExtent().Y / static_cast<double>(R);
+    // Column 10 m from the panel edge, the row 5 m above the working seam (the headings cover the
+    // lowest rows).
+    const TPoint o = map->GetDeviceOrigin();
+    Form->OutputAreaMouseMove(0, o.X + RoundHalfAway(65.5 * a), o.Y + RoundHalfAway((R - 4.5) * b));
+    const int half = RoofHalfColumns(d.LongwallData->LWWidth);
+    const TCalculatedFractureDataItem& cell = d.CalculatedFractureData->Items.at((R - 5) * half + 10);
+    ASSERT_EQ(cell.x, 10);
+    EXPECT_EQ(Host.Status[0], QString::fromStdString(
+                                  FormatMessage("Relaxation: %.0f%%, X: 10, depth: %d, 5 m above the seam",
+                                                {static_cast<double>(std::clamp(cell.Fracture, 0.0f, 100.0f)),
+                                                 std::int64_t{TruncToInt(cell.z)}})));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Form->VOutputArea->viewport(), &leave);
+    EXPECT_EQ(Host.Status[0], QString());
+}
+
+TEST_F(ChildFormTest, DoubleClickOnAPageWithoutASectionOpensNothing) {
+    Form->OutputAreaMouseDown(ui::TMouseButton::Left, ui::ssLeft, 100, 100);
+    Form->OutputAreaMouseUp(ui::TMouseButton::Left, 0, 100, 100);
+    Form->OutputAreaDblClick();
+    EXPECT_FALSE(Host.PropertiesShown);
 }
 
 TEST_F(ChildFormTest, DeleteWhileTypingIntoATextBoxKeepsTheBox) {

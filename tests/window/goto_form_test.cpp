@@ -1,5 +1,7 @@
 #include "tests/window/window_fixture.h"
 
+#include "dialogs/help_topic.h"
+#include "dialogs/las_import_form.h"
 #include "render/static_drawables.h"
 #include "render/static_roof_map.h"
 
@@ -7,7 +9,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
-#include <QtTest/QTest>
+#include <QTest>
 
 namespace ostrel {
 
@@ -198,6 +200,33 @@ TEST_F(GotoFormTest, ZoomEditFollowsTheSliderAndFitDisablesBoth) {
     z.Prepare();
     EXPECT_FALSE(z.GetFit());
     EXPECT_TRUE(z.ZoomTrack->isEnabled());
+}
+
+TEST_F(GotoFormTest, F1AsksForTheDialogsOwnChapter) {
+    std::vector<std::pair<QString, QWidget*>> asked;
+    SetHelpTopicHandler([&asked](const QString& anchor, QWidget* w) { asked.emplace_back(anchor, w); });
+    TLasImportForm las;
+    struct TCase {
+        QDialog* dialog;
+        bool animate;
+        const char* anchor;
+    };
+    for (const TCase& c : {TCase{&Host.Goto, false, "computing"}, TCase{&Host.Goto, true, "stepping"},
+                           TCase{&Host.Zoom, false, "zooming"}, TCase{&las, false, "las-import"}}) {
+        if (c.dialog == &Host.Goto) Host.Goto.SetAnimateMode(c.animate);
+        c.dialog->show();
+        c.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.dialog)) << c.anchor;
+        asked.clear();
+        // From a value field, where the user types.
+        QWidget* focus = c.dialog->focusWidget() ? c.dialog->focusWidget() : c.dialog;
+        QTest::keyClick(focus, Qt::Key_F1);
+        ASSERT_EQ(asked.size(), 1u) << c.anchor;
+        EXPECT_EQ(asked[0].first, QString::fromLatin1(c.anchor));
+        EXPECT_EQ(asked[0].second, c.dialog);
+        c.dialog->hide();
+    }
+    SetHelpTopicHandler({});
 }
 
 } // namespace
