@@ -5,6 +5,7 @@
 #include "drawables/drawable_user_defined.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ostrel {
@@ -44,6 +45,24 @@ struct TLabelLayout {
         if (!Free(box)) return false;
         Labels.push_back({box, text});
         return true;
+    }
+    // A row label where its tick's level is free, else just above or below the bar that crosses it,
+    // the nearer first, within a label's height of its tick; else none.
+    bool PlaceOffBars(const TRect& box, const QString& text, const std::vector<TRect>& bars, int top,
+                      int bottom) {
+        if (Place(box, text)) return true;
+        const int h = box.Bottom - box.Top;
+        for (const TRect& bar : bars) {
+            if (!Overlap(box, bar)) continue;
+            const TRect above = box.Translated(0, bar.Top - box.Bottom);
+            const TRect below = box.Translated(0, bar.Bottom - box.Top);
+            const bool aboveFirst = box.Bottom - bar.Top <= bar.Bottom - box.Top;
+            for (const TRect& r : aboveFirst ? std::array{above, below} : std::array{below, above})
+                if (std::abs(r.Top - box.Top) <= h && r.Top >= top && r.Bottom <= bottom && Place(r, text))
+                    return true;
+            return false;
+        }
+        return false;
     }
 };
 
@@ -171,11 +190,16 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
     // edge, then the columns along the top edge beside their ticks (on the tick's other side where the
     // centre line would cross them).
     TLabelLayout layout;
+    std::vector<TRect> bars;
     if (const auto* content = dynamic_cast<const TDrawableUserDefined*>(Parent)) {
         const TPoint p = Parent->GetDeviceOrigin();
         for (const TRect& r : content->TextAreas)
             layout.Obstacles.push_back(
                 {p.X + r.Left - 1, p.Y + r.Top - 1, p.X + r.Right + 1, p.Y + r.Bottom + 1});
+        // A label's box across a bar would cut it: the bar counts one pixel wider on either side.
+        for (const TRect& r : content->LineAreas)
+            bars.push_back({p.X + r.Left, p.Y + r.Top - 1, p.X + r.Right, p.Y + r.Bottom + 1});
+        layout.Obstacles.insert(layout.Obstacles.end(), bars.begin(), bars.end());
     }
     const int centreX = o.X + w / 2;
     const TRect centreBand{centreX - kCentreBand, o.Y, centreX + kCentreBand + 1, o.Y + h};
@@ -197,7 +221,7 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
         // read as one of them.
         if (y - t.cy / 2 < firstRow + lineHeight + kPadY) continue;
         const int ty = std::min(y - t.cy / 2, o.Y + h - 1 - kPadY - t.cy);
-        layout.Place(LabelBox(o.X + 1 + kPadX, ty, t), text);
+        layout.PlaceOffBars(LabelBox(o.X + 1 + kPadX, ty, t), text, bars, o.Y + 1, o.Y + h);
     }
     for (const auto& [x, value] : columns) {
         const QString text = TickText(value);

@@ -70,7 +70,7 @@ gfx::TBrushStyle PatternStyle(int code) {
 }
 
 void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
-                   double b, std::vector<gfx::TRect>& texts) {
+                   double b, std::vector<gfx::TRect>& texts, std::vector<gfx::TRect>* bars) {
     const TOptionsData& o = *data.OptionsData;
     const float D = data.WorkingSeamData->SeamDepth;
     const float T = data.WorkingSeamData->SeamThickness;
@@ -120,6 +120,8 @@ void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, in
         const int bottom = std::max(y2, y1 + 2);
         canvas.FillRect({0, y1, xa, bottom});
         canvas.FillRect({xb, y1, w, bottom});
+        if (bars && std::max(y1, bottom) > 0 && std::min(y1, bottom) < h)
+            bars->push_back({0, std::max(std::min(y1, bottom), 0), w, std::min(std::max(y1, bottom), h)});
 
         canvas.Brush.Style = gfx::TBrushStyle::Clear;
         const int y = std::min(y1, y2);
