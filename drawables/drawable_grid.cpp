@@ -46,6 +46,13 @@ struct TLabelLayout {
         Labels.push_back({box, text});
         return true;
     }
+    // A title at its place, else the nearest free place along its row in the direction dx (-1 or 1),
+    // within [left, right).
+    bool PlaceAlong(const TRect& box, const QString& text, int dx, int left, int right) {
+        for (TRect r = box; r.Left >= left && r.Right <= right; r = r.Translated(dx, 0))
+            if (Place(r, text)) return true;
+        return false;
+    }
     // A row label where its tick's level is free, else just above or below the bar that crosses it,
     // the nearer first, within a label's height of its tick; else none.
     bool PlaceOffBars(const TRect& box, const QString& text, const std::vector<TRect>& bars, int top,
@@ -208,11 +215,12 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
     const int firstRow = o.Y + 1 + kPadY;
     if (!ColumnTitle.isEmpty()) {
         const gfx::TSize t = canvas.TextExtent(ColumnTitle);
-        layout.Place(LabelBox(o.X + w - 2 - kPadX - t.cx, firstRow, t), ColumnTitle);
+        layout.PlaceAlong(LabelBox(o.X + w - 2 - kPadX - t.cx, firstRow, t), ColumnTitle, -1, o.X, o.X + w);
     }
     if (!RowTitle.isEmpty()) {
         const gfx::TSize t = canvas.TextExtent(RowTitle);
-        layout.Place(LabelBox(o.X + 1 + kPadX, firstRow + lineHeight + 2 * kPadY + 1, t), RowTitle);
+        layout.PlaceAlong(LabelBox(o.X + 1 + kPadX, firstRow + lineHeight + 2 * kPadY + 1, t), RowTitle, 1,
+                          o.X, o.X + w);
     }
     for (const auto& [y, value] : rows) {
         const QString text = TickText(value);

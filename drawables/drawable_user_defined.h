@@ -25,7 +25,8 @@ public:
     // Where the last drawing of the content put its texts, in picture pixels: what lies over the
     // drawable (its grid) keeps its own texts off them.
     std::vector<TRect> TextAreas;
-    // Where it drew bars across (the coal seams), in picture pixels: the grid's labels move off them.
+    // Where it drew bars across or down (the coal seams, the plan's ribs), in picture pixels: the grid's
+    // labels keep off them.
     std::vector<TRect> LineAreas;
     bool IsDirty() const { return Dirty; }
 

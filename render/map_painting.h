@@ -121,7 +121,9 @@ void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind k
                           double b, std::vector<gfx::TRect>& texts);
 
 // The panel in plan: the two headings, those beyond the pillars, and a frame.
-void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b);
+// The ribs' rectangles go to bars when given.
+void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b,
+              std::vector<gfx::TRect>* bars = nullptr);
 // The face and the computed section across the panel in plan.
 void DrawPlanFaceAndSection(gfx::TCanvas& canvas, const TAllData& data, int w, double a, double b);
 

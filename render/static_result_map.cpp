@@ -66,7 +66,7 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
             canvas.FillRect({0, 0, w, h});
         else
             Picture.Image().fill(gfx::ToQRgb(Background()));
-        DrawPlan(canvas, *AllData, w, h, a, b);
+        DrawPlan(canvas, *AllData, w, h, a, b, &LineAreas);
         return;
     }
     // The cells write the background of the vertical page with their rows, into the picture, which a

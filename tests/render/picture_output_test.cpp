@@ -96,6 +96,23 @@ TEST(PictureOutput, DepthLabelsLeaveTheSeamBarsWhole) {
     }
 }
 
+// On the plan, the ribs' outlines run whole through the row of the column labels and titles: no
+// label's light box cuts them.
+TEST(PictureOutput, PlanLabelsLeaveTheRibsWhole) {
+    TSection s(EModel::RoofMedium);
+    s.Manager.SetView(vwHorizontal);
+    const QImage picture = s.Paint().copy();
+    const auto* map = dynamic_cast<const TDrawableUserDefined*>(s.Statics->Map);
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->LineAreas.size(), 4u);
+    const TPoint o = map->GetDeviceOrigin();
+    for (const gfx::TRect& rib : map->LineAreas)
+        for (const int x : {rib.Left + 1, rib.Right - 2}) {
+            const QRect line(o.X + x, o.Y + 1, 1, 40);
+            EXPECT_EQ(CountNear(picture, line, clWhite), 0) << "rib at " << x;
+        }
+}
+
 TEST(PictureOutput, ScaleTwoGivesTwiceThePixelsEachWay) {
     TSection s(EModel::RoofMedium);
     const gfx::TSize size = s.Statics->PaintAreas().Vertical;
