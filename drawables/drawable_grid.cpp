@@ -5,6 +5,7 @@
 #include "drawables/drawable_user_defined.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ostrel {
@@ -44,6 +45,31 @@ struct TLabelLayout {
         if (!Free(box)) return false;
         Labels.push_back({box, text});
         return true;
+    }
+    // A title at its place, else the nearest free place along its row in the direction dx (-1 or 1),
+    // within [left, right).
+    bool PlaceAlong(const TRect& box, const QString& text, int dx, int left, int right) {
+        for (TRect r = box; r.Left >= left && r.Right <= right; r = r.Translated(dx, 0))
+            if (Place(r, text)) return true;
+        return false;
+    }
+    // A row label where its tick's level is free, else just above or below the bar that crosses it,
+    // the nearer first, within a label's height of its tick; else none.
+    bool PlaceOffBars(const TRect& box, const QString& text, const std::vector<TRect>& bars, int top,
+                      int bottom) {
+        if (Place(box, text)) return true;
+        const int h = box.Bottom - box.Top;
+        for (const TRect& bar : bars) {
+            if (!Overlap(box, bar)) continue;
+            const TRect above = box.Translated(0, bar.Top - box.Bottom);
+            const TRect below = box.Translated(0, bar.Bottom - box.Top);
+            const bool aboveFirst = box.Bottom - bar.Top <= bar.Bottom - box.Top;
+            for (const TRect& r : aboveFirst ? std::array{above, below} : std::array{below, above})
+                if (std::abs(r.Top - box.Top) <= h && r.Top >= top && r.Bottom <= bottom && Place(r, text))
+                    return true;
+            return false;
+        }
+        return false;
     }
 };
 
@@ -171,11 +197,16 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
     // edge, then the columns along the top edge beside their ticks (on the tick's other side where the
     // centre line would cross them).
     TLabelLayout layout;
+    std::vector<TRect> bars;
     if (const auto* content = dynamic_cast<const TDrawableUserDefined*>(Parent)) {
         const TPoint p = Parent->GetDeviceOrigin();
         for (const TRect& r : content->TextAreas)
             layout.Obstacles.push_back(
                 {p.X + r.Left - 1, p.Y + r.Top - 1, p.X + r.Right + 1, p.Y + r.Bottom + 1});
+        // A label's box across a bar would cut it: the bar counts one pixel wider on either side.
+        for (const TRect& r : content->LineAreas)
+            bars.push_back({p.X + r.Left, p.Y + r.Top - 1, p.X + r.Right, p.Y + r.Bottom + 1});
+        layout.Obstacles.insert(layout.Obstacles.end(), bars.begin(), bars.end());
     }
     const int centreX = o.X + w / 2;
     const TRect centreBand{centreX - kCentreBand, o.Y, centreX + kCentreBand + 1, o.Y + h};
@@ -184,11 +215,12 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
     const int firstRow = o.Y + 1 + kPadY;
     if (!ColumnTitle.isEmpty()) {
         const gfx::TSize t = canvas.TextExtent(ColumnTitle);
-        layout.Place(LabelBox(o.X + w - 2 - kPadX - t.cx, firstRow, t), ColumnTitle);
+        layout.PlaceAlong(LabelBox(o.X + w - 2 - kPadX - t.cx, firstRow, t), ColumnTitle, -1, o.X, o.X + w);
     }
     if (!RowTitle.isEmpty()) {
         const gfx::TSize t = canvas.TextExtent(RowTitle);
-        layout.Place(LabelBox(o.X + 1 + kPadX, firstRow + lineHeight + 2 * kPadY + 1, t), RowTitle);
+        layout.PlaceAlong(LabelBox(o.X + 1 + kPadX, firstRow + lineHeight + 2 * kPadY + 1, t), RowTitle, 1,
+                          o.X, o.X + w);
     }
     for (const auto& [y, value] : rows) {
         const QString text = TickText(value);
@@ -197,7 +229,7 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
         // read as one of them.
         if (y - t.cy / 2 < firstRow + lineHeight + kPadY) continue;
         const int ty = std::min(y - t.cy / 2, o.Y + h - 1 - kPadY - t.cy);
-        layout.Place(LabelBox(o.X + 1 + kPadX, ty, t), text);
+        layout.PlaceOffBars(LabelBox(o.X + 1 + kPadX, ty, t), text, bars, o.Y + 1, o.Y + h);
     }
     for (const auto& [x, value] : columns) {
         const QString text = TickText(value);

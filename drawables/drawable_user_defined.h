@@ -25,6 +25,9 @@ public:
     // Where the last drawing of the content put its texts, in picture pixels: what lies over the
     // drawable (its grid) keeps its own texts off them.
     std::vector<TRect> TextAreas;
+    // Where it drew bars across or down (the coal seams, the plan's ribs), in picture pixels: the grid's
+    // labels keep off them.
+    std::vector<TRect> LineAreas;
     bool IsDirty() const { return Dirty; }
 
 protected:

@@ -70,7 +70,7 @@ gfx::TBrushStyle PatternStyle(int code) {
 }
 
 void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
-                   double b, std::vector<gfx::TRect>& texts) {
+                   double b, std::vector<gfx::TRect>& texts, std::vector<gfx::TRect>* bars) {
     const TOptionsData& o = *data.OptionsData;
     const float D = data.WorkingSeamData->SeamDepth;
     const float T = data.WorkingSeamData->SeamThickness;
@@ -120,6 +120,8 @@ void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, in
         const int bottom = std::max(y2, y1 + 2);
         canvas.FillRect({0, y1, xa, bottom});
         canvas.FillRect({xb, y1, w, bottom});
+        if (bars && std::max(y1, bottom) > 0 && std::min(y1, bottom) < h)
+            bars->push_back({0, std::max(std::min(y1, bottom), 0), w, std::min(std::max(y1, bottom), h)});
 
         canvas.Brush.Style = gfx::TBrushStyle::Clear;
         const int y = std::min(y1, y2);
@@ -145,15 +147,21 @@ void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind k
     texts.push_back({x, y, x + text.cx, y + text.cy});
 }
 
-void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b) {
+void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b,
+              std::vector<gfx::TRect>* bars) {
     canvas.Pen.Width = 2;
     auto round = [](double v) { return PixelCoord(v); };
-    canvas.Rectangle(round(50 * a), 0, round(55 * a), h);
-    canvas.Rectangle(w - round(55 * a), 0, w - round(50 * a), h);
+    // A rib's outline with its two-pixel pen reaches a pixel beyond its rectangle on either side.
+    const auto rib = [&](int left, int right) {
+        canvas.Rectangle(left, 0, right, h);
+        if (bars) bars->push_back({std::min(left, right) - 1, 0, std::max(left, right) + 1, h});
+    };
+    rib(round(50 * a), round(55 * a));
+    rib(w - round(55 * a), w - round(50 * a));
     const float P = data.LongwallData->PillarWidth;
     if (P != 0) {
-        canvas.Rectangle(round((50 - P) * a + 1), 0, round((55 - P) * a + 1), h);
-        canvas.Rectangle(round(w - ((55 - P) * a + 1)), 0, round(w - ((50 - P) * a + 1)), h);
+        rib(round((50 - P) * a + 1), round((55 - P) * a + 1));
+        rib(round(w - ((55 - P) * a + 1)), round(w - ((50 - P) * a + 1)));
     }
     DrawPlanFaceAndSection(canvas, data, w, a, b);
     canvas.Brush.Color = clBlack;

@@ -111,16 +111,19 @@ gfx::TBrushStyle PatternStyle(int code);
 enum class EMapKind { Roof, Floor };
 
 // The project's coal seams across the map, each with a gap for its label; labels of seams too close
-// to the previous one step sideways. Each label's rectangle is added to texts.
+// to the previous one step sideways. Each label's rectangle is added to texts, each seam's bar (the
+// rows it covers across the map) to bars when given.
 void DrawCoalSeams(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
-                   double b, std::vector<gfx::TRect>& texts);
+                   double b, std::vector<gfx::TRect>& texts, std::vector<gfx::TRect>* bars = nullptr);
 
 // Text 326 beside the working seam; its rectangle is added to texts.
 void DrawWorkingSeamLabel(gfx::TCanvas& canvas, const TAllData& data, EMapKind kind, int w, int h, double a,
                           double b, std::vector<gfx::TRect>& texts);
 
 // The panel in plan: the two headings, those beyond the pillars, and a frame.
-void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b);
+// The ribs' rectangles go to bars when given.
+void DrawPlan(gfx::TCanvas& canvas, const TAllData& data, int w, int h, double a, double b,
+              std::vector<gfx::TRect>* bars = nullptr);
 // The face and the computed section across the panel in plan.
 void DrawPlanFaceAndSection(gfx::TCanvas& canvas, const TAllData& data, int w, double a, double b);
 

@@ -58,6 +58,7 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
     const double a = ResultScale(Scale.x);
     const double b = ResultScale(Scale.y);
     TextAreas.clear();
+    LineAreas.clear();
     canvas.Brush.Color = Background();
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
     if (CurrentView() != vwVertical) {
@@ -65,7 +66,7 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
             canvas.FillRect({0, 0, w, h});
         else
             Picture.Image().fill(gfx::ToQRgb(Background()));
-        DrawPlan(canvas, *AllData, w, h, a, b);
+        DrawPlan(canvas, *AllData, w, h, a, b, &LineAreas);
         return;
     }
     // The cells write the background of the vertical page with their rows, into the picture, which a
@@ -81,7 +82,7 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
     } else {
         DrawCells(canvas, w, h, a, b);
     }
-    DrawCoalSeams(canvas, *AllData, Kind(), w, h, a, b, TextAreas);
+    DrawCoalSeams(canvas, *AllData, Kind(), w, h, a, b, TextAreas, &LineAreas);
     // The floor's working seam is labelled by the load plot: the seam lies above that map.
     if (Kind() == EMapKind::Roof) DrawWorkingSeamLabel(canvas, *AllData, Kind(), w, h, a, b, TextAreas);
 }

@@ -283,7 +283,10 @@ void TCanvas::ApplyState() {
 
 TSize TCanvas::DeviceSize() const {
     if (External) return ExternalSize;
-    return {Target_ ? Target_->width() : 0, Target_ ? Target_->height() : 0};
+    if (!Target_) return {0, 0};
+    if (Target_->devicePixelRatio() == 1.0) return {Target_->width(), Target_->height()};
+    const QSizeF size = Target_->deviceIndependentSize();
+    return {static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))};
 }
 
 QPainter::CompositionMode TCanvas::Composition(QPainter::CompositionMode mode) const {
@@ -565,17 +568,33 @@ void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sou
 TColor TCanvas::GetPixel(int x, int y) const {
     if (!Target_) return -1;
     const QPoint device(x - Origin.X, y - Origin.Y);
-    if (!Target_->rect().contains(device)) return -1;
-    return FromQRgb(Target_->pixel(device));
+    const TSize size = DeviceSize();
+    if (!QRect(0, 0, size.cx, size.cy).contains(device)) return -1;
+    // The top-left image pixel of the device pixel.
+    const double dpr = Target_->devicePixelRatio();
+    if (dpr == 1.0) return FromQRgb(Target_->pixel(device));
+    return FromQRgb(
+        Target_->pixel(QPoint(static_cast<int>(device.x() * dpr), static_cast<int>(device.y() * dpr))));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor colour) {
     if (!Target_) return;
     const QPoint device(x - Origin.X, y - Origin.Y);
-    if (!Target_->rect().contains(device)) return;
+    const TSize size = DeviceSize();
+    if (!QRect(0, 0, size.cx, size.cy).contains(device)) return;
     if (Clipped && !QRect(Clip.Left, Clip.Top, Clip.Width(), Clip.Height()).contains(device)) return;
     Flush();
-    Target_->setPixel(device, ToQRgb(colour));
+    const double dpr = Target_->devicePixelRatio();
+    if (dpr == 1.0) {
+        Target_->setPixel(device, ToQRgb(colour));
+    } else {
+        // Every image pixel of the device pixel.
+        const QRect pixels =
+            QRectF(device.x() * dpr, device.y() * dpr, dpr, dpr).toAlignedRect() & Target_->rect();
+        for (int py = pixels.top(); py <= pixels.bottom(); ++py)
+            for (int px = pixels.left(); px <= pixels.right(); ++px)
+                Target_->setPixel(px, py, ToQRgb(colour));
+    }
     Changed();
 }
 

@@ -24,9 +24,11 @@ namespace ostrel {
 // caller opened on any paint device (an SVG, a PDF, a printer page).
 //
 // Drawing calls take logical coordinates; logical = device + window origin, where the device is the
-// target image (for a paint box: its viewport, the origin being the scroll offset). Clip regions are
-// given in device coordinates. Pen, Brush, Font and CopyMode are read at every call. A QPainter is kept
-// open between calls for speed; Flush() ends it before the image is read, resized or written directly.
+// target image (for a paint box: its viewport, the origin being the scroll offset). An image with a
+// device pixel ratio holds that many pixels per device unit each way; its painter scales to them. Clip
+// regions are given in device coordinates. Pen, Brush, Font and CopyMode are read at every call. A QPainter
+// is kept open between calls for speed; Flush() ends it before the image is read, resized or written
+// directly.
 //
 // Over a caller's painter the device is the rectangle (0, 0, size) in the painter's coordinates at the
 // time it is given (its transform may scale the picture onto a page); the painter stays open, pixels
@@ -49,9 +51,12 @@ public:
     QImage* Target() const { return Target_; }
     // Ends the open painter, so that the target may be read, resized or written pixel by pixel.
     void Flush();
-    // True over a caller's painter: drawables that cache pictures for the screen then draw their
-    // content straight onto this canvas, so that text stays text and lines stay lines.
-    bool DrawsDirectly() const { return External != nullptr; }
+    // True over a caller's painter or a target finer than one pixel per logical pixel: drawables that
+    // cache pictures for the screen then draw their content straight onto this canvas, so that text
+    // stays text and lines stay lines (and sharp on a high-density screen).
+    bool DrawsDirectly() const {
+        return External != nullptr || (Target_ && Target_->devicePixelRatio() != 1.0);
+    }
 
     TPen Pen;
     TBrush Brush;

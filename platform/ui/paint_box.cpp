@@ -91,14 +91,24 @@ void TPaintBox::UpdateScrollBars() {
     Canvas_.SetWindowOrigin(ScrollX(), ScrollY());
 }
 
-void TPaintBox::SyncBacking() {
+bool TPaintBox::BackingFits() const {
     const QSize view = viewport()->size();
-    if (Backing.size() == view) return;
+    const qreal dpr = viewport()->devicePixelRatioF();
+    if (dpr == 1.0) return Backing.size() == view && Backing.devicePixelRatio() == 1.0;
+    return Backing.devicePixelRatio() == dpr && Backing.size() == (QSizeF(view) * dpr).toSize();
+}
+
+void TPaintBox::SyncBacking() {
+    if (BackingFits()) return;
     Canvas_.Flush();
+    const QSize view = viewport()->size();
     if (view.isEmpty()) {
         Backing = QImage();
     } else {
-        Backing = QImage(view, QImage::Format_RGB32);
+        // At the screen's pixel density, so that texts and lines are drawn sharp rather than blown up.
+        const qreal dpr = viewport()->devicePixelRatioF();
+        Backing = QImage((QSizeF(view) * dpr).toSize(), QImage::Format_RGB32);
+        Backing.setDevicePixelRatio(dpr);
         Backing.fill(gfx::ToQColor(clBtnFace));
     }
 }
@@ -113,15 +123,20 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     if (Backing.isNull())
         painter.fillRect(event->rect(), gfx::ToQColor(clBtnFace));
-    else
+    else if (Backing.devicePixelRatio() == 1.0)
         painter.drawImage(event->rect().topLeft(), Backing, event->rect());
+    else {
+        const QRectF r = event->rect();
+        const qreal dpr = Backing.devicePixelRatio();
+        painter.drawImage(r.topLeft(), Backing, QRectF(r.topLeft() * dpr, r.size() * dpr));
+    }
     PaintCaret(this, painter);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
-    if (Backing.size() != viewport()->size()) {
+    if (!BackingFits()) {
         Repaint();
         if (OnResize) OnResize();
     }
@@ -130,7 +145,7 @@ void TPaintBox::resizeEvent(QResizeEvent* event) {
 void TPaintBox::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
     UpdateScrollBars();
-    if (Backing.size() != viewport()->size()) Repaint();
+    if (!BackingFits()) Repaint();
 }
 
 void TPaintBox::scrollContentsBy(int, int) {

@@ -12,7 +12,8 @@
 
 namespace ostrel {
 
-// A paint box inside its scroll box. The viewport holds a backing image of its own size, the canvas
+// A paint box inside its scroll box. The viewport holds a backing image of its own size (at the
+// screen's device pixel ratio), the canvas
 // draws on it with the scroll offsets as window origin, so drawing takes paint-box coordinates. Anyone
 // may draw at any time; the viewport shows the image at its next paint, and the picture is only ever
 // shown complete, which keeps it free of flicker. Scrolling and resizing ask OnPaint for a new picture.
@@ -67,6 +68,7 @@ protected:
 
 private:
     void SyncBacking();
+    bool BackingFits() const;
     void UpdateScrollBars();
     QPoint ToPaintBox(const QPointF& viewportPos) const;
 

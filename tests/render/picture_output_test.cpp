@@ -1,6 +1,7 @@
 // The picture that leaves the program: the same under any desktop theme, on a white page, at twice
 // the pixels when asked, with the cell map lossless in a PDF and hatches that other SVG viewers show.
 
+#include "drawables/drawable_user_defined.h"
 #include "drawables/drawable_user_frame.h"
 #include "render/section_picture.h"
 #include "render/static_roof_legend.h"
@@ -71,6 +72,45 @@ TEST(PictureOutput, ADarkDesktopGivesTheSamePictureOnAWhitePage) {
     EXPECT_TRUE(dark == light);
     // Above the sonic-velocity plot, beside the title row: the page itself.
     EXPECT_EQ(light.pixel(1, 1), qRgb(255, 255, 255));
+}
+
+// A depth label at a seam's level moves off the seam's bar: a solid bar shows none of the labels'
+// light boxes beside the row ticks, where the labels stand (the seam's own name stands further in).
+TEST(PictureOutput, DepthLabelsLeaveTheSeamBarsWhole) {
+    for (const EModel model : {EModel::RoofLarge, EModel::RoofMedium, EModel::Floor}) {
+        TSection s(model);
+        const QImage picture = s.Paint().copy();
+        const auto* map = dynamic_cast<const TDrawableUserDefined*>(s.Statics->Map);
+        ASSERT_TRUE(map);
+        const TPoint o = map->GetDeviceOrigin();
+        const int w = map->GetDeviceExtent().X;
+        int solid = 0;
+        for (const gfx::TRect& bar : map->LineAreas) {
+            const QRect right(o.X + w - 33, o.Y + bar.Top, 32, bar.Height());
+            if (CountNear(picture, right, clWhite) > 0) continue; // hatched
+            ++solid;
+            const QRect left(o.X, o.Y + bar.Top, 32, bar.Height());
+            EXPECT_EQ(CountNear(picture, left, clWhite), 0) << int(model) << ": bar at " << bar.Top;
+        }
+        EXPECT_GT(solid, 0) << int(model);
+    }
+}
+
+// On the plan, the ribs' outlines run whole through the row of the column labels and titles: no
+// label's light box cuts them.
+TEST(PictureOutput, PlanLabelsLeaveTheRibsWhole) {
+    TSection s(EModel::RoofMedium);
+    s.Manager.SetView(vwHorizontal);
+    const QImage picture = s.Paint().copy();
+    const auto* map = dynamic_cast<const TDrawableUserDefined*>(s.Statics->Map);
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->LineAreas.size(), 4u);
+    const TPoint o = map->GetDeviceOrigin();
+    for (const gfx::TRect& rib : map->LineAreas)
+        for (const int x : {rib.Left + 1, rib.Right - 2}) {
+            const QRect line(o.X + x, o.Y + 1, 1, 40);
+            EXPECT_EQ(CountNear(picture, line, clWhite), 0) << "rib at " << x;
+        }
 }
 
 TEST(PictureOutput, ScaleTwoGivesTwiceThePixelsEachWay) {

@@ -6,6 +6,7 @@
 #include "common/number_format.h"
 #include "data/all_data.h"
 #include "drawables/drawable_text_box.h"
+#include "platform/gfx/colour_conversion.h"
 #include "platform/ui/paint_box.h"
 #include "render/section_frame.h"
 #include "render/static_floor_map.h"
@@ -372,6 +373,22 @@ TEST_F(ChildFormTest, AGotoOnTheShownPageLeavesNoSelectionBehind) {
     EXPECT_GT(DifferingPixels(selected, afterGoto), 0);
     Form->VOutputArea->Repaint();
     EXPECT_EQ(DifferingPixels(afterGoto, Form->VOutputArea->BackingImage()), 0);
+}
+
+// A gas well drawn on the map shows its outline and filling once it is no longer selected.
+TEST_F(ChildFormTest, AGasWellShowsOnTheMap) {
+    Form->show();
+    Goto(100);
+    TDynamicDrawable* well = Draw(dmGasWell, 150, 30, 190, 120);
+    ASSERT_TRUE(well);
+    Form->Manager()->SetAllSelected(false, false, nullptr);
+    Form->Manager()->PaintAll(true);
+    const QImage& shown = Form->VOutputArea->BackingImage();
+    const TPoint o = well->GetDeviceOrigin();
+    const TPoint e = well->GetDeviceExtent();
+    const int sx = Form->VOutputArea->ScrollX(), sy = Form->VOutputArea->ScrollY();
+    EXPECT_EQ(gfx::FromQRgb(shown.pixel(o.X - sx, o.Y + e.Y / 2 - sy)), well->GetColour());
+    EXPECT_EQ(gfx::FromQRgb(shown.pixel(o.X + e.X / 2 - sx, o.Y + e.Y / 2 - sy)), well->GetBackColour());
 }
 
 TEST_F(ChildFormTest, RepeatedMovesToOnePointReachTheManagerOnce) {
