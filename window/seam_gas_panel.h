@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QTableWidget;
@@ -35,6 +37,7 @@ public:
 
 private:
     QString Text;
+    std::optional<TSeamGasWords> Words; // read at the first table after Localise
 };
 
 } // namespace ostrel

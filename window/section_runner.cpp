@@ -173,6 +173,7 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
     if (first) {
         ResultsCurrent = true;
         SetStatus(1, QString());
+        SeamGasPanel->Localise(); // the table's words are read again here, not at every step
     }
     ShownDistance = distance;
     VOutputArea->update();
