@@ -10,6 +10,7 @@
 #include "app/main_data.h"
 #include "data/all_data.h"
 #include "data/sv_ucs_conversion.h"
+#include "model/worker_threads.h"
 #include "platform/ui/dialog_runner.h"
 #include "tests/support/demo_database.h"
 #include "tests/support/large_project.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -189,6 +191,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]).starts_with("--dpr=")) {
             qputenv("QT_SCALE_FACTOR", QByteArray(argv[i] + 6));
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    // --threads=N: the model's worker threads (0, the default: one per hardware thread).
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--threads=")) {
+            ostrel::SetDefaultThreads(std::atoi(argv[i] + 10));
             for (int j = i; j + 1 < argc; ++j)
                 argv[j] = argv[j + 1];
             --argc;

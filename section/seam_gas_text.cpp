@@ -43,31 +43,55 @@ QString OptionalLength(const std::optional<double>& v, bool imperial) {
 
 } // namespace
 
+TSeamGasWords SeamGasWords() {
+    TSeamGasWords w;
+    w.RoofHeading = GetStringTableText(kRoofHeading);
+    w.FloorHeading = GetStringTableText(kFloorHeading);
+    w.Seam = GetStringTableText(kTitleSeam);
+    w.Depth = GetStringTableText(kTitleDepth);
+    w.Thickness = GetStringTableText(kTitleThickness);
+    w.Distance = GetStringTableText(kTitleDistance);
+    w.MaxFracture = GetStringTableText(kTitleMaxFracture);
+    w.MeanFracture = GetStringTableText(kTitleMeanFracture);
+    w.RelaxedWidth = GetStringTableText(kTitleRelaxedWidth);
+    w.GasWidth = GetStringTableText(kTitleGasWidth);
+    w.ShearWidth = GetStringTableText(kTitleShearWidth);
+    w.Gas = GetStringTableText(kTitleGas);
+    w.Above = GetStringTableText(kAbove);
+    w.Below = GetStringTableText(kBelow);
+    w.Mined = GetStringTableText(kMined);
+    w.Total = GetStringTableText(kTotal);
+    w.Metres = GetStringTableText(kMetres);
+    w.Feet = GetStringTableText(kFeet);
+    return w;
+}
+
 TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial) {
+    return SeamGasText(table, imperial, SeamGasWords());
+}
+
+TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial, const TSeamGasWords& w) {
     TSeamGasText t;
-    const QString unit = GetStringTableText(imperial ? kFeet : kMetres);
+    const QString& unit = imperial ? w.Feet : w.Metres;
     const QString density = Plain(table.CoalDensity, "0.##");
-    t.Heading = table.Floor
-                    ? GetStringTableText(kFloorHeading).arg(density)
-                    : GetStringTableText(kRoofHeading).arg(Plain(table.RelaxationThreshold, "0.##"), density);
-    auto withUnit = [&](int id) { return GetStringTableText(id).arg(unit); };
+    t.Heading = table.Floor ? w.FloorHeading.arg(density)
+                            : w.RoofHeading.arg(Plain(table.RelaxationThreshold, "0.##"), density);
+    auto withUnit = [&](const QString& title) { return title.arg(unit); };
     // The gas figure beside the name: it is what the table is read for.
-    t.Titles = {GetStringTableText(kTitleSeam), GetStringTableText(kTitleGas), withUnit(kTitleDepth),
-                withUnit(kTitleThickness), withUnit(kTitleDistance)};
+    t.Titles = {w.Seam, w.Gas, withUnit(w.Depth), withUnit(w.Thickness), withUnit(w.Distance)};
     if (table.Floor)
-        t.Titles << withUnit(kTitleGasWidth) << withUnit(kTitleShearWidth);
+        t.Titles << withUnit(w.GasWidth) << withUnit(w.ShearWidth);
     else
-        t.Titles << GetStringTableText(kTitleMaxFracture) << GetStringTableText(kTitleMeanFracture)
-                 << withUnit(kTitleRelaxedWidth);
+        t.Titles << w.MaxFracture << w.MeanFracture << withUnit(w.RelaxedWidth);
 
     for (const TSeamGasRow& r : table.Rows) {
         QString name = r.SeamName;
-        if (r.Mined) name += QLatin1Char(' ') + GetStringTableText(kMined);
+        if (r.Mined) name += QLatin1Char(' ') + w.Mined;
         QStringList row{name, Plain(r.GasInPlace, "0"),
                         Length(r.DepthFrom, imperial, "0.00") + QStringLiteral(" - ") +
                             Length(r.DepthTo, imperial, "0.00"),
                         Length(r.Thickness, imperial),
-                        GetStringTableText(r.Below ? kBelow : kAbove).arg(Length(r.Distance, imperial))};
+                        (r.Below ? w.Below : w.Above).arg(Length(r.Distance, imperial))};
         if (table.Floor)
             row << OptionalLength(r.GasWidth, imperial) << OptionalLength(r.ShearWidth, imperial);
         else
@@ -75,7 +99,7 @@ TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial) {
                 << OptionalLength(r.RelaxedWidth, imperial);
         t.Rows.push_back(row);
     }
-    t.Total = GetStringTableText(kTotal).arg(Plain(table.TotalGasInPlace, "0"));
+    t.Total = w.Total.arg(Plain(table.TotalGasInPlace, "0"));
     return t;
 }
 

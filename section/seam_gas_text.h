@@ -19,7 +19,18 @@ struct TSeamGasText {
     QString Total;                 // the total line
 };
 
+// The table's words from the text table. An animation shows a table at every step: its window loads
+// them once rather than looking each up in the text table again.
+struct TSeamGasWords {
+    QString RoofHeading, FloorHeading;
+    QString Seam, Depth, Thickness, Distance, MaxFracture, MeanFracture, RelaxedWidth, GasWidth, ShearWidth,
+        Gas;
+    QString Above, Below, Mined, Total, Metres, Feet;
+};
+TSeamGasWords SeamGasWords();
+
 TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial);
+TSeamGasText SeamGasText(const TSeamGasTable& table, bool imperial, const TSeamGasWords& words);
 
 // Tab-separated lines (heading, titles, rows, total) ending in CR LF, as grid rows are copied.
 QString SeamGasClipboardText(const TSeamGasText& text);

@@ -144,7 +144,7 @@ void TChildForm::AnimateTimerTimer() {
         FinishAnimation();
         return;
     }
-    VOutputArea->repaint();
+    VOutputArea->viewport()->repaint(); // shown before the next step is computed
     run.Position = next;
     // Asked only where another step follows.
     const std::int64_t after = next + run.Step;

@@ -51,10 +51,12 @@ void TSeamGasPanel::Localise() {
     CopyWithPictureCheck->setText(GetStringTableText(7621));
     HideButton->setToolTip(GetStringTableText(6103));
     ui::SetAccessibleName(HideButton, GetStringTableText(6103));
+    Words.reset();
 }
 
 void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {
-    const TSeamGasText t = SeamGasText(table, imperial);
+    if (!Words) Words = SeamGasWords();
+    const TSeamGasText t = SeamGasText(table, imperial, *Words);
     // The clipboard text holds all that is shown; an animation step that leaves it as it was leaves
     // the table alone rather than filling and measuring it anew.
     QString text = SeamGasClipboardText(t);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -42,6 +43,7 @@ public:
 
 private:
     QString Text;
+    std::optional<TSeamGasWords> Words; // read at the first table after Localise
 };
 
 // The section and the table beside it: the table keeps a quarter of the width whatever the window's

@@ -173,9 +173,12 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
     if (first) {
         ResultsCurrent = true;
         SetStatus(1, QString());
+        SeamGasPanel->Localise(); // the table's words are read again here, not at every step
     }
     ShownDistance = distance;
-    VOutputArea->update();
+    // The page's picture only: its scroll bars and frame repaint themselves when they change, and
+    // drawing them at every step of an animation cost as much as the map.
+    VOutputArea->viewport()->update();
     SeamGasPanel->ShowTable(ComputeSeamGas(*AllData), GetUnits() == 2);
     if (OnSectionComputed) OnSectionComputed(distance);
     return true;
