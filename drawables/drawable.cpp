@@ -2,6 +2,7 @@
 
 #include "common/rounding.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ostrel {
@@ -205,7 +206,11 @@ void TDrawable::ReadZOrder(std::int32_t& value) const {
 }
 
 TPoint TDrawable::ToDevice(float x, float y) const {
-    return {RoundHalfAway(x * Resolution.x), RoundHalfAway(y * Resolution.y)};
+    // Far beyond any page, and small enough that an origin plus an extent, a margin or a scroll
+    // offset never overflows an int.
+    static constexpr int kDeviceBound = 1 << 28;
+    const auto axis = [](float v) { return std::clamp(RoundHalfAway(v), -kDeviceBound, kDeviceBound); };
+    return {axis(x * Resolution.x), axis(y * Resolution.y)};
 }
 
 TPoint TDrawable::GetDeviceOrigin() const {

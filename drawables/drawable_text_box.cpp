@@ -119,25 +119,30 @@ void TDrawableTextBox::PadLines(TCanvas& canvas, int w) {
         bool atStart = true; // centring alternates between the two sides
         // A font without a space width could never widen a line.
         while (s > 0 && canvas.TextWidth(line) + s * t < w - 2 - s) {
+            // A space does not always widen a line by one space's width (shaping joins it to its
+            // neighbours: a mark at the start of a line takes it as its base, a cluster broken by it
+            // gains a placeholder glyph), so each step is measured before it is kept.
+            QString next = line;
+            int nextT = t;
             if (TextFormat == tfJustified) {
-                if (line.endsWith(LineFeed)) {
-                    line.insert(line.size() - 1, Space);
-                    continue;
+                if (next.endsWith(LineFeed)) {
+                    next.insert(next.size() - 1, Space);
+                } else {
+                    qsizetype q = next.indexOf(Space, p);
+                    if (q < 0) q = next.indexOf(Space, 0);
+                    if (q < 0) break;
+                    next.insert(q + 1, Space);
+                    p = q + 2;
                 }
-                qsizetype q = line.indexOf(Space, p);
-                if (q < 0) q = line.indexOf(Space, 0);
-                if (q < 0) break;
-                line.insert(q + 1, Space);
-                p = q + 2;
-            } else if (TextFormat == tfRight) {
-                line.prepend(Space);
+            } else if (TextFormat == tfRight || atStart) {
+                next.prepend(Space);
             } else {
-                if (atStart)
-                    line.prepend(Space);
-                else
-                    ++t;
-                atStart = !atStart;
+                ++nextT;
             }
+            if (canvas.TextWidth(next) + s * nextT >= w - 2) break;
+            line = std::move(next);
+            t = nextT;
+            atStart = !atStart;
         }
         if (line.endsWith(LineFeed)) line.chop(1);
     }

@@ -14,6 +14,8 @@
 #include "render/static_drawables.h"
 #include "render/view_geometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -75,8 +77,18 @@ TDynamicDrawable* CreateFor(std::int32_t type, TDrawableManager& manager, TDrawa
 int AsInt(const QVariant& v) {
     return v.isNull() ? 0 : v.toInt();
 }
-float AsFloat(const QVariant& v) {
-    return v.isNull() ? 0.0f : static_cast<float>(v.toDouble());
+// Within the bound, clamped in double before it becomes a float (a larger double has no float).
+// Not a number counts as out of bounds and becomes 0.
+float Bounded(double v, bool& moved) {
+    if (std::isnan(v)) {
+        moved = true;
+        return 0.0f;
+    }
+    if (std::abs(v) > kAnnotationBoundMetres) moved = true;
+    return static_cast<float>(std::clamp(v, -kAnnotationBoundMetres, kAnnotationBoundMetres));
+}
+float AsBoundedFloat(const QVariant& v, bool& moved) {
+    return v.isNull() ? 0.0f : Bounded(v.toDouble(), moved);
 }
 
 } // namespace
@@ -163,12 +175,14 @@ void TAnnotationStorage::SaveDrawables() {
         if (BeforeRow) BeforeRow(static_cast<int>(row));
         TDynamicDrawable* d = annotations[row];
         const TWorldGeometry& g = geometry[row];
+        // Stored within the bound, as loading would read it back.
+        bool moved = false;
+        const auto b = [&moved](float v) { return double(Bounded(v, moved)); };
         insertObject.Reset();
-        insertObject.BindAll({projectId, d->GetTypeFlags(), d->GetName(), double(g.X0), double(g.Y0),
-                              double(g.Z0), double(g.XD), double(g.YD), double(g.ZD), double(g.XS),
-                              double(g.YS), double(g.ZS), d->GetViews(), d->GetColour(),
-                              static_cast<int>(d->GetStyle()), d->GetWidth(), d->GetBackColour(),
-                              static_cast<int>(d->GetBackStyle()), !d->GetMovable()});
+        insertObject.BindAll({projectId, d->GetTypeFlags(), d->GetName(), b(g.X0), b(g.Y0), b(g.Z0), b(g.XD),
+                              b(g.YD), b(g.ZD), double(g.XS), double(g.YS), double(g.ZS), d->GetViews(),
+                              d->GetColour(), static_cast<int>(d->GetStyle()), d->GetWidth(),
+                              d->GetBackColour(), static_cast<int>(d->GetBackStyle()), !d->GetMovable()});
         insertObject.Step();
         if (!(d->GetTypeFlags() & dfTextBox)) continue;
         const auto* box = static_cast<const TDrawableTextBox*>(d);
@@ -181,7 +195,7 @@ void TAnnotationStorage::SaveDrawables() {
     transaction.Commit();
 }
 
-void TAnnotationStorage::LoadDrawables() {
+int TAnnotationStorage::LoadDrawables() {
     const bool imperial = IsImperialUnits(AllData.OptionsData->Units);
     const float resolution = UnitResolution(AllData.OptionsData->Units);
     const float seamDepth = AllData.WorkingSeamData->SeamDepth;
@@ -213,6 +227,7 @@ void TAnnotationStorage::LoadDrawables() {
     };
     std::vector<TLoaded> loaded;
     qlonglong lastObject = -1;
+    int moved = 0;
     while (rows.Step()) {
         // A second text row of one object (older files) is not a second object.
         const qlonglong objectId = rows.Column(22).toLongLong();
@@ -224,12 +239,14 @@ void TAnnotationStorage::LoadDrawables() {
         d->SetPlaced(true);
         d->SetName(rows.Column(1).isNull() ? QString() : rows.Column(1).toString());
         TWorldGeometry g;
-        g.X0 = AsFloat(rows.Column(2));
-        g.Y0 = AsFloat(rows.Column(3));
-        g.Z0 = AsFloat(rows.Column(4));
-        g.XD = AsFloat(rows.Column(5));
-        g.YD = AsFloat(rows.Column(6));
-        g.ZD = AsFloat(rows.Column(7));
+        bool out = false;
+        g.X0 = AsBoundedFloat(rows.Column(2), out);
+        g.Y0 = AsBoundedFloat(rows.Column(3), out);
+        g.Z0 = AsBoundedFloat(rows.Column(4), out);
+        g.XD = AsBoundedFloat(rows.Column(5), out);
+        g.YD = AsBoundedFloat(rows.Column(6), out);
+        g.ZD = AsBoundedFloat(rows.Column(7), out);
+        if (out) ++moved;
         g.XS = mapWorld.XS;
         g.YS = mapWorld.YS;
         g.ZS = mapWorld.ZS;
@@ -269,6 +286,7 @@ void TAnnotationStorage::LoadDrawables() {
     view.Show(vwVertical);
     for (const TLoaded& l : loaded)
         l.Drawable->SetResolution(resolution, resolution);
+    return moved;
 }
 
 } // namespace ostrel

@@ -28,6 +28,10 @@ struct TAnnotationLimits {
 };
 const TAnnotationLimits& AnnotationLimits();
 
+// How far from the section map, in metres, an annotation's stored place may lie: farther than any
+// section reaches, and near enough that its pixels and their sums fit an int at every zoom.
+constexpr double kAnnotationBoundMetres = 1e6;
+
 class TAnnotationStorage {
 public:
     TAnnotationStorage(TConnection& connection, TDrawableManager& manager, TStaticDrawables& statics,
@@ -37,7 +41,9 @@ public:
     // EDatabaseError) leaves the rows as they were. Does nothing while there is no section map.
     void SaveDrawables();
     // Adds the stored annotations to the manager, children of the section map, above what it holds.
-    void LoadDrawables();
+    // Coordinates beyond kAnnotationBoundMetres (a damaged file) are moved to that bound; returns how
+    // many annotations were moved.
+    int LoadDrawables();
 
     // Called before each annotation's row is written (tests force a failure half way through).
     std::function<void(int row)> BeforeRow;

@@ -22,8 +22,8 @@ void TSectionScene::Arrange(bool repaint, bool keepPlots, bool fullLayout) {
     StaticDrawables.ArrangeStaticDrawables(repaint, keepPlots, fullLayout);
 }
 
-void TSectionScene::LoadAnnotations() {
-    if (AnnotationStorage) AnnotationStorage->LoadDrawables();
+int TSectionScene::LoadAnnotations() {
+    return AnnotationStorage ? AnnotationStorage->LoadDrawables() : 0;
 }
 
 void TSectionScene::SaveAnnotations() {

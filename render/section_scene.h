@@ -33,8 +33,9 @@ public:
 
     // Creates and positions the static drawables (see TStaticDrawables::ArrangeStaticDrawables).
     void Arrange(bool repaint, bool keepPlots, bool fullLayout);
-    // The stored annotations added to the manager, above what it holds.
-    void LoadAnnotations();
+    // The stored annotations added to the manager, above what it holds; returns how many lay out of
+    // bounds and were moved to the bound (TAnnotationStorage::LoadDrawables).
+    int LoadAnnotations();
     // The manager's annotations replace the stored ones in one transaction; throws EDatabaseError.
     void SaveAnnotations();
     // Whether the manager holds any of the user's annotations.

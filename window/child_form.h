@@ -95,7 +95,8 @@ public:
     int GetUnits() const;
     int GetSeamDepthInUnits() const;
     // Annotations to and from the database; SaveDrawables throws EDatabaseError and then leaves the
-    // stored rows as they were.
+    // stored rows as they were. Loading moves coordinates of a damaged file into bounds, stores them
+    // so and says so in the status bar, once for the window.
     void SaveDrawables();
     void LoadDrawables();
 
@@ -195,6 +196,7 @@ private:
     // child_form_annotations.cpp
     void AnnotationsChanged(TDynamicDrawable* drawable);
     void StoreAnnotations();
+    void WriteAnnotations();
     bool HasAnnotations() const;
     void ShowAndBindPropertyForm();
 
@@ -232,6 +234,7 @@ private:
     int LastDownY = 0;
     bool Busy = false;
     bool DrawablesLoaded = false;
+    bool OutOfBoundsReported = false;
     bool ResultsCurrent = true;
     QStringList AcceptedUnusual;
     bool Panning = false;

@@ -12,6 +12,7 @@
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
+#include "render/annotation_storage.h"
 #include "render/section_scene.h"
 #include "window/child_form_host.h"
 
@@ -51,8 +52,16 @@ void TChildForm::SaveDrawables() {
 
 void TChildForm::LoadDrawables() {
     if (!Scene) return;
-    Scene->LoadAnnotations();
+    const int moved = Scene->LoadAnnotations();
     DrawablesLoaded = true;
+    if (moved > 0) {
+        // Stored where they now lie, so that the next loading finds them in bounds (a view-only
+        // window stores nothing, hence the flag).
+        WriteAnnotations();
+        if (!OutOfBoundsReported)
+            SetStatus(0, GetStringTableText(6456).arg(moved).arg(qlonglong(kAnnotationBoundMetres)));
+        OutOfBoundsReported = true;
+    }
     DrawableManager->PaintAll(true);
 }
 
@@ -60,6 +69,10 @@ void TChildForm::StoreAnnotations() {
     // Stored as soon as they change, so that a crash or a killed program loses no drawing. Before
     // the first section the annotations of the database are not loaded yet: nothing to replace.
     if (!DrawablesLoaded || Busy) return;
+    WriteAnnotations();
+}
+
+void TChildForm::WriteAnnotations() {
     try {
         SaveDrawables();
     } catch (const EDatabaseError& e) {

@@ -62,6 +62,7 @@ const TSubcommand& RenderSubcommand() {
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
+#include "render/annotation_storage.h"
 #include "render/section_picture.h"
 #include "render/section_scene.h"
 
@@ -118,7 +119,10 @@ int CmdRender(const TCommandLine& a) {
     manager.SetView(vwVertical);
     scene.Arrange(true, false, false);
     // The user's annotations, from the rows the project window writes.
-    scene.LoadAnnotations();
+    if (const int moved = scene.LoadAnnotations(); moved > 0)
+        PrintLine(stderr,
+                  QStringLiteral("ostrel render: %1")
+                      .arg(GetStringTableText(6456).arg(moved).arg(qlonglong(kAnnotationBoundMetres))));
     if (horizontal) manager.SetView(vwHorizontal);
     if (zoom) statics.ZoomSections(percent, false, horizontal);
     const TPaintAreaSizes areas = statics.PaintAreas();

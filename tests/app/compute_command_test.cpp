@@ -391,4 +391,34 @@ TEST_F(ComputeCommand, UnusualValuesAreWarnedOfAndTheCommandGoesOn) {
     }
 }
 
+// Annotations of a damaged file far beyond the section (one of them infinite) are drawn at the bound,
+// and the render says so once.
+TEST_F(ComputeCommand, RenderMovesAnnotationsBeyondTheBoundAndSaysSoOnce) {
+    const QString db = Dir->filePath(QStringLiteral("far.mdb"));
+    ASSERT_EQ(Ostrel({QStringLiteral("init-db"), db, QStringLiteral("--demo")}).Status, 0);
+    {
+        TConnection c;
+        c.Open(db);
+        c.ExecuteScript(QStringLiteral(
+            "INSERT INTO DRAW_OBJECT ([Project ID], [Draw Object Type], X0, Y0, Z0, XD, YD, ZD, Views) "
+            "SELECT [Project ID], 32, 3.5e38, -3.5e38, 3.5e38, -3.5e38, 3.5e38, -3.5e38, 3 FROM PROJECT; "
+            "INSERT INTO DRAW_OBJECT ([Project ID], [Draw Object Type], X0, Y0, Z0, XD, YD, ZD, Views) "
+            "SELECT [Project ID], 16, 10, 10, 10, 1e999, 20, -1e999, 3 FROM PROJECT; "
+            "INSERT INTO DRAW_OBJECT ([Project ID], [Draw Object Type], X0, Y0, Z0, XD, YD, ZD, Views) "
+            "SELECT [Project ID], 16, 10, 10, 10, 20, 20, 20, 3 FROM PROJECT;"));
+    }
+    for (const QString& view : {QStringLiteral("vertical"), QStringLiteral("horizontal")}) {
+        SCOPED_TRACE(view.toStdString());
+        const TRun r = Ostrel(
+            {QStringLiteral("render"), QStringLiteral("--db"), db, QStringLiteral("--project"), kProject,
+             QStringLiteral("--model"), QStringLiteral("roof-large"), QStringLiteral("--distance"),
+             QStringLiteral("100"), QStringLiteral("--view"), view, QStringLiteral("--zoom"),
+             QStringLiteral("150"), QStringLiteral("--out"), Dir->filePath(QStringLiteral("far.png"))});
+        EXPECT_EQ(r.Status, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Err,
+                  QStringLiteral("ostrel render: 2 annotations lay beyond 1000000 m of the section and "
+                                 "were moved to that bound.\n"));
+    }
+}
+
 } // namespace ostrel

@@ -89,6 +89,38 @@ TEST_F(TextLayoutTest, AlignmentPadsWithSpaces) {
               QStringLiteral("word"));
 }
 
+// A space does not widen every line by one space's width: shaping joins it to its neighbours (a
+// Devanagari sign or virama at the edge of a line, a mark with no base). Whatever the text, an aligned
+// line stays narrower than the box, and padding adds only spaces.
+TEST_F(TextLayoutTest, AlignedLinesStayNarrowerThanTheBoxWhateverTheShaping) {
+    const QString texts[] = {
+        QString::fromUtf8("\u0915\u094d \u0937 \u093f"), // the virama and the vowel sign of the fault
+        QString::fromUtf8("\u0301ab c\u0301 d"),
+        QString::fromUtf8("ab cd\r\nef gh"),
+        QStringLiteral("aa bb cc dd ee"),
+    };
+    Box.SetFontName(QStringLiteral("Arial"));
+    for (const int points : {5, 8})
+        for (const QString& text : texts)
+            for (const std::uint8_t format :
+                 {TDrawableTextBox::tfJustified, TDrawableTextBox::tfRight, TDrawableTextBox::tfCentred})
+                for (int width = 1; width < 60; ++width) {
+                    Box.SetFontSize(points);
+                    const QStringList left = Layout(text, width, 600, TDrawableTextBox::tfLeft);
+                    const QStringList aligned = Layout(text, width, 600, format);
+                    ASSERT_EQ(aligned.size(), left.size());
+                    for (qsizetype i = 0; i < aligned.size(); ++i) {
+                        SCOPED_TRACE(testing::Message()
+                                     << points << " points, width " << width << ", format " << int(format)
+                                     << ", '" << aligned[i].toStdString() << "'");
+                        EXPECT_LT(W(aligned[i]), width);
+                        QString bare = aligned[i];
+                        bare.remove(QLatin1Char(' '));
+                        EXPECT_EQ(bare, QString(left[i]).remove(QLatin1Char(' ')).remove(QChar(10)));
+                    }
+                }
+}
+
 class TextBoxTest : public ::testing::Test {
 protected:
     void TearDown() override { ui::DestroyCaret(); }

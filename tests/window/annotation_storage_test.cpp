@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ostrel {
 
 namespace test {
@@ -251,6 +254,44 @@ TEST_F(AnnotationStorageTest, TitlesAreNeverStoredAndNoRowsMeansNone) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetText(), QString());
     EXPECT_EQ(loaded->GetName(), QString());
+}
+
+// A damaged file's places far beyond the section (UB in the pixel sums before): loaded and stored at
+// the bound, said once for the window, in a window that stores and in one that only views.
+TEST_F(AnnotationStorageTest, PlacesBeyondTheBoundAreMovedToItStoredAndSaidOnce) {
+    const QString said = QStringLiteral("1 annotations lay beyond 1000000 m of the section and were moved to "
+                                        "that bound.");
+    for (const bool viewOnly : {true, false}) {
+        SCOPED_TRACE(viewOnly);
+        ASSERT_TRUE(Close());
+        Sql(QStringLiteral("DELETE FROM DRAW_OBJECT; INSERT INTO DRAW_OBJECT ([Project ID], [Draw Object "
+                           "Type], X0, Y0, Z0, XD, YD, ZD, Views) VALUES (1, 32, 3.5e38, -3.5e38, 3.5e38, "
+                           "-3.5e38, 3.5e38, -3.5e38, 3), (1, 16, 10, 10, 10, 20, 20, 20, 3);"));
+        Host.StatusHistory.clear();
+        Form = std::make_unique<TChildForm>(Host, File);
+        Form->SetViewOnly(viewOnly);
+        ASSERT_TRUE(Form->LoadProject(ProjectId()));
+        Goto(100);
+        Form->Manager()->SetView(vwHorizontal);
+        Form->Manager()->SetView(vwVertical);
+        Goto(200);
+        ASSERT_EQ(Annotations().size(), 2u);
+        for (int view : {vwVertical, vwHorizontal}) {
+            Form->Manager()->SetView(view);
+            const TRect r = Annotations().front()->GetDeviceRect();
+            EXPECT_GT(r.Width(), 0);
+            EXPECT_GT(r.Height(), 0);
+        }
+        Form->Manager()->SetView(vwVertical);
+        EXPECT_EQ(std::count(Host.StatusHistory[0].begin(), Host.StatusHistory[0].end(), said), 1);
+        const std::vector<double> stored = StoredGeometry();
+        const std::vector<double> expected =
+            viewOnly ? std::vector<double>{3.5e38, 3.5e38, -3.5e38, -3.5e38, 10, 10, 20, 20}
+                     : std::vector<double>{1e6, 1e6, -1e6, -1e6, 10, 10, 20, 20};
+        ASSERT_EQ(stored.size(), expected.size());
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            EXPECT_NEAR(stored[i], expected[i], std::abs(expected[i]) * 1e-6 + 0.05) << i;
+    }
 }
 
 TEST_F(AnnotationStorageTest, AViewOnlyWindowStoresNothing) {
