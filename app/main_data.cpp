@@ -55,6 +55,11 @@ TMainData::TMainData(const QString& fileName, schema::TOpenIntent intent) {
     Link(*STRINGTABLETbl, *CUSTOM_LANGUAGETbl, "Custom Language ID");
     for (const TMainDataTable& t : kMainDataTables)
         (this->*t.Member)->Open();
+    TextObserver = STRINGTABLETbl->AddObserver([this](const TDataSetChange& change) {
+        if (change.Kind == TDataSetChange::TKind::CurrentChanged) return;
+        TextCacheFilled = false;
+        TextCache.clear();
+    });
     STRINGTABLETbl->Open();
     if (schema::IsReadOnly(Access))
         for (const TMainDataTable& t : kMainDataTables)
@@ -65,6 +70,7 @@ TMainData::TMainData(const QString& fileName, schema::TOpenIntent intent) {
 
 TMainData::~TMainData() {
     SetStringTableLookup({});
+    STRINGTABLETbl->RemoveObserver(TextObserver);
     STRINGTABLETbl.reset();
     for (auto t = std::rbegin(kMainDataTables); t != std::rend(kMainDataTables); ++t)
         (this->*t->Member).reset();
@@ -84,11 +90,34 @@ QString TMainData::BuiltInText(int identifier) const {
     return st.Step() ? QStringLiteral("undef") : QString::fromUtf8(seed->Text);
 }
 
+QString TMainData::LookUpText(int identifier) const {
+    TQuery& table = *STRINGTABLETbl;
+    // While its notifications are held back the table may change unseen: read it as it is.
+    if (table.ControlsDisabled())
+        return table.Locate(QStringLiteral("Identifier"), QVariant(identifier))
+                   ? table.FieldByName(QStringLiteral("Text"))->AsString()
+                   : BuiltInText(identifier);
+    if (!TextCacheFilled) {
+        TextCache.clear();
+        const int idField = table.FieldByName(QStringLiteral("Identifier"))->Index();
+        const int textField = table.FieldByName(QStringLiteral("Text"))->Index();
+        // Rows in table order: the first row of an identifier wins, as a search from the top finds it.
+        for (int row = 0, n = table.RowCount(); row < n; ++row) {
+            bool ok = false;
+            const int id = table.RowValue(row, idField).toInt(&ok);
+            if (ok && !TextCache.contains(id))
+                TextCache.insert(id, table.RowValue(row, textField).toString());
+        }
+        TextCacheFilled = true;
+    }
+    auto found = TextCache.constFind(identifier);
+    if (found == TextCache.cend()) found = TextCache.insert(identifier, BuiltInText(identifier));
+    return *found;
+}
+
 QString TMainData::GetStringTableText(int identifier, bool appendLineFeed) const {
     if (!STRINGTABLETbl || !STRINGTABLETbl->Active()) return QString();
-    QString text = STRINGTABLETbl->Locate(QStringLiteral("Identifier"), QVariant(identifier))
-                       ? STRINGTABLETbl->FieldByName(QStringLiteral("Text"))->AsString()
-                       : BuiltInText(identifier);
+    QString text = LookUpText(identifier);
     if (appendLineFeed) text += QLatin1Char('\n');
     return text;
 }

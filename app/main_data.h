@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -57,6 +58,14 @@ public:
 
 private:
     QString BuiltInText(int identifier) const;
+    QString LookUpText(int identifier) const;
+
+    // The current language's texts by identifier, filled on the first lookup after any change of the
+    // text table (another language, a refresh, an edit): a window asks for a dozen texts per drawn
+    // section, and scanning the table for each showed in every animation step.
+    mutable QHash<int, QString> TextCache;
+    mutable bool TextCacheFilled = false;
+    int TextObserver = 0;
 };
 
 } // namespace ostrel

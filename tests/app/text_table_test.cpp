@@ -97,6 +97,27 @@ TEST_F(TextTableTest, SelectLanguageAndDuplicateIdentifiers) {
     EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&OK"));
 }
 
+TEST_F(TextTableTest, AnEditedTextIsTheOneShownNext) {
+    TMainData data(File);
+    data.SelectStartupLanguage();
+    EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&OK"));
+    TQuery& table = *data.STRINGTABLETbl;
+    const auto setText = [&](const char* text) {
+        ASSERT_TRUE(table.Locate(QStringLiteral("Identifier"), QVariant(901)));
+        table.Edit();
+        table.FieldByName(QStringLiteral("Text"))->SetAsString(QString::fromUtf8(text));
+        table.Post();
+    };
+    setText("&Accept");
+    EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&Accept"));
+    // Held-back notifications must not leave an old text shown.
+    table.DisableControls();
+    setText("&Fine");
+    EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&Fine"));
+    table.EnableControls();
+    EXPECT_EQ(GetStringTableText(901, false), QStringLiteral("&Fine"));
+}
+
 TEST_F(TextTableTest, AFileOnlyReadShowsTheProgramsTextsItIsOlderThan) {
     const auto seeded = [](int id) {
         for (int i = 0; i < kEnglishTextCount; ++i)
