@@ -5,7 +5,11 @@
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <exception>
+#include <memory>
 
 namespace ostrel {
 
@@ -20,6 +24,21 @@ bool TOstrelApplication::notify(QObject* receiver, QEvent* event) {
         ShowCurrentException();
         return false;
     }
+}
+
+bool InstallQtTranslations(const QString& languageCode) {
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+    if (languageCode.isEmpty()) return true;
+    auto translator = std::make_unique<QTranslator>();
+    // qtbase holds the texts of the file, colour, font and print dialogs.
+    if (!translator->load(QStringLiteral("qtbase_") + languageCode,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return true;
 }
 
 void ShowErrorBox(const QString& message) {

@@ -13,6 +13,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Loads Qt's own translations (file, colour, font and print dialogs, standard buttons) of the language
+// code ("de") into the application, replacing those loaded before; English needs none. False when the
+// system has none for it.
+bool InstallQtTranslations(const QString& languageCode);
+
 // The error box for an unexpected failure: its message (empty when there is none) in a box with the
 // error icon. Works before the text table exists.
 void ShowErrorBox(const QString& message);

@@ -6,6 +6,7 @@
 #include "data/schema_upgrade.h"
 #include "data/seed_texts.h"
 #include "data/string_table.h"
+#include "data/translations.h"
 
 #include <QSettings>
 
@@ -127,15 +128,26 @@ bool TMainData::SelectCustomLanguage(int languageID) {
     return CUSTOM_LANGUAGETbl->Locate(QStringLiteral("Custom Language ID"), QVariant(languageID));
 }
 
-int TMainData::StartupLanguageID() {
+int TMainData::StartupLanguageID(const QLocale& locale) const {
     const QSettings settings(QSettings::SystemScope, QStringLiteral("Velmora"), QStringLiteral("Ostrel"));
     bool ok = false;
     const int id = settings.value(QStringLiteral("1.0/LanguageID")).toString().trimmed().toInt(&ok);
-    return ok ? id : 1;
+    if (ok) return id;
+    const TTranslation* translation = TranslationForLocale(locale);
+    const int localeID = translation ? schema::LanguageIDNamed(ADOConnection1, translation->Name) : 0;
+    return localeID != 0 ? localeID : 1;
 }
 
-void TMainData::SelectStartupLanguage() {
-    SelectCustomLanguage(StartupLanguageID());
+void TMainData::SelectStartupLanguage(const QLocale& locale) {
+    SelectCustomLanguage(StartupLanguageID(locale));
+}
+
+QString TMainData::CurrentLanguageCode() const {
+    if (!CUSTOM_LANGUAGETbl || !CUSTOM_LANGUAGETbl->Active() || CUSTOM_LANGUAGETbl->RecordCount() == 0)
+        return QString();
+    const TTranslation* translation =
+        TranslationNamed(CUSTOM_LANGUAGETbl->FieldByName(QStringLiteral("Custom Language"))->AsString());
+    return translation ? translation->Code : QString();
 }
 
 } // namespace ostrel

@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 
 #include <memory>
@@ -30,9 +31,13 @@ public:
     // Makes the language current; false (and the current language kept) when it does not exist.
     bool SelectCustomLanguage(int languageID);
     // The choice made at start-up: setting "1.0/LanguageID" of the system-wide settings of
-    // organisation "Velmora", application "Ostrel"; empty or not a number means language 1.
-    void SelectStartupLanguage();
-    static int StartupLanguageID();
+    // organisation "Velmora", application "Ostrel" when it holds a number; otherwise the language of
+    // the file that the locale asks for, language 1 when it asks for none the file holds.
+    void SelectStartupLanguage(const QLocale& locale = QLocale::system());
+    int StartupLanguageID(const QLocale& locale) const;
+    // The locale name ("de") of the current language's built-in translation; empty for English or a
+    // language the program does not ship.
+    QString CurrentLanguageCode() const;
 
     TConnection ADOConnection1;
     // Other than ReadWrite: the file is only read (see schema::TFileAccess); nothing may be written.

@@ -1,6 +1,7 @@
 #include "app/splash_form.h"
 
 #include "app/about_form.h"
+#include "app/application.h"
 #include "app/main_data.h"
 #include "data/string_table.h"
 
@@ -17,6 +18,7 @@ namespace ostrel {
 TSplashForm::TSplashForm(TMainData& mainData)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     mainData.SelectStartupLanguage();
+    InstallQtTranslations(mainData.CurrentLanguageCode());
     setObjectName(QStringLiteral("SplashForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(300, 249);

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "data/seed_texts.h"
+#include "data/translations.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
@@ -198,11 +199,13 @@ void ReplaceSeededText(const TConnection& connection, int identifier, const QStr
 
 bool UpgradeSchema(TConnection& connection) {
     const int version = connection.UserVersion();
-    if (version >= CurrentVersion() && !LacksTexts(connection)) return false;
+    if (version >= CurrentVersion() && !LacksTexts(connection) && !LacksTranslations(connection))
+        return false;
     TTransaction tx(connection);
     for (const TUpgradeStep& step : kSteps)
         if (step.Version > version) step.Apply(connection);
     AddMissingTexts(connection);
+    AddMissingTranslations(connection);
     if (version < CurrentVersion()) connection.SetUserVersion(CurrentVersion());
     // A file that still lacks a table or column (one another program left half made) keeps its bytes.
     CheckTables(connection);

@@ -46,8 +46,8 @@ inline bool IsReadOnly(TFileAccess access) {
 constexpr int kReadOnlyFileTextID = 6091;
 
 // Upgrades an open read-write connection in one transaction: every step above the file's version,
-// then the seed texts it lacks; a file that still lacks a table or column afterwards is left as it
-// was (EDatabaseError). Returns whether anything was written.
+// then the seed texts it lacks (English and the built-in translations); a file that still lacks a table or
+// column afterwards is left as it was (EDatabaseError). Returns whether anything was written.
 bool UpgradeSchema(TConnection& connection);
 
 // Inserts the seed texts of the English language that the file lacks (by identifier), leaving every

@@ -3,6 +3,7 @@
 #include "data/options_defaults.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
+#include "data/translations.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
@@ -64,6 +65,7 @@ void SeedReferenceTables(TConnection& c) {
     AppendRow(language, {{"Custom Language", QStringLiteral("English")}});
 
     schema::AddMissingTexts(c);
+    schema::AddMissingTranslations(c);
 
     TDataSet sets(&c, &schema::Table(QStringLiteral("GEOLOGY_SET")));
     TDataSet rocks(&c, &schema::Table(QStringLiteral("GEOLOGY")));

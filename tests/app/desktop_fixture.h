@@ -30,13 +30,16 @@ inline void IsolateSettings(const QTemporaryDir& dir) {
     }
 }
 
-// Adds the second language of tests/fixtures as language 2.
+// Puts the texts of tests/fixtures in place of those of language 2 (the built-in German), so that a
+// test can tell the table's texts from those of the code.
 inline void AddSecondLanguage(const QString& file) {
     TConnection c;
     c.Open(file);
     TTransaction tx(c);
-    c.ExecuteScript(QStringLiteral("INSERT INTO CUSTOM_LANGUAGE ([Custom Language ID], [Custom Language]) "
-                                   "VALUES (2, 'Deutsch')"));
+    c.ExecuteScript(
+        QStringLiteral("INSERT OR IGNORE INTO CUSTOM_LANGUAGE ([Custom Language ID], [Custom Language]) "
+                       "VALUES (2, 'Deutsch');"
+                       "DELETE FROM STRINGTABLE WHERE [Custom Language ID] = 2;"));
     QFile tsv(QStringLiteral(OSTREL_FIXTURES "/language_de.tsv"));
     EXPECT_TRUE(tsv.open(QIODevice::ReadOnly));
     TStatement st(c, QStringLiteral("INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) "

@@ -16,7 +16,7 @@ namespace ostrel {
 
 namespace {
 
-// A database with English and a second language that has only a few texts.
+// A database with English, the built-in German and a language that has only a few texts.
 class TextTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,11 +25,11 @@ protected:
         TConnection c;
         c.Open(File);
         c.ExecuteScript(QStringLiteral(
-            "INSERT INTO CUSTOM_LANGUAGE ([Custom Language ID], [Custom Language]) VALUES (2, 'Deutsch');"
-            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 901, '&OK (de)');"
-            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 5000, 'zweite');"
-            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 5000, 'dritte');"
-            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (2, 77777, 'nur "
+            "INSERT INTO CUSTOM_LANGUAGE ([Custom Language ID], [Custom Language]) VALUES (5, 'Zweite');"
+            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (5, 901, '&OK (de)');"
+            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (5, 5000, 'zweite');"
+            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (5, 5000, 'dritte');"
+            "INSERT INTO STRINGTABLE ([Custom Language ID], Identifier, Text) VALUES (5, 77777, 'nur "
             "deutsch');"));
     }
     void SetLanguageSetting(const QVariant& value) {
@@ -74,21 +74,57 @@ TEST_F(TextTableTest, StartupLanguageFromTheSettings) {
     const Case cases[] = {
         {QVariant(), "&OK"},               // no setting: language 1
         {QStringLiteral("abc"), "&OK"},    // not a number: language 1
-        {QStringLiteral("2"), "&OK (de)"}, // the second language's rows
-        {QStringLiteral(" 2 "), "&OK (de)"},
+        {QStringLiteral("5"), "&OK (de)"}, // that language's rows
+        {QStringLiteral(" 5 "), "&OK (de)"},
         {QStringLiteral("9"), "&OK"}, // unknown: the first language stays current
     };
     for (const Case& c : cases) {
         SetLanguageSetting(c.setting);
         TMainData data(File);
-        data.SelectStartupLanguage();
+        data.SelectStartupLanguage(QLocale(QLocale::English));
         EXPECT_EQ(GetStringTableText(901, false).toStdString(), c.ok) << c.setting.toString().toStdString();
     }
 }
 
+TEST_F(TextTableTest, WithoutASettingTheLocaleChoosesAmongTheFilesLanguages) {
+    struct Case {
+        QVariant setting;
+        const char* locale;
+        const char* cancel;
+    };
+    const Case cases[] = {
+        {QVariant(), "de_DE", "&Abbrechen"},
+        {QVariant(), "de_AT", "&Abbrechen"},
+        {QVariant(), "en_US", "&Cancel"},
+        {QVariant(), "fr_FR", "&Cancel"}, // a language the program does not ship
+        {QVariant(), "C", "&Cancel"},
+        {QStringLiteral("abc"), "de_DE", "&Abbrechen"}, // not a number: as if not set
+        {QStringLiteral("1"), "de_DE", "&Cancel"},      // the setting wins
+        {QStringLiteral("2"), "en_US", "&Abbrechen"},
+    };
+    for (const Case& c : cases) {
+        SetLanguageSetting(c.setting);
+        TMainData data(File);
+        data.SelectStartupLanguage(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(GetStringTableText(902, false).toStdString(), c.cancel) << c.locale;
+        EXPECT_EQ(data.CurrentLanguageCode().isEmpty(), c.cancel[1] == 'C') << c.locale;
+    }
+    SetLanguageSetting(QVariant());
+    {
+        // A file read only, which does not hold the language: English.
+        TConnection c;
+        c.Open(File);
+        c.ExecuteScript(QStringLiteral("DELETE FROM STRINGTABLE WHERE [Custom Language ID] = 2;"
+                                       "DELETE FROM CUSTOM_LANGUAGE WHERE [Custom Language ID] = 2;"));
+    }
+    TMainData data(File, schema::TOpenIntent::Read);
+    data.SelectStartupLanguage(QLocale(QStringLiteral("de_DE")));
+    EXPECT_EQ(GetStringTableText(902, false), QStringLiteral("&Cancel"));
+}
+
 TEST_F(TextTableTest, SelectLanguageAndDuplicateIdentifiers) {
     TMainData data(File);
-    EXPECT_TRUE(data.SelectCustomLanguage(2));
+    EXPECT_TRUE(data.SelectCustomLanguage(5));
     EXPECT_EQ(GetStringTableText(5000, false), QStringLiteral("zweite")); // first in the query's order
     EXPECT_EQ(GetStringTableText(1200, false), QStringLiteral("undef"));
     EXPECT_FALSE(data.SelectCustomLanguage(42));
@@ -133,7 +169,7 @@ TEST_F(TextTableTest, AFileOnlyReadShowsTheProgramsTextsItIsOlderThan) {
     TMainData data(File, schema::TOpenIntent::Read);
     EXPECT_EQ(GetStringTableText(6091, false), seeded(6091));
     EXPECT_EQ(GetStringTableText(77777, false), QStringLiteral("undef")); // no program text
-    EXPECT_TRUE(data.SelectCustomLanguage(2));
+    EXPECT_TRUE(data.SelectCustomLanguage(5));
     EXPECT_EQ(GetStringTableText(1200, false), QStringLiteral("undef")); // the first language has it
     EXPECT_EQ(GetStringTableText(2000, false), seeded(2000));            // no language has it
     // The built-in texts are searched by halves: their identifiers must increase.

@@ -63,10 +63,15 @@ TEST_F(UpgradeTest, AnOlderFileGetsTheMissingTextsAndKeepsItsOwnRows) {
         EXPECT_EQ(child.Access, schema::TFileAccess::ReadWrite);
     }
     EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion());
-    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE")).toInt(), kEnglishTextCount);
-    EXPECT_EQ(Value(QStringLiteral("SELECT Text FROM STRINGTABLE WHERE Identifier = %1").arg(last)),
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE WHERE [Custom Language ID] = 1")).toInt(),
+        kEnglishTextCount);
+    EXPECT_EQ(Value(QStringLiteral(
+                        "SELECT Text FROM STRINGTABLE WHERE [Custom Language ID] = 1 AND Identifier = %1")
+                        .arg(last)),
               QString::fromUtf8(kEnglishTexts[kEnglishTextCount - 1].Text));
-    EXPECT_EQ(Value(QStringLiteral("SELECT Text FROM STRINGTABLE WHERE Identifier = %1")
+    EXPECT_EQ(Value(QStringLiteral(
+                        "SELECT Text FROM STRINGTABLE WHERE [Custom Language ID] = 1 AND Identifier = %1")
                         .arg(kEnglishTexts[1].Identifier)),
               QStringLiteral("Mine"));
     // Existing rows keep their keys: the new texts come after them.
@@ -134,7 +139,9 @@ TEST_F(UpgradeTest, ANewerFileIsOpenedReadOnlyAndLeftAsItIs) {
         EXPECT_THROW(child.Connection.ExecuteScript(QStringLiteral("DELETE FROM SEAM")), EDatabaseError);
     }
     EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion() + 1);
-    EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE")).toInt(), kEnglishTextCount - 1);
+    EXPECT_EQ(
+        Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE WHERE [Custom Language ID] = 1")).toInt(),
+        kEnglishTextCount - 1);
     EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM SEAM")).toInt(), 4);
 }
 
@@ -186,7 +193,8 @@ TEST_F(UpgradeTest, AFileBeforeAllOrNothingExportsGetsTheNewFailureTextUnlessThe
             EXPECT_EQ(child.Access, schema::TFileAccess::ReadWrite);
         }
         EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion());
-        const QString now = Value(QStringLiteral("SELECT Text FROM STRINGTABLE WHERE Identifier = 5404"));
+        const QString now = Value(QStringLiteral(
+            "SELECT Text FROM STRINGTABLE WHERE [Custom Language ID] = 1 AND Identifier = 5404"));
         if (c.replaced) {
             EXPECT_NE(now.toStdString(), seeded.toStdString());
             EXPECT_EQ(now.count(QStringLiteral("%s")), 1);
@@ -197,8 +205,12 @@ TEST_F(UpgradeTest, AFileBeforeAllOrNothingExportsGetsTheNewFailureTextUnlessThe
         } else {
             EXPECT_EQ(now, c.held);
         }
-        EXPECT_EQ(Value(QStringLiteral("SELECT count(*) FROM STRINGTABLE WHERE Identifier = 5404")).toInt(),
-                  1);
+        EXPECT_EQ(
+            Value(
+                QStringLiteral(
+                    "SELECT count(*) FROM STRINGTABLE WHERE [Custom Language ID] = 1 AND Identifier = 5404"))
+                .toInt(),
+            1);
     }
 }
 
