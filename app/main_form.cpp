@@ -258,6 +258,13 @@ bool TMainForm::OpenProject(const QString& name) {
         sub->setWindowTitle(name);
         project->Widget()->setWindowTitle(name); // the caption of the window's own messages
         sub->setWindowIcon(windowIcon());
+        // The frame's own menu takes keys of the command table on some desktops (Ctrl+W closes it
+        // there): two actions on one key would make the key do nothing.
+        if (QMenu* frameMenu = sub->systemMenu())
+            for (QAction* a : frameMenu->actions())
+                for (const QAction* command : std::as_const(ActionList1))
+                    if (!a->shortcut().isEmpty() && command->shortcuts().contains(a->shortcut()))
+                        a->setShortcut(QKeySequence());
         Windows.insert(sub, project);
         // Forgotten as soon as the project window goes, before its frame does.
         connect(project->Widget(), &QObject::destroyed, this, [this, sub] {

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSettings>
+#include <QTest>
 #include <QUrl>
 
 #include <csignal>
@@ -161,6 +162,23 @@ TEST_F(DesktopFilesTest, DroppedFilesOpenByWhatTheyHold) {
     ASSERT_TRUE(QFile::copy(Second, renamed));
     Drop(renamed);
     EXPECT_EQ(Main().DatabaseFileName(), renamed);
+}
+
+// The keys of every other desktop program beside the old ones: Ctrl+W closes the project window in
+// front (no key taken twice by the window's frame), Ctrl+Q ends the program.
+TEST_F(DesktopFilesTest, CtrlWClosesTheWindowAndCtrlQExits) {
+    ASSERT_TRUE(Running.Start(First));
+    UsePlaceholders();
+    Main().show();
+    QApplication::setActiveWindow(&Main());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    ASSERT_TRUE(OpenDemo());
+    QTest::keyClick(&Main(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Main().ProjectWindowCount(), 0);
+    QTest::keyClick(&Main(), Qt::Key_Q, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(Main().isVisible());
 }
 
 // The program as the session ends it: a signal to the running desktop program with a project open.
