@@ -22,11 +22,12 @@ const std::vector<TActionDef>& ActionTable() {
     // clang-format off
     static const std::vector<TActionDef> table = {
         {"FileProjectManager", "File", "&Project Manager...", 2009, {K("Ctrl+N")}, 0, -1, NotBusy, false, &F::ShowProjectManager, false},
+        {"FileOpenDatabase", "File", "&Open Database...", 6314, {K("Ctrl+O")}, -1, -1, NotBusy, false, &F::OpenDatabase, false},
         {"FileExport", "File", "&Export...", 2043, {}, -1, -1, Section, true, nullptr, true},
         {"FileExportCsv", "File", "Export Cells as CS&V...", 7434, {}, -1, -1, Section, false, nullptr, true},
         {"FileSavePicture", "File", "Save Picture &As...", 6101, {}, -1, -1, Section, false, nullptr, true},
         {"FilePrint", "File", "P&rint...", 6102, {}, -1, -1, Section, false, nullptr, true},
-        {"FileExit", "File", "E&xit", 2010, {K("Alt+F4")}, -1, -1, NotBusy, false, &F::Exit, false},
+        {"FileExit", "File", "E&xit", 2010, {K("Alt+F4"), K("Ctrl+Q")}, -1, -1, NotBusy, false, &F::Exit, false},
         {"EditCopy", "Edit", "&Copy", 2011, {K("Ctrl+C")}, -1, -1, Project, false, nullptr, true},
         {"EditDelete", "Edit", "&Delete", 2012, {K("Del")}, -1, -1, Selection, true, nullptr, true},
         {"DataGeological", "Data", "G&eological...", 2013, {}, -1, -1, NotBusy, true, &F::ShowGeologySets, false},
@@ -62,7 +63,7 @@ const std::vector<TActionDef>& ActionTable() {
         {"WindowCascade", "Window", "&Cascade", 2037, {}, -1, -1, Project, false, &F::CascadeWindows, false},
         {"WindowTileHorizontal", "Window", "Tile &Horizontal", 2038, {}, -1, -1, Project, false, &F::TileHorizontally, false},
         {"WindowTileVertical", "Window", "Tile &Vertical", 2039, {}, -1, -1, Project, false, &F::TileVertically, false},
-        {"WindowClose", "Window", "C&lose", 2040, {K("Ctrl+F4")}, -1, -1, Project, false, &F::CloseWindow, false},
+        {"WindowClose", "Window", "C&lose", 2040, {K("Ctrl+F4"), K("Ctrl+W")}, -1, -1, Project, false, &F::CloseWindow, false},
         {"HelpContents", "Help", "Help &Contents...", 2047, {K("F1")}, -1, -1, NotBusy, false, &F::ShowHelpContents, false},
         {"HelpEmail", "Help", "&e-mail to Velmora...", 2045, {}, -1, -1, NotBusy, false, &F::WriteEMail, false},
         {"HelpWebSite", "Help", "Velmora &Web Site...", 2046, {}, -1, -1, NotBusy, false, &F::OpenWebSite, false},

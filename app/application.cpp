@@ -43,7 +43,7 @@ bool InstallQtTranslations(const QString& languageCode) {
 
 void ShowErrorBox(const QString& message) {
     // Without the text table (start-up) the message stands alone under the program's name.
-    const QString caption = GetStringTableText(7022, false);
+    const QString caption = GetStringTableText(6317, false);
     const QString format = GetStringTableText(7023, false);
     const bool table = !caption.isEmpty() && caption != QLatin1String("undef");
     ShowMessageBox(nullptr,

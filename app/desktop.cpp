@@ -4,6 +4,8 @@
 #include "app/database_offer.h"
 #include "app/main_data.h"
 #include "app/main_form.h"
+#include "app/session_end.h"
+#include "app/settings.h"
 #include "app/splash_form.h"
 #include "data/string_table.h"
 #include "platform/db/errors.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
 
 namespace ostrel {
 
@@ -25,7 +28,7 @@ TDesktop::~TDesktop() {
     MainData.reset();
 }
 
-std::unique_ptr<TDesktop> StartDesktop(const QString& databaseFile) {
+std::unique_ptr<TDesktop> StartDesktop(const QString& databaseFile, bool splash) {
     if (!QFileInfo(databaseFile).isFile()) {
         ShowMessageBox(nullptr, QString::fromLatin1(kNoDatabaseText), QString::fromLatin1(kFatalErrorCaption),
                        TMessageButtons::Ok, TMessageIcon::Warning);
@@ -48,16 +51,69 @@ std::unique_ptr<TDesktop> StartDesktop(const QString& databaseFile) {
         ShowMessageBox(nullptr, GetStringTableText(text, false), databaseFile, TMessageButtons::Ok,
                        TMessageIcon::Information);
     }
-    desktop->SplashForm = new TSplashForm(*desktop->MainData);
-    desktop->SplashForm->show();
-    desktop->SplashForm->repaint();
+    if (splash) {
+        desktop->SplashForm = new TSplashForm(*desktop->MainData);
+        desktop->SplashForm->show();
+        desktop->SplashForm->repaint();
+    } else {
+        desktop->MainData->SelectStartupLanguage();
+    }
+    // Untitled boxes and windows carry the program's name, in the user's language.
+    QGuiApplication::setApplicationDisplayName(GetStringTableText(6317, false));
+    AddRecentDatabase(databaseFile);
     desktop->MainForm = std::make_unique<TMainForm>(*desktop->MainData, databaseFile);
     return desktop;
 }
 
+TRunningDesktop::TRunningDesktop() = default;
+
+TRunningDesktop::~TRunningDesktop() {
+    SessionEnd.reset();
+    Current.reset();
+}
+
+bool TRunningDesktop::Start(const QString& databaseFile) {
+    Current = StartDesktop(databaseFile);
+    if (!Current) return false;
+    Connect();
+    if (!SessionEnd)
+        SessionEnd = std::make_unique<TSessionEnd>([this](int signal) {
+            if (Current && Current->MainForm)
+                Current->MainForm->EndSession(signal);
+            else
+                QCoreApplication::exit(signal > 0 ? 128 + signal : 0);
+        });
+    return true;
+}
+
+void TRunningDesktop::Connect() {
+    Current->MainForm->OpenDatabaseHandler = [this](const QString& file) {
+        // Not inside the main window's own command: the window goes away.
+        QTimer::singleShot(0, QCoreApplication::instance(), [this, file] { Replace(file); });
+    };
+}
+
+void TRunningDesktop::Replace(const QString& file) {
+    if (!Current) return;
+    const QString previous = Current->MainForm->DatabaseFileName();
+    // Between the two main windows none is shown: that is no reason to end.
+    const bool quit = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    Current.reset();
+    Current = StartDesktop(file, false);
+    if (!Current) Current = StartDesktop(previous, false);
+    QGuiApplication::setQuitOnLastWindowClosed(quit);
+    if (!Current) {
+        QCoreApplication::exit(1);
+        return;
+    }
+    Connect();
+    Current->MainForm->show();
+}
+
 int RunDesktopProgram(int argc, char** argv, const QString& databaseFile) {
     TOstrelApplication app(argc, argv);
-    TOstrelApplication::setApplicationName(QStringLiteral("Ostrel Demo"));
+    TOstrelApplication::setApplicationName(QStringLiteral("Ostrel"));
     TOstrelApplication::setOrganizationName(QStringLiteral("Velmora"));
     TOstrelApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     // The installed icon theme's picture where there is one, else the one built into the program.
@@ -74,10 +130,10 @@ int RunDesktopProgram(int argc, char** argv, const QString& databaseFile) {
             }
         }
         // Project windows open connections of their own later: the name must not depend on the folder.
-        std::unique_ptr<TDesktop> desktop = StartDesktop(QFileInfo(file).absoluteFilePath());
-        if (!desktop) return 1;
-        desktop->MainForm->show();
-        if (desktop->SplashForm) desktop->SplashForm->raise();
+        TRunningDesktop running;
+        if (!running.Start(QFileInfo(file).absoluteFilePath())) return 1;
+        running.Desktop()->MainForm->show();
+        if (running.Desktop()->SplashForm) running.Desktop()->SplashForm->raise();
         return TOstrelApplication::exec();
     } catch (...) {
         ShowCurrentException();

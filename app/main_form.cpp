@@ -10,23 +10,34 @@
 #include "app/settings.h"
 #include "app/text_format.h"
 #include "common/number_format.h"
+#include "data/seed.h"
 #include "data/string_table.h"
 #include "dialogs/conversion_formula_form.h"
 #include "dialogs/geology_sets_form.h"
 #include "dialogs/help_topic.h"
+#include "platform/db/errors.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/file_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -40,6 +51,30 @@ namespace {
 
 // The project's name on its frame, whose caption may say more (view only).
 constexpr char kProjectNameProperty[] = "ostrelProjectName";
+
+enum class TFileKind { Other, Database, LasLog };
+
+// By content where it can be read (a renamed file is still what it is), else by its ending.
+TFileKind KindOf(const QString& file) {
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray head = f.read(16);
+        if (head == QByteArray("SQLite format 3", 16)) return TFileKind::Database;
+        if (head.trimmed().startsWith("~V")) return TFileKind::LasLog;
+    }
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    return suffix == QLatin1String("mdb")   ? TFileKind::Database
+           : suffix == QLatin1String("las") ? TFileKind::LasLog
+                                            : TFileKind::Other;
+}
+
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList files;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) files << url.toLocalFile();
+    return files;
+}
 
 } // namespace
 
@@ -62,6 +97,20 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     Menus = BuildMainMenu(menuBar(), ActionList1);
     connect(Menus.value(QStringLiteral("Window1")), &QMenu::aboutToShow, this,
             [this] { UpdateWindowList(); });
+    // Right under Open Database.
+    Recent = new QMenu(GetStringTableText(6315, false), this);
+    Recent->setObjectName(QStringLiteral("RecentDatabases1"));
+    if (QMenu* file = Menus.value(QStringLiteral("File1"))) {
+        const QList<QAction*> items = file->actions();
+        const qsizetype at = items.indexOf(Action(QStringLiteral("FileOpenDatabase")));
+        file->insertMenu(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, Recent);
+    }
+    FillRecentMenu();
+    setAcceptDrops(true);
+    GeometryTimer = new QTimer(this);
+    GeometryTimer->setSingleShot(true);
+    GeometryTimer->setInterval(500);
+    connect(GeometryTimer, &QTimer::timeout, this, [this] { SaveWindowGeometry(*this); });
     ToolBar1 = addToolBar(QString());
     BuildToolBar(ToolBar1, ActionList1);
     for (int width : {250, 250, 75, 50}) {
@@ -89,6 +138,7 @@ TMainForm::TMainForm(TMainData& mainData, const QString& databaseFile, QWidget* 
     ProjectManager_ = std::make_unique<TProjectManager>(
         MainData, [this](const QString& n) { return OpenProject(n); }, this);
     if (!RestoreWindowGeometry(*this)) FirstRunGeometry();
+    GeometryTimer->stop(); // restoring is no change
     connect(MdiArea_, &QMdiArea::subWindowActivated, this, [this] { ScreenActiveFormChange(); });
     // Queued: focus moves while widgets are being destroyed.
     connect(
@@ -208,6 +258,13 @@ bool TMainForm::OpenProject(const QString& name) {
         sub->setWindowTitle(name);
         project->Widget()->setWindowTitle(name); // the caption of the window's own messages
         sub->setWindowIcon(windowIcon());
+        // The frame's own menu takes keys of the command table on some desktops (Ctrl+W closes it
+        // there): two actions on one key would make the key do nothing.
+        if (QMenu* frameMenu = sub->systemMenu())
+            for (QAction* a : frameMenu->actions())
+                for (const QAction* command : std::as_const(ActionList1))
+                    if (!a->shortcut().isEmpty() && command->shortcuts().contains(a->shortcut()))
+                        a->setShortcut(QKeySequence());
         Windows.insert(sub, project);
         // Forgotten as soon as the project window goes, before its frame does.
         connect(project->Widget(), &QObject::destroyed, this, [this, sub] {
@@ -287,6 +344,136 @@ void TMainForm::ShowProjectManager(const TActionDef&) {
 
 void TMainForm::Exit(const TActionDef&) {
     close();
+}
+
+void TMainForm::OpenDatabase(const TActionDef&) {
+    QFileDialog dialog(this, GetStringTableText(6316, false));
+    dialog.setObjectName(QStringLiteral("OpenDatabaseDialog"));
+    dialog.setNameFilters({GetStringTableText(6318, false), GetStringTableText(6319, false)});
+    // A name that does not exist yet is a new database.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDirectory(QFileInfo(DatabaseFile).absolutePath());
+    PrepareFileDialog(dialog, QStringLiteral("database"));
+    if (RunModalDialog(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
+    RememberFileDialog(dialog, QStringLiteral("database"));
+    QString file = dialog.selectedFiles().front();
+    if (!QFileInfo::exists(file)) {
+        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".mdb");
+        if (ShowMessageBox(this, FormatStringTableText(6320, {QDir::toNativeSeparators(file)}),
+                           GetStringTableText(6317, false), TMessageButtons::YesNo,
+                           TMessageIcon::Question) != mrYes)
+            return;
+        try {
+            CreateDatabase(file, TCreateOptions{});
+        } catch (const EDatabaseError& e) {
+            ShowMessageBox(this, e.Message, GetStringTableText(6317, false), TMessageButtons::Ok,
+                           TMessageIcon::Error);
+            return;
+        }
+    }
+    OpenDatabaseFile(file);
+}
+
+bool TMainForm::OpenDatabaseFile(const QString& file) {
+    const QFileInfo next(file);
+    if (next.canonicalFilePath() == QFileInfo(DatabaseFile).canonicalFilePath()) return true;
+    if (!OpenDatabaseHandler || !CloseProjectWindows()) return false;
+    GeometryTimer->stop();
+    SaveWindowGeometry(*this);
+    // The handler replaces this window later, outside its own command.
+    OpenDatabaseHandler(next.absoluteFilePath());
+    return true;
+}
+
+void TMainForm::FillRecentMenu() {
+    Recent->clear();
+    const QString current = QFileInfo(DatabaseFile).absoluteFilePath();
+    int n = 0;
+    for (const QString& file : RecentDatabases()) {
+        ++n;
+        QString caption = QDir::toNativeSeparators(file);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = Recent->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(caption) : caption);
+        a->setData(file);
+        // A file that has gone cannot be opened; the one open now needs no opening.
+        a->setEnabled(file != current && QFileInfo(file).isFile());
+        connect(a, &QAction::triggered, this, [this, file] { OpenDatabaseFile(file); });
+    }
+    if (n == 0) Recent->addAction(GetStringTableText(6322, false))->setEnabled(false);
+}
+
+bool TMainForm::OpenDroppedFile(const QString& file, const QPoint& at) {
+    switch (KindOf(file)) {
+    case TFileKind::Database:
+        return OpenDatabaseFile(file);
+    case TFileKind::LasLog: {
+        TProjectWindow* target = ActiveProjectWindow();
+        const QPoint inArea = MdiArea_->viewport()->mapFrom(this, at);
+        for (QMdiSubWindow* sub : MdiArea_->subWindowList(QMdiArea::StackingOrder))
+            if (!sub->isHidden() && sub->geometry().contains(inArea) && Windows.contains(sub)) {
+                target = Windows.value(sub); // the last one found is the one on top
+            }
+        if (!target) {
+            ShowMessageBox(this, GetStringTableText(6323, false), GetStringTableText(6317, false),
+                           TMessageButtons::Ok, TMessageIcon::Information);
+            return false;
+        }
+        for (auto it = Windows.cbegin(); it != Windows.cend(); ++it)
+            if (it.value() == target) MdiArea_->setActiveSubWindow(it.key());
+        target->ImportLasFile(file);
+        return true;
+    }
+    case TFileKind::Other:
+        break;
+    }
+    ShowMessageBox(this, FormatStringTableText(6321, {QDir::toNativeSeparators(file)}),
+                   GetStringTableText(6317, false), TMessageButtons::Ok, TMessageIcon::Warning);
+    return false;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QStringList files = LocalFiles(event->mimeData());
+    if (files.isEmpty()) return;
+    event->acceptProposedAction();
+    // Once the drag has ended: an import's dialog or a new database must not run inside it.
+    const QString file = files.front();
+    const QPoint at = event->position().toPoint();
+    QTimer::singleShot(0, this, [this, file, at] { OpenDroppedFile(file, at); });
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (GeometryTimer && isVisible()) GeometryTimer->start();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (GeometryTimer && isVisible()) GeometryTimer->start();
+}
+
+void TMainForm::EndSession(int signal) {
+    // Nobody is there to answer: a row its rules refuse is given up, a drawing that cannot be
+    // stored is left, and the program ends.
+    TScopedAnswerer unattended(
+        [](const TMessageRequest& r) {
+            return r.Buttons == TMessageButtons::YesNo || r.Buttons == TMessageButtons::YesNoCancel
+                       ? int(mrYes)
+                       : int(mrOk);
+        },
+        [](QDialog&) { return int(mrCancel); });
+    GeoTblForm->StorePending();
+    ConvTblForm->StorePending();
+    for (TProjectWindow* window : ProjectWindows())
+        window->EndSession();
+    ProjectLocks.clear();
+    GeometryTimer->stop();
+    SaveWindowGeometry(*this);
+    QCoreApplication::exit(signal > 0 ? 128 + signal : 0);
 }
 
 void TMainForm::ShowToolWindow(QWidget* tool) {
@@ -422,15 +609,17 @@ THelpWindow* TMainForm::HelpWindow() {
     return Help;
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
+bool TMainForm::CloseProjectWindows() {
     // A row typed into a reference-table window is stored first; one that cannot be stored and that
     // the user keeps keeps the program running, with its window in front.
-    const auto keep = [&](QWidget* tool) {
-        event->ignore();
-        ShowToolWindow(tool);
-    };
-    if (!GeoTblForm->StorePending()) return keep(GeoTblForm.get());
-    if (!ConvTblForm->StorePending()) return keep(ConvTblForm.get());
+    if (!GeoTblForm->StorePending()) {
+        ShowToolWindow(GeoTblForm.get());
+        return false;
+    }
+    if (!ConvTblForm->StorePending()) {
+        ShowToolWindow(ConvTblForm.get());
+        return false;
+    }
     // Every project window is asked in turn; one that refuses (it is busy) keeps the program running,
     // so that it can still store its annotations when it closes later.
     for (QMdiSubWindow* sub : MdiArea_->subWindowList()) {
@@ -438,15 +627,23 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         const TProjectWindow* window = Windows.value(sub);
         const bool busy = window && window->CommandState().Busy;
         if (!sub->close()) {
-            event->ignore();
             ScreenActiveFormChange();
             // A busy window refuses silently otherwise; one that asked the user has said why.
             if (busy)
                 ShowMessageBox(this, GetStringTableText(6106, false), windowTitle(), TMessageButtons::Ok,
                                TMessageIcon::Information);
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!CloseProjectWindows()) {
+        event->ignore();
+        return;
+    }
+    GeometryTimer->stop();
     SaveWindowGeometry(*this);
     event->accept();
 }

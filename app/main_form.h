@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +22,8 @@
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
+class QTimer;
 class QToolBar;
 
 namespace ostrel {
@@ -61,6 +65,25 @@ public:
 
     // How project windows are made; the default is the project window over the database file.
     TProjectWindowFactory ProjectWindowFactory;
+    // Called once this window's projects are closed, to open the database file in its place (the
+    // desktop replaces the application data and this window). Without one nothing is opened.
+    std::function<void(const QString& databaseFile)> OpenDatabaseHandler;
+    const QString& DatabaseFileName() const { return DatabaseFile; }
+
+    // Opens another database (or this one: nothing happens) after closing the project windows as
+    // Exit does; false when one of them refuses (its reason was said) or nobody can open it.
+    bool OpenDatabaseFile(const QString& file);
+    // Asks every project window to close, as Exit does (stored pending rows first); false when one
+    // refuses, with its reason said.
+    bool CloseProjectWindows();
+    // The session ends (a signal's number, 0 for logout): pending rows are stored where their rules
+    // accept them, the project windows store their drawings, the locks go, the settings are written
+    // and the message loop ends with 128 + the signal (0 for logout). Asks nothing.
+    void EndSession(int signal);
+    // A file dropped on the window: a database opens, a LAS log is imported into the project window
+    // at that point (or the active one). False when it is of neither kind (that was said).
+    bool OpenDroppedFile(const QString& file, const QPoint& at);
+    QMenu* RecentMenu() const { return Recent; }
 
     TActionMap ActionList1;
     TMenuMap Menus;
@@ -68,6 +91,7 @@ public:
 
     // The main window's handlers of the command table's rows (TActionDef::Main).
     void ShowProjectManager(const TActionDef&);
+    void OpenDatabase(const TActionDef&);
     void Exit(const TActionDef&);
     void ShowGeologySets(const TActionDef&);
     void ShowConversionFormulas(const TActionDef&);
@@ -86,6 +110,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -95,6 +123,7 @@ private:
     void ShowToolWindow(QWidget* tool);
     void UpdateWindowList();
     void OpenAddress(const QString& address, const QString& scheme);
+    void FillRecentMenu();
 
     TMainData& MainData;
     QString DatabaseFile;
@@ -112,6 +141,8 @@ private:
     std::unique_ptr<TConvTblForm> ConvTblForm;
     std::unique_ptr<TProjectManager> ProjectManager_;
     THelpWindow* Help = nullptr; // owned by this window as a child
+    QMenu* Recent = nullptr;
+    QTimer* GeometryTimer = nullptr; // the place on the screen is written shortly after it changes
 };
 
 } // namespace ostrel

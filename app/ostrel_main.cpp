@@ -122,6 +122,12 @@ namespace {
 
 int RunDesktop(int argc, char** argv, const QString& databaseFile) {
 #ifdef OSTREL_WITH_GUI
+    // Over ssh without X, Qt would abort with its plugin message: say what works instead.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return Refuse(QString(), QStringLiteral("no display to show the desktop program on (DISPLAY and "
+                                                "WAYLAND_DISPLAY are not set); the subcommands work "
+                                                "without one, see ostrel --help"));
     return RunDesktopProgram(argc, argv, databaseFile);
 #else
     // A build without the desktop layers lists the projects of the database instead.

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QWidget>
 
@@ -14,6 +15,11 @@ QString SystemValue(const char* key, const QString& fallback) {
 }
 
 const QString kGeometryKey = QStringLiteral("1.0/MainWindowGeometry");
+const QString kRecentKey = QStringLiteral("1.0/RecentDatabases");
+
+QSettings UserSettings() {
+    return QSettings(QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Ostrel"));
+}
 
 } // namespace
 
@@ -38,6 +44,26 @@ bool RestoreWindowGeometry(QWidget& window) {
 void SaveWindowGeometry(const QWidget& window) {
     QSettings s(QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Ostrel"));
     s.setValue(kGeometryKey, window.saveGeometry());
+}
+
+} // namespace ostrel
+
+namespace ostrel {
+
+QStringList RecentDatabases() {
+    return UserSettings().value(kRecentKey).toStringList();
+}
+
+void AddRecentDatabase(const QString& file) {
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QStringList list = RecentDatabases();
+    list.removeAll(path);
+    list.prepend(path);
+    while (list.size() > kRecentDatabases)
+        list.removeLast();
+    QSettings s = UserSettings();
+    s.setValue(kRecentKey, list);
+    s.sync(); // a program that is killed later keeps it
 }
 
 } // namespace ostrel

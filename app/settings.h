@@ -5,6 +5,7 @@
 // on the screen is the user's own.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,5 +19,11 @@ QString HelpFileSetting();
 // False when no geometry was stored yet (or it cannot be used).
 bool RestoreWindowGeometry(QWidget& window);
 void SaveWindowGeometry(const QWidget& window);
+
+// The databases opened last, most recent first, as absolute paths ("1.0/RecentDatabases").
+QStringList RecentDatabases();
+// Puts file at the top of the list (written at once); the list keeps kRecentDatabases entries.
+void AddRecentDatabase(const QString& file);
+inline constexpr int kRecentDatabases = 8;
 
 } // namespace ostrel

@@ -5,6 +5,7 @@
 #include "data/results_csv.h"
 #include "data/string_table.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/file_dialog.h"
 
 #include <QFileDialog>
 
@@ -15,9 +16,9 @@ bool ExportCellsCsv(QWidget* parent, const TAllData& data) {
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
     chooser.setDefaultSuffix(QStringLiteral("csv"));
-    // Our own dialog, so that the dialog runner can answer it as it answers every other.
-    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    ui::PrepareFileDialog(chooser, QStringLiteral("csv"));
     if (ui::RunModalDialog(chooser) != ui::mrOk || chooser.selectedFiles().isEmpty()) return false;
+    ui::RememberFileDialog(chooser, QStringLiteral("csv"));
     const QString file = chooser.selectedFiles().front();
     const QString error = WriteTextFile(file, CellsCsv(data));
     if (error.isEmpty()) return true;

@@ -6,6 +6,7 @@
 #include "dialogs/help_topic.h"
 #include "dialogs/las_preview.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/file_dialog.h"
 #include "section/lithology_check.h"
 
 #include <QComboBox>
@@ -156,11 +157,12 @@ void TLasImportForm::Bind(float seamDepth, float seamThickness, const TSVUCSConv
 
 void TLasImportForm::BrowseClick() {
     QFileDialog dialog(this, GetStringTableText(7410));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(GetStringTableText(7418));
-    if (ui::RunModalDialog(dialog) == ui::mrOk && !dialog.selectedFiles().isEmpty())
-        LoadFile(dialog.selectedFiles().front());
+    ui::PrepareFileDialog(dialog, QStringLiteral("las"));
+    if (ui::RunModalDialog(dialog) != ui::mrOk || dialog.selectedFiles().isEmpty()) return;
+    ui::RememberFileDialog(dialog, QStringLiteral("las"));
+    LoadFile(dialog.selectedFiles().front());
 }
 
 void TLasImportForm::ShowError(const QString& message, bool choice) {

@@ -2,6 +2,7 @@
 
 #include "data/string_table.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/file_dialog.h"
 #include "render/section_picture.h"
 
 #include <QCheckBox>
@@ -20,19 +21,13 @@ namespace ostrel {
 QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
                              const QString& title, const QString& proposedName, const QString& footer) {
     QFileDialog dialog(parent, GetStringTableText(7400));
-    // Qt's own dialog, so that the modal-dialog runner (and the tests) can answer it.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters{GetStringTableText(7401), GetStringTableText(7402), GetStringTableText(7403)};
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("png"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, filters](const QString& filter) {
-                         static const char* const suffixes[] = {"png", "svg", "pdf"};
-                         const qsizetype i = filters.indexOf(filter);
-                         if (i >= 0) dialog.setDefaultSuffix(QString::fromLatin1(suffixes[i]));
-                     });
-    if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    // Qt's own dialog: the title line and the picture's size are controls of ours in its layout.
+    ui::PrepareFileDialog(dialog, QStringLiteral("picture"), proposedName,
+                          ui::TFileDialogLook::WithOwnControls);
     // The title line is on by default: a picture that leaves the program names what it shows.
     auto* footerChk = new QCheckBox(GetStringTableText(6312), &dialog);
     footerChk->setObjectName(QStringLiteral("FooterChk"));
@@ -54,6 +49,7 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
         grid->addWidget(scaleCombo, row, 1);
     }
     if (ui::RunModalDialog(dialog) != ui::mrOk || dialog.selectedFiles().isEmpty()) return {};
+    ui::RememberFileDialog(dialog, QStringLiteral("picture"));
     const int scale = scaleCombo->currentData().toInt();
     QString file = dialog.selectedFiles().front();
     // A name without a known extension takes the chosen type's.

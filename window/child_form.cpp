@@ -459,6 +459,21 @@ bool TChildForm::FormClose() {
     return true;
 }
 
+void TChildForm::EndSession() {
+    // An animation stops between its steps; a step or a model run in progress cannot be left
+    // half-way, so a busy window stores what it holds and closes no further.
+    StopAnimation();
+    if (Busy) {
+        try {
+            SaveDrawables();
+        } catch (const EDatabaseError&) {
+        }
+        RememberShownSection();
+        return;
+    }
+    FormClose(); // its questions are answered by the caller
+}
+
 void TChildForm::closeEvent(QCloseEvent* event) {
     if (!TntFormCloseQuery() || !FormClose()) {
         event->ignore();

@@ -78,6 +78,8 @@ public:
     void PrintPicture();
     void ExportCsv();
     void ImportLasLog();
+    void ImportLasFile(const QString& fileName) override;
+    void EndSession() override;
     void DeleteSelected();
     void ShowPropertyForm();
     void SelectTool(int tool);
@@ -209,6 +211,8 @@ private:
     // child_form_output.cpp
     gfx::TSize PageSize() const;
     QString PictureTitle() const;
+    // What the picture's file is proposed to be called: project, model and distance.
+    QString PictureFileName() const;
     bool HasSection() const;
 
     void SetStatus(int panel, const QString& text);

@@ -53,6 +53,18 @@ QString TChildForm::PictureTitle() const {
     return PictureCaption(AllData->ProjectData->ProjectName, Statics()->SectionDescription());
 }
 
+QString TChildForm::PictureFileName() const {
+    const int option = AllData->CalculationSetData->ModelOption;
+    const char* model = option == 1 ? "floor" : option == 2 ? "roof-medium" : "roof-large";
+    QString project = AllData->ProjectData->ProjectName.trimmed();
+    // A project name may hold what no file name can.
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        project.replace(c, QLatin1Char('-'));
+    return QStringLiteral("%1-%2-%3m.png")
+        .arg(project, QLatin1String(model))
+        .arg(AllData->CalculationSetData->Distance);
+}
+
 bool TChildForm::HasSection() const {
     return !Busy && DrawableManager && AllData && Statics() && Statics()->Map;
 }
@@ -84,7 +96,7 @@ void TChildForm::CopyToClipboard() {
 void TChildForm::SavePictureAs() {
     if (!HasSection()) return;
     TPageRestore restore(*this);
-    SaveSectionPictureAs(this, *DrawableManager, PageSize(), PictureTitle(), QString(),
+    SaveSectionPictureAs(this, *DrawableManager, PageSize(), PictureTitle(), PictureFileName(),
                          PictureFooter(*AllData));
 }
 
@@ -100,12 +112,17 @@ void TChildForm::ExportCsv() {
 }
 
 void TChildForm::ImportLasLog() {
+    ImportLasFile(QString());
+}
+
+void TChildForm::ImportLasFile(const QString& fileName) {
     if (Busy || !AllData || !ChildData || ViewOnly) return;
     TLasImportForm* form = Host.LasImportForm();
     if (!form) return;
     const TWorkingSeamData& seam = *AllData->WorkingSeamData;
     form->Bind(seam.SeamDepth, seam.SeamThickness, Conversion.get(),
                static_cast<int>(AllData->LithologyData->Items.size()));
+    if (!fileName.isEmpty()) form->LoadFile(fileName);
     if (ui::RunModalDialog(*form) != ui::mrOk || form->Intervals().empty()) return;
     try {
         ReplaceLithology(ChildData->Connection, AllData->ProjectData->ProjectID, form->Intervals());

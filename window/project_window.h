@@ -88,6 +88,11 @@ public:
     // Called before LoadProject when another program has the project open: the window shows the
     // project but stores nothing (no annotations, no data), so that it cannot overwrite the other's.
     virtual void SetViewOnly(bool viewOnly) { ViewOnly = viewOnly; }
+    // The desktop session ends: whatever runs stops, the drawings and the section shown are stored
+    // without asking anything. The window is deleted afterwards.
+    virtual void EndSession() {}
+    // A LAS log dropped on the window: its import with the preview, as Import LAS Log does it.
+    virtual void ImportLasFile(const QString& /*fileName*/) {}
     bool ViewOnly = false;
 };
 

@@ -102,6 +102,33 @@ TEST(CommandLine, DesktopStartsWithoutADatabaseWriteNothing) {
     }
 }
 
+#ifdef OSTREL_WITH_GUI
+// Started over ssh without X: one line that says so and points at the subcommands, whether a database
+// is there or named; the subcommands themselves need no display.
+TEST(CommandLine, DesktopWithoutADisplaySaysSoInOneLine) {
+    QTemporaryDir dir;
+    TProcessOptions options;
+    options.WorkingDirectory = dir.path();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        options.Environment.remove(QLatin1String(name));
+    options.Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
+    ASSERT_EQ(RunProcess(QStringLiteral(OSTREL_EXE), {QStringLiteral("init-db"), file}, options).Status, 0);
+    for (const QStringList& args : {QStringList{}, QStringList{file}}) {
+        const TRun r = RunProcess(QStringLiteral(OSTREL_EXE), args, options);
+        EXPECT_EQ(r.Status, 2) << r.Err.toStdString();
+        EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.startsWith(QStringLiteral("ostrel: no display"))) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("ostrel --help"))) << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.isEmpty());
+    }
+    EXPECT_EQ(RunProcess(QStringLiteral(OSTREL_EXE),
+                         {QStringLiteral("projects"), QStringLiteral("--db"), file}, options)
+                  .Status,
+              0);
+}
+#endif
+
 // The usual spellings of one command line give the same output: "--opt=value", values starting with
 // '-', "--out -" for standard output.
 TEST(CommandLine, OptionSpellingsGiveTheSameCsv) {

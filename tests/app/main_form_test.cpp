@@ -31,8 +31,8 @@ using namespace ui;
 namespace {
 
 const QStringList kAlwaysEnabled = {
-    "FileProjectManager", "FileExit",    "DataGeological", "DataConversionFormulas",
-    "HelpContents",       "HelpWebSite", "HelpEmail",      "HelpAbout"};
+    "FileProjectManager", "FileOpenDatabase", "FileExit",  "DataGeological", "DataConversionFormulas",
+    "HelpContents",       "HelpWebSite",      "HelpEmail", "HelpAbout"};
 
 QStringList Enabled(const TMainForm& form) {
     QStringList names;

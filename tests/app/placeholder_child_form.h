@@ -30,11 +30,13 @@ public:
     // The data and options dialogs work here already, on this window's data module.
     void ExecuteCommand(const QString& actionName) override;
     void SetDrawingTool(int toolNumber) override { DrawingTool = toolNumber; }
+    void ImportLasFile(const QString& fileName) override { ImportedLas << fileName; }
 
     // While busy (a model run or an animation) the window refuses to close.
     bool Busy = false;
     int DrawingTool = 0;
     int ProjectID = 0;
+    QStringList ImportedLas; // the LAS logs whose import started here
 
 protected:
     void closeEvent(QCloseEvent* event) override;
