@@ -1,33 +1,52 @@
 #include "data/results_csv.h"
 
-#include "common/number_format.h"
+#include "common/csv_append.h"
 #include "data/all_data.h"
 
 #include <QSaveFile>
 
 namespace ostrel {
 
-namespace {
-
-const char* Bool(bool b) {
-    return b ? "1" : "0";
-}
-
-} // namespace
-
 std::string CellsCsvHeader(bool floor) {
     return floor ? "x,z,Stress,Shear,Gas" : "x,z,Fracture,RawFracture,Block,Smooth";
 }
 
 void AppendCellsCsv(std::string& out, const TAllData& data, bool floor, const std::string& prefix) {
+    // Fields go straight into out: a large section is a million of them.
     if (floor) {
-        for (const TCalculatedStressDataItem& c : data.CalculatedStressData->Items)
-            out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Stress) + ',' +
-                   Bool(c.Shear) + ',' + Bool(c.Gas) + '\n';
+        const auto& cells = data.CalculatedStressData->Items;
+        out.reserve(out.size() + cells.size() * (prefix.size() + 24));
+        for (const TCalculatedStressDataItem& c : cells) {
+            out += prefix;
+            AppendCsvFloat(out, c.x);
+            out += ',';
+            AppendCsvFloat(out, c.z);
+            out += ',';
+            AppendCsvFloat(out, c.Stress);
+            out += ',';
+            AppendCsvFlag(out, c.Shear);
+            out += ',';
+            AppendCsvFlag(out, c.Gas);
+            out += '\n';
+        }
     } else {
-        for (const TCalculatedFractureDataItem& c : data.CalculatedFractureData->Items)
-            out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Fracture) + ',' +
-                   FloatToCsv(c.RawFracture) + ',' + Bool(c.Block) + ',' + FloatToCsv(c.Smooth) + '\n';
+        const auto& cells = data.CalculatedFractureData->Items;
+        out.reserve(out.size() + cells.size() * (prefix.size() + 40));
+        for (const TCalculatedFractureDataItem& c : cells) {
+            out += prefix;
+            AppendCsvFloat(out, c.x);
+            out += ',';
+            AppendCsvFloat(out, c.z);
+            out += ',';
+            AppendCsvFloat(out, c.Fracture);
+            out += ',';
+            AppendCsvFloat(out, c.RawFracture);
+            out += ',';
+            AppendCsvFlag(out, c.Block);
+            out += ',';
+            AppendCsvFloat(out, c.Smooth);
+            out += '\n';
+        }
     }
 }
 
