@@ -12,40 +12,43 @@ std::string CellsCsvHeader(bool floor) {
 }
 
 void AppendCellsCsv(std::string& out, const TAllData& data, bool floor, const std::string& prefix) {
-    // Fields go straight into out: a large section is a million of them.
+    // A large section is a million fields: each row is assembled in place and appended whole.
+    char row[6 * kCsvFloatChars + 8];
     if (floor) {
         const auto& cells = data.CalculatedStressData->Items;
         out.reserve(out.size() + cells.size() * (prefix.size() + 24));
         for (const TCalculatedStressDataItem& c : cells) {
+            char* p = WriteCsvFloat(row, c.x);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.z);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.Stress);
+            *p++ = ',';
+            *p++ = c.Shear ? '1' : '0';
+            *p++ = ',';
+            *p++ = c.Gas ? '1' : '0';
+            *p++ = '\n';
             out += prefix;
-            AppendCsvFloat(out, c.x);
-            out += ',';
-            AppendCsvFloat(out, c.z);
-            out += ',';
-            AppendCsvFloat(out, c.Stress);
-            out += ',';
-            AppendCsvFlag(out, c.Shear);
-            out += ',';
-            AppendCsvFlag(out, c.Gas);
-            out += '\n';
+            out.append(row, static_cast<std::size_t>(p - row));
         }
     } else {
         const auto& cells = data.CalculatedFractureData->Items;
         out.reserve(out.size() + cells.size() * (prefix.size() + 40));
         for (const TCalculatedFractureDataItem& c : cells) {
+            char* p = WriteCsvFloat(row, c.x);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.z);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.Fracture);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.RawFracture);
+            *p++ = ',';
+            *p++ = c.Block ? '1' : '0';
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.Smooth);
+            *p++ = '\n';
             out += prefix;
-            AppendCsvFloat(out, c.x);
-            out += ',';
-            AppendCsvFloat(out, c.z);
-            out += ',';
-            AppendCsvFloat(out, c.Fracture);
-            out += ',';
-            AppendCsvFloat(out, c.RawFracture);
-            out += ',';
-            AppendCsvFlag(out, c.Block);
-            out += ',';
-            AppendCsvFloat(out, c.Smooth);
-            out += '\n';
+            out.append(row, static_cast<std::size_t>(p - row));
         }
     }
 }

@@ -77,7 +77,7 @@ TEST(FloatToCsv, RoundTripsFloats) {
 
 // The fields written in place must be the bytes of the string form, whatever the value: whole numbers
 // take a shortcut, so the edges of that shortcut (signed zero, 10^9, the limits of 32-bit integers) are
-// where it could go wrong.
+// where it could go wrong, and the longest forms must fit the room a row gives a field.
 TEST(CsvAppend, WritesTheBytesOfTheStringForm) {
     const float awkward[] = {0.0f,
                              -0.0f,
@@ -103,6 +103,8 @@ TEST(CsvAppend, WritesTheBytesOfTheStringForm) {
                              std::numeric_limits<float>::max(),
                              std::numeric_limits<float>::lowest(),
                              std::numeric_limits<float>::min(),
+                             -std::numeric_limits<float>::min(),
+                             -0.000123456789f,
                              std::numeric_limits<float>::denorm_min(),
                              -std::numeric_limits<float>::denorm_min(),
                              std::numeric_limits<float>::infinity(),

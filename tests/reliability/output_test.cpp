@@ -117,7 +117,7 @@ TEST_F(OutputTest, AClosedPipeEndsTheProgramQuietly) {
     for (const auto& c : cases) {
         const TProcessResult r = OstrelIntoShortPipe(c.Args);
         EXPECT_EQ(r.Status, 2) << c.Name;
-        EXPECT_EQ(r.Err, QString()) << c.Name;
+        EXPECT_EQ(r.Err.toStdString(), "") << c.Name;
     }
     // In the middle of a long animation, far more than the pipe holds.
     QByteArray header;
@@ -125,7 +125,7 @@ TEST_F(OutputTest, AClosedPipeEndsTheProgramQuietly) {
         OstrelIntoShortPipe(Compute({QStringLiteral("--to"), QStringLiteral("400")}), &header);
     EXPECT_EQ(header, QByteArray("Distance,x,z,Stress,Shear,Gas\n"));
     EXPECT_EQ(r.Status, 2);
-    EXPECT_EQ(r.Err, QString());
+    EXPECT_EQ(r.Err.toStdString(), "");
 }
 
 TEST_F(OutputTest, FullDiskIsAnErrorOnStandardOutputAndInAFile) {
