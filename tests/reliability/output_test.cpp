@@ -111,6 +111,9 @@ TEST_F(OutputTest, AClosedPipeEndsTheProgramQuietly) {
                                QStringList{QStringLiteral("--csv"), QStringLiteral("-")}},
         {"render --out -", QStringList{QStringLiteral("render")} + floor +
                                QStringList{QStringLiteral("--out"), QStringLiteral("-")}},
+        {"sweep --out -", QStringList{QStringLiteral("sweep")} + floor +
+                              QStringList{QStringLiteral("--vary"), QStringLiteral("width=200"),
+                                          QStringLiteral("--out"), QStringLiteral("-")}},
         {"projects", {QStringLiteral("projects"), QStringLiteral("--db"), Db}},
         {"help", {QStringLiteral("--help")}},
     };
