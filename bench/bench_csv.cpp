@@ -3,7 +3,8 @@
 // 9-digit stress, 0/1 flags) and formats them straight into a raw array: the same bytes with nothing
 // else to do. And "ostrel compute --to" over 100 sections of the demo project with their cells, against
 // the same run writing only the load rows: what writing the cells adds to the computing. The output
-// goes to /dev/null, so the figures are the program's and not the disk's.
+// goes to /dev/null, so the figures are the program's and not the disk's. On a busy machine the
+// ratios hold better with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 
 #include "app/cli/subcommands.h"
 #include "data/all_data.h"
