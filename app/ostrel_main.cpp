@@ -57,6 +57,9 @@ int OstrelMain(int argc, char** argv) {
         args.append(QString::fromLocal8Bit(argv[i]));
     if (args.isEmpty()) return RunDesktop(argc, argv);
     if (IsDatabaseArgument(args)) return RunDesktop(argc, argv, args.front());
+    // A reader that goes away shows as EPIPE rather than as death by signal, so that even the help
+    // ends with our exit status.
+    std::signal(SIGPIPE, SIG_IGN);
     const QString sub = args.takeFirst();
     if (sub == QLatin1String("--help") || sub == QLatin1String("-h") ||
         (sub == QLatin1String("help") && args.isEmpty()))
@@ -92,8 +95,6 @@ int OstrelMain(int argc, char** argv) {
     }
 #endif
     if (!core) core = std::make_unique<QCoreApplication>(argc, argv);
-    // A reader that goes away is a write error with a message, not a silent death by signal.
-    std::signal(SIGPIPE, SIG_IGN);
     const QByteArray name = sub.toUtf8();
     // A writer of the desktop program (its data dialog) may hold the file for minutes: a command says
     // who holds it after a short wait, instead of waiting long and silently.
@@ -102,6 +103,8 @@ int OstrelMain(int argc, char** argv) {
         const int status = RunSubcommand(*subcommand, args);
         FlushStandardOutput();
         return status;
+    } catch (const EOutputClosed&) {
+        return 2;
     } catch (const ECommandError& e) {
         std::fprintf(stderr, "ostrel %s: %s\n", name.constData(), e.what());
         return 2;

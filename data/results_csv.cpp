@@ -1,33 +1,55 @@
 #include "data/results_csv.h"
 
-#include "common/number_format.h"
+#include "common/csv_append.h"
 #include "data/all_data.h"
 
 #include <QSaveFile>
 
 namespace ostrel {
 
-namespace {
-
-const char* Bool(bool b) {
-    return b ? "1" : "0";
-}
-
-} // namespace
-
 std::string CellsCsvHeader(bool floor) {
     return floor ? "x,z,Stress,Shear,Gas" : "x,z,Fracture,RawFracture,Block,Smooth";
 }
 
 void AppendCellsCsv(std::string& out, const TAllData& data, bool floor, const std::string& prefix) {
+    // A large section is a million fields: each row is assembled in place and appended whole.
+    char row[6 * kCsvFloatChars + 8];
     if (floor) {
-        for (const TCalculatedStressDataItem& c : data.CalculatedStressData->Items)
-            out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Stress) + ',' +
-                   Bool(c.Shear) + ',' + Bool(c.Gas) + '\n';
+        const auto& cells = data.CalculatedStressData->Items;
+        out.reserve(out.size() + cells.size() * (prefix.size() + 24));
+        for (const TCalculatedStressDataItem& c : cells) {
+            char* p = WriteCsvFloat(row, c.x);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.z);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.Stress);
+            *p++ = ',';
+            *p++ = c.Shear ? '1' : '0';
+            *p++ = ',';
+            *p++ = c.Gas ? '1' : '0';
+            *p++ = '\n';
+            out += prefix;
+            out.append(row, static_cast<std::size_t>(p - row));
+        }
     } else {
-        for (const TCalculatedFractureDataItem& c : data.CalculatedFractureData->Items)
-            out += prefix + FloatToCsv(c.x) + ',' + FloatToCsv(c.z) + ',' + FloatToCsv(c.Fracture) + ',' +
-                   FloatToCsv(c.RawFracture) + ',' + Bool(c.Block) + ',' + FloatToCsv(c.Smooth) + '\n';
+        const auto& cells = data.CalculatedFractureData->Items;
+        out.reserve(out.size() + cells.size() * (prefix.size() + 40));
+        for (const TCalculatedFractureDataItem& c : cells) {
+            char* p = WriteCsvFloat(row, c.x);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.z);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.Fracture);
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.RawFracture);
+            *p++ = ',';
+            *p++ = c.Block ? '1' : '0';
+            *p++ = ',';
+            p = WriteCsvFloat(p, c.Smooth);
+            *p++ = '\n';
+            out += prefix;
+            out.append(row, static_cast<std::size_t>(p - row));
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "section/seam_gas_csv.h"
 
+#include "common/csv_append.h"
+
 #include <charconv>
 #include <optional>
 
@@ -30,8 +32,9 @@ std::string CsvText(const QString& text) {
 
 namespace {
 
-std::string Optional(const std::optional<double>& v) {
-    return v ? CsvNumber(*v) : std::string();
+// An empty field for a figure that does not apply.
+void AppendOptional(std::string& out, const std::optional<double>& v) {
+    if (v) AppendCsvShortest(out, *v);
 }
 
 } // namespace
@@ -43,15 +46,32 @@ std::string SeamGasCsvHeader() {
            "ShearWidth,GasInPlace";
 }
 
+void AppendSeamGasCsvRows(std::string& out, const TSeamGasTable& table, std::string_view prefix) {
+    for (const TSeamGasRow& r : table.Rows) {
+        out += prefix;
+        out += CsvText(r.SeamName);
+        out += ',';
+        AppendCsvShortest(out, r.DepthFrom);
+        out += ',';
+        AppendCsvShortest(out, r.DepthTo);
+        out += ',';
+        AppendCsvShortest(out, static_cast<float>(r.Thickness));
+        out += r.Below ? ",floor," : ",roof,";
+        AppendCsvShortest(out, static_cast<float>(r.Distance));
+        out += r.Mined ? ",1," : ",0,";
+        for (const std::optional<double>* v :
+             {&r.MaxFracture, &r.MeanFracture, &r.RelaxedWidth, &r.GasWidth, &r.ShearWidth}) {
+            AppendOptional(out, *v);
+            out += ',';
+        }
+        AppendOptional(out, r.GasInPlace);
+        out += '\n';
+    }
+}
+
 std::string SeamGasCsvRows(const TSeamGasTable& table, const std::string& prefix) {
     std::string out;
-    for (const TSeamGasRow& r : table.Rows)
-        out += prefix + CsvText(r.SeamName) + ',' + CsvNumber(r.DepthFrom) + ',' + CsvNumber(r.DepthTo) +
-               ',' + CsvNumber(static_cast<float>(r.Thickness)) + ',' + (r.Below ? "floor" : "roof") + ',' +
-               CsvNumber(static_cast<float>(r.Distance)) + ',' + (r.Mined ? "1" : "0") + ',' +
-               Optional(r.MaxFracture) + ',' + Optional(r.MeanFracture) + ',' + Optional(r.RelaxedWidth) +
-               ',' + Optional(r.GasWidth) + ',' + Optional(r.ShearWidth) + ',' + Optional(r.GasInPlace) +
-               '\n';
+    AppendSeamGasCsvRows(out, table, prefix);
     return out;
 }
 
@@ -64,10 +84,17 @@ std::string SweepCsv(const std::vector<TSweepRow>& rows, TSweepParameter paramet
     out += ",TotalGasInPlace\n";
     for (const TSweepRow& row : rows) {
         const TSeamGasTable& t = row.Seams;
-        out += CsvNumber(row.Value) + ',' + Optional(t.ZoneExtent) + ',' + (t.ZoneReachesLogEnd ? "1" : "0");
-        for (const TSeamGasRow& s : t.Rows)
-            out += ',' + Optional(s.GasInPlace);
-        out += ',' + CsvNumber(t.TotalGasInPlace) + '\n';
+        AppendCsvShortest(out, row.Value);
+        out += ',';
+        AppendOptional(out, t.ZoneExtent);
+        out += t.ZoneReachesLogEnd ? ",1" : ",0";
+        for (const TSeamGasRow& s : t.Rows) {
+            out += ',';
+            AppendOptional(out, s.GasInPlace);
+        }
+        out += ',';
+        AppendCsvShortest(out, t.TotalGasInPlace);
+        out += '\n';
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include "section/sweep.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrel {
@@ -14,7 +15,9 @@ namespace ostrel {
 // Seam,DepthFrom,DepthTo,Thickness,Side,DistanceFromWorkingSeam,Mined,MaxFracture,MeanFracture,RelaxedWidth,GasWidth,
 // ShearWidth,GasInPlace
 std::string SeamGasCsvHeader();
-// One line per seam, each after prefix (for instance "120," for an animation's distance column).
+// One line per seam, each after prefix (for instance "120," for an animation's distance column),
+// appended to out.
+void AppendSeamGasCsvRows(std::string& out, const TSeamGasTable& table, std::string_view prefix = {});
 std::string SeamGasCsvRows(const TSeamGasTable& table, const std::string& prefix = {});
 
 // A header naming the parameter, the zone's extent (RelaxedHeight above the seam roof, or GasZoneDepth

@@ -71,6 +71,7 @@ void FlushStandardOutput() {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int error = errno != 0 ? errno : EIO;
         std::clearerr(stdout);
+        if (error == EPIPE) throw EOutputClosed();
         throw ECommandError(
             QStringLiteral("cannot write to standard output: %1").arg(OutputErrorText(error)));
     }
@@ -109,6 +110,7 @@ TCommandOutput::~TCommandOutput() {
 }
 
 void TCommandOutput::Fail(int error) const {
+    if (error == EPIPE) throw EOutputClosed();
     if (File.isEmpty())
         throw ECommandError(
             QStringLiteral("cannot write to standard output: %1").arg(OutputErrorText(error)));

@@ -3,9 +3,12 @@
 // Where a subcommand's output goes: standard output, or the file named by --out ("-" is standard
 // output too). A regular file is written aside and renamed into place on Commit, so a failure never
 // leaves half a file; anything else that exists (a pipe, a device) is written through and never replaced.
-// Every write, flush and close is checked: a failure throws ECommandError ("cannot write FILE: disk full").
+// Every write, flush and close is checked: a failure throws ECommandError ("cannot write FILE: disk full"),
+// a closed pipe EOutputClosed.
 // A link planted by another user in a shared folder is not followed, a file the user could not write is
 // not replaced, and the database a subcommand works on (or a file beside it) is never an output.
+
+#include "app/cli/command_line.h"
 
 #include <QString>
 
@@ -13,6 +16,13 @@
 #include <string>
 
 namespace ostrel {
+
+// The reader of an output closed its end (head, a pager that quits): the program ends without a
+// message, exit status 2, as tools in a pipeline do. Anyone catching command errors still sees one.
+class EOutputClosed : public ECommandError {
+public:
+    EOutputClosed() : ECommandError(QStringLiteral("the reader closed the pipe")) {}
+};
 
 class TCommandOutput {
 public:

@@ -5,7 +5,7 @@
 #include "app/cli/model_commands.h"
 #include "app/cli/subcommands.h"
 #include "app/project_session.h"
-#include "common/number_format.h"
+#include "common/csv_append.h"
 #include "common/rounding.h"
 #include "data/results_csv.h"
 #include "data/string_table.h"
@@ -44,16 +44,27 @@ void AppendRows(std::string& out, const TAllData& data, TModelKind kind, TWhat w
                 const std::string& prefix) {
     switch (what) {
     case TWhat::Seams:
-        out += SeamGasCsvRows(ComputeSeamGas(data), prefix);
+        AppendSeamGasCsvRows(out, ComputeSeamGas(data), prefix);
         break;
     case TWhat::Profile:
-        for (const TCalculatedSVDataItem& r : data.CalculatedSVData->Items)
-            out += prefix + FloatToCsv(r.z) + ',' + std::to_string(r.SonicVelocity) + ',' +
-                   std::to_string(r.UCS) + '\n';
+        for (const TCalculatedSVDataItem& r : data.CalculatedSVData->Items) {
+            out += prefix;
+            AppendCsvFloat(out, r.z);
+            out += ',';
+            AppendCsvInteger(out, r.SonicVelocity);
+            out += ',';
+            AppendCsvInteger(out, r.UCS);
+            out += '\n';
+        }
         break;
     case TWhat::Load:
-        for (const TCalculatedLoadDataItem& r : data.CalculatedLoadData->Items)
-            out += prefix + FloatToCsv(r.x) + ',' + FloatToCsv(r.Load) + '\n';
+        for (const TCalculatedLoadDataItem& r : data.CalculatedLoadData->Items) {
+            out += prefix;
+            AppendCsvFloat(out, r.x);
+            out += ',';
+            AppendCsvFloat(out, r.Load);
+            out += '\n';
+        }
         break;
     case TWhat::Cells:
         AppendCellsCsv(out, data, kind == TModelKind::Floor, prefix);
@@ -123,7 +134,8 @@ int CmdCompute(const TCommandLine& a) {
     TCommandOutput output(a.Value(QStringLiteral("--out")));
     output.Write((animate ? "Distance," : "") + Header(kind, what) + '\n');
     auto* floor = dynamic_cast<TFloorModel*>(model.get());
-    std::string rows;
+    // One buffer for the rows of every section.
+    std::string rows, prefix;
     // As the project window animates: the profile once, then load and cells for every distance.
     for (long long d = start; d <= end; d += step) {
         try {
@@ -138,7 +150,12 @@ int CmdCompute(const TCommandLine& a) {
             return 3;
         }
         rows.clear();
-        AppendRows(rows, data, kind, what, animate ? std::to_string(d) + ',' : std::string());
+        prefix.clear();
+        if (animate) {
+            AppendCsvInteger(prefix, d);
+            prefix += ',';
+        }
+        AppendRows(rows, data, kind, what, prefix);
         output.Write(rows);
     }
     output.Commit();

@@ -20,7 +20,7 @@ const char* const kExportUsage =
     "CALCULATION_SET, CALCULATED_FRACTURE (roofs) or CALCULATED_STRESS (floor): the project's\n"
     "calculation set and its cells are replaced by a new set with its cells, all or nothing. Prints\n"
     "how many cells were written and the new set's ID. With --csv, the same cells are also written\n"
-    "as CSV.\n"
+    "as CSV; with --csv -, the CSV goes to standard output and the count to standard error.\n"
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
     "roof-large.";
 
@@ -38,15 +38,18 @@ int CmdExport(const TCommandLine& a) {
     const bool floor = kind == TModelKind::Floor;
     const std::size_t cells =
         floor ? data.CalculatedStressData->Items.size() : data.CalculatedFractureData->Items.size();
+    // With the CSV on standard output, the count goes to standard error so that the CSV stays clean.
+    bool csvOnStdout = false;
     if (a.Has(QStringLiteral("--csv"))) {
         const QString file = a.Value(QStringLiteral("--csv"));
+        csvOnStdout = file.isEmpty() || file == QLatin1String("-");
         TCommandOutput out(file);
         out.Write(CellsCsv(data));
         out.Commit();
     }
-    PrintLine(stdout, QStringLiteral("%1 cells exported under calculation set %2")
-                          .arg(cells)
-                          .arg(data.CalculationSetData->CalculationSetID));
+    PrintLine(csvOnStdout ? stderr : stdout, QStringLiteral("%1 cells exported under calculation set %2")
+                                                 .arg(cells)
+                                                 .arg(data.CalculationSetData->CalculationSetID));
     return 0;
 }
 

@@ -100,6 +100,29 @@ TEST(ExportCommand, WritesTheSetAndTheCellsOfItsModel) {
     EXPECT_EQ(bad.Err.count(QLatin1Char('\n')), 1) << bad.Err.toStdString();
 }
 
+// "--csv -" keeps standard output for the CSV alone: the count goes to standard error.
+TEST(ExportCommand, CsvOnStandardOutputLeavesTheCountToStandardError) {
+    QTemporaryDir dir;
+    const QString file = NewDemo(dir, QStringLiteral("a.mdb"));
+    const QString csv = dir.filePath(QStringLiteral("cells.csv"));
+    auto exportTo = [&](const QString& target) {
+        return Ostrel({QStringLiteral("export"), QStringLiteral("--db"), file, QStringLiteral("--project"),
+                       QStringLiteral("#1"), QStringLiteral("--model"), QStringLiteral("floor"),
+                       QStringLiteral("--distance"), QStringLiteral("30"), QStringLiteral("--csv"), target});
+    };
+    const TRun toFile = exportTo(csv);
+    ASSERT_EQ(toFile.Status, 0) << toFile.Err.toStdString();
+    const TRun piped = exportTo(QStringLiteral("-"));
+    ASSERT_EQ(piped.Status, 0) << piped.Err.toStdString();
+    QFile text(csv);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(piped.Out, QString::fromUtf8(text.readAll()));
+    const QString count = toFile.Out.section(QLatin1Char(' '), 0, 0);
+    EXPECT_TRUE(piped.Err.startsWith(count + QStringLiteral(" cells exported under calculation set ")))
+        << piped.Err.toStdString();
+    EXPECT_EQ(piped.Err.count(QLatin1Char('\n')), 1);
+}
+
 // The help names the status a script sees when the database refuses the export.
 TEST(ExportCommand, TheHelpStatesTheStatusOfARefusedExport) {
     QTemporaryDir dir;

@@ -1,6 +1,14 @@
 #include "common/number_format.h"
 
+#include "common/csv_append.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <vector>
 
 namespace ostrel {
 
@@ -64,6 +72,58 @@ TEST(FloatToCsv, RoundTripsFloats) {
         const std::string s = ostrel::FloatToCsv(v);
         EXPECT_EQ(std::strtof(s.c_str(), nullptr), v) << s;
         EXPECT_EQ(s.find(','), std::string::npos);
+    }
+}
+
+// The fields written in place must be the bytes of the string form, whatever the value: whole numbers
+// take a shortcut, so the edges of that shortcut (signed zero, 10^9, the limits of 32-bit integers) are
+// where it could go wrong, and the longest forms must fit the room a row gives a field.
+TEST(CsvAppend, WritesTheBytesOfTheStringForm) {
+    const float awkward[] = {0.0f,
+                             -0.0f,
+                             1.0f,
+                             -1.0f,
+                             -50.0f,
+                             349.0f,
+                             0.5f,
+                             -0.5f,
+                             1e-5f,
+                             0.1f,
+                             1.0f / 3.0f,
+                             123456789.0f,
+                             16777217.0f,
+                             999999936.0f,
+                             -999999936.0f,
+                             1e9f,
+                             -1e9f,
+                             2147483648.0f,
+                             -2147483648.0f,
+                             4294967296.0f,
+                             1e10f,
+                             std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::lowest(),
+                             std::numeric_limits<float>::min(),
+                             -std::numeric_limits<float>::min(),
+                             -0.000123456789f,
+                             std::numeric_limits<float>::denorm_min(),
+                             -std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> values(std::begin(awkward), std::end(awkward));
+    // And a spread over every sign, exponent and mantissa.
+    for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 65521) {
+        float v;
+        const auto word = static_cast<std::uint32_t>(bits);
+        std::memcpy(&v, &word, sizeof v);
+        values.push_back(v);
+    }
+    for (int whole = -1000; whole <= 1000; ++whole)
+        values.push_back(static_cast<float>(whole));
+    for (const float v : values) {
+        std::string out = "x,";
+        AppendCsvFloat(out, v);
+        ASSERT_EQ(out, "x," + FloatToCsv(v)) << std::hexfloat << v;
     }
 }
 

@@ -1,5 +1,5 @@
-// Output of the subcommands: every write error is an exit status and a message, and --out never
-// replaces what is not a regular file.
+// Output of the subcommands: every write error is an exit status and a message (a reader that went
+// away: the status alone), and --out never replaces what is not a regular file.
 
 #include "tests/reliability/reliability_support.h"
 
@@ -8,13 +8,18 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace ostrel {
 
@@ -39,7 +44,92 @@ bool IsCharDevice(const char* path) {
     return ::stat(path, &st) == 0 && S_ISCHR(st.st_mode);
 }
 
+// Runs the program as a shell would in "ostrel ... | head -n 1": standard output a pipe whose reader
+// closes it after the first line (or, with firstLine null, before the first byte), SIGPIPE at its
+// default. Status 128 + N for death by signal N.
+TProcessResult OstrelIntoShortPipe(const QStringList& args, QByteArray* firstLine = nullptr) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
+    if (firstLine == nullptr) ::close(pipeEnds[0]);
+    QTemporaryFile err;
+    if (!err.open()) return {};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&files, err.handle(), STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    std::vector<QByteArray> words{QByteArray(OSTREL_EXE)};
+    for (const QString& a : args)
+        words.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, OSTREL_EXE, &files, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(pipeEnds[1]);
+    if (firstLine != nullptr) {
+        char c = 0;
+        while (::read(pipeEnds[0], &c, 1) == 1) {
+            firstLine->append(c);
+            if (c == '\n') break;
+        }
+        ::close(pipeEnds[0]);
+    }
+    TProcessResult r;
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) return r;
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.Err = QString::fromUtf8(FileBytes(err.fileName()));
+    return r;
+}
+
 } // namespace
+
+// A reader that stops reading (head, a pager that quits) ends the program without a message: exit
+// status 2, nothing on standard error, whether it left before the first byte or in the middle.
+TEST_F(OutputTest, AClosedPipeEndsTheProgramQuietly) {
+    const QStringList floor = {QStringLiteral("--db"),       Db,
+                               QStringLiteral("--project"),  QStringLiteral("#1"),
+                               QStringLiteral("--model"),    QStringLiteral("floor"),
+                               QStringLiteral("--distance"), QStringLiteral("100")};
+    const struct {
+        const char* Name;
+        QStringList Args;
+    } cases[] = {
+        {"compute", Compute()},
+        {"compute --out -", Compute({QStringLiteral("--out"), QStringLiteral("-")})},
+        {"export --csv -", QStringList{QStringLiteral("export")} + floor +
+                               QStringList{QStringLiteral("--csv"), QStringLiteral("-")}},
+        {"render --out -", QStringList{QStringLiteral("render")} + floor +
+                               QStringList{QStringLiteral("--out"), QStringLiteral("-")}},
+        {"sweep --out -", QStringList{QStringLiteral("sweep")} + floor +
+                              QStringList{QStringLiteral("--vary"), QStringLiteral("width=200"),
+                                          QStringLiteral("--out"), QStringLiteral("-")}},
+        {"projects", {QStringLiteral("projects"), QStringLiteral("--db"), Db}},
+        {"help", {QStringLiteral("--help")}},
+    };
+    for (const auto& c : cases) {
+        const TProcessResult r = OstrelIntoShortPipe(c.Args);
+        EXPECT_EQ(r.Status, 2) << c.Name;
+        EXPECT_EQ(r.Err.toStdString(), "") << c.Name;
+    }
+    // In the middle of a long animation, far more than the pipe holds.
+    QByteArray header;
+    const TProcessResult r =
+        OstrelIntoShortPipe(Compute({QStringLiteral("--to"), QStringLiteral("400")}), &header);
+    EXPECT_EQ(header, QByteArray("Distance,x,z,Stress,Shear,Gas\n"));
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Err.toStdString(), "");
+}
 
 TEST_F(OutputTest, FullDiskIsAnErrorOnStandardOutputAndInAFile) {
     ASSERT_TRUE(IsCharDevice("/dev/full"));
