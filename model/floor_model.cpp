@@ -280,6 +280,7 @@ struct TFloorGrid {
     // The offsets the sums read of each shared value: |i - n| up to reach[k], i - n down to -back[k]
     // (reach -1: no position within the panel has the value).
     std::vector<int> sharedReach, sharedBack;
+    std::vector<int> unique; // the positions n, increasing, of the other values that are not zero
     const std::vector<TCalculatedSVDataItem>* profile;
     float resolution;
     float meanSV15;
@@ -392,36 +393,60 @@ __attribute__((target("avx512f"))) inline __m256 FloatSum8(__m256 s, __m512d ter
     return _mm512_maskz_cvtpd_ps(0xFF, _mm512_add_pd(_mm512_maskz_cvtps_pd(0xFF, s), term));
 }
 
+// The terms of the positions whose load value is not shared, for eight columns each: vector m is
+// columns c0 + 8 (m % 8) ... of the position unique[m / 8]; its x-terms at terms[16 m], z-terms 8 later.
+__attribute__((target("avx512f"))) inline void UniqueTerms(const TFloorGrid& g, double zc, int c0, int from,
+                                                           int to, double* terms) {
+    const __m512d zc2v = _mm512_set1_pd(zc * zc);
+    for (int m = from; m < to; ++m) {
+        const int n = g.unique[static_cast<std::size_t>(m / 8)];
+        const __m512d qz = _mm512_set1_pd(g.loads[n + 50] * zc);
+        const __m512d d2 = _mm512_loadu_pd(g.squares + 400 - n + c0 + 8 * (m % 8));
+        const __m512d sq = _mm512_add_pd(d2, zc2v);
+        const __m512d tv = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
+        _mm512_storeu_pd(terms + 16 * m, _mm512_mul_pd(d2, tv));
+        _mm512_storeu_pd(terms + 16 * m + 8, _mm512_mul_pd(zc2v, tv));
+    }
+}
+
 // The same sums in 64-column blocks of AVX-512: eight vectors of eight columns for each of the two sums.
-__attribute__((target("avx512f"))) void RowSumsAvx512(const TFloorGrid& g, double zc, const double* tables,
+// The divisions of the unshared positions would stall the sums, which wait on them; so they are worked
+// out ahead, a few at each shared position, where the divider is idle while the sums run.
+__attribute__((target("avx512f"))) void RowSumsAvx512(const TFloorGrid& g, double zc, double* tables,
                                                       float* sumX, float* sumZ) {
-    const double zc2 = zc * zc;
-    const __m512d zc2v = _mm512_set1_pd(zc2);
+    double* terms = tables + 2 * g.sharedLoads.size() * kOffsets;
+    const int vectors = 8 * static_cast<int>(g.unique.size());
+    constexpr int kAhead = 2; // divisions per shared position: about what the divider does meanwhile
     for (int c0 = 0; c0 < g.columns; c0 += kWideBlock) {
         __m256 sx[8], sz[8];
         for (int v = 0; v < 8; ++v)
             sx[v] = sz[v] = _mm256_setzero_ps();
+        int made = 0, next = 0; // vectors of unique terms worked out; the next unique position
         for (int n = -50; n <= g.lastPosition; ++n) {
-            const float q = g.loads[n + 50];
-            if (q == 0) continue;
-            const double* dx2 = g.squares + 400 - n + c0;
+            if (g.loads[n + 50] == 0) continue;
             const int k = g.shared[n + 50];
+            const double* tx;
+            const double* tz;
             if (k >= 0) {
-                const double* tx = SharedXTerms(tables, k, n, c0);
-                const double* tz = tx + kOffsets;
+                const int to = std::min(made + kAhead, vectors);
+                UniqueTerms(g, zc, c0, made, to, terms);
+                made = to;
+                tx = SharedXTerms(tables, k, n, c0);
+                tz = tx + kOffsets;
                 for (int v = 0; v < 8; ++v) {
                     sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 8 * v));
                     sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tz + 8 * v));
                 }
                 continue;
             }
-            const __m512d qz = _mm512_set1_pd(q * zc);
+            if (made < 8 * (next + 1)) {
+                UniqueTerms(g, zc, c0, made, 8 * (next + 1), terms);
+                made = 8 * (next + 1);
+            }
+            tx = terms + 128 * next++;
             for (int v = 0; v < 8; ++v) {
-                const __m512d d2 = _mm512_loadu_pd(dx2 + 8 * v);
-                const __m512d sq = _mm512_add_pd(d2, zc2v);
-                const __m512d tv = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
-                sx[v] = FloatSum8(sx[v], _mm512_mul_pd(d2, tv));
-                sz[v] = FloatSum8(sz[v], _mm512_mul_pd(zc2v, tv));
+                sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 16 * v));
+                sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tx + 16 * v + 8));
             }
         }
         for (int v = 0; v < 8; ++v) {
@@ -558,6 +583,8 @@ void TFloorModel::Calculate() {
     g.shared = shared;
     const std::size_t columns = static_cast<std::size_t>(g.columns);
     const std::size_t padded = (columns + kWideBlock - 1) / kWideBlock * kWideBlock;
+    for (int n = -50; n <= g.lastPosition; ++n)
+        if (shared[n + 50] < 0 && LoadProfile[n + 50] != 0) g.unique.push_back(n);
     g.sharedReach.assign(g.sharedLoads.size(), -1);
     g.sharedBack.assign(g.sharedLoads.size(), -1);
     for (int n = g.lastPosition; n >= -50; --n) {
@@ -584,7 +611,7 @@ void TFloorModel::Calculate() {
     if (columns > 0) {
         ParallelRanges(static_cast<std::size_t>(R), ThreadCount(), [&](std::size_t from, std::size_t to) {
             static thread_local TFloorScratch scratch;
-            scratch.tables.resize(2 * g.sharedLoads.size() * kOffsets);
+            scratch.tables.resize(2 * g.sharedLoads.size() * kOffsets + 128 * g.unique.size());
             scratch.sumX.resize(padded);
             scratch.sumZ.resize(padded);
             for (std::size_t j = from; j < to; ++j) {
