@@ -114,8 +114,8 @@ BENCHMARK(BM_FloorPlainCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 // selected, as the model writes them), in blocks of columns whose sums stay in
 // registers, on the same kept threads: the work the section cannot avoid. Each is written at the width
 // of the kernel form it is the limit of, so that the ratio measures the machine, not the form's shape.
-__attribute__((target("avx512f"))) void FloatSumsRowAvx512(const double* values, int positions, int columns,
-                                                           float* out) {
+__attribute__((target("avx512f,avx512vl"))) void FloatSumsRowAvx512(const double* values, int positions,
+                                                                    int columns, float* out) {
     for (int c0 = 0; c0 < columns; c0 += 64) {
         __m256 sx[8], sz[8];
         for (int v = 0; v < 8; ++v)

@@ -23,8 +23,14 @@ TFloorModel::TFloorModel(TAllData* allData, TSVUCSConversion* conversion, int th
 
 namespace {
 
+// AVX-512 with its 256-bit forms (VL), whose 32 registers hold the 16 float sums of a block beside
+// the terms: with 16 registers two of the sums would live in memory.
+bool HasAvx512() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+}
+
 TFloorModel::TKernel WidestKernel() {
-    if (__builtin_cpu_supports("avx512f")) return TFloorModel::TKernel::Avx512;
+    if (HasAvx512()) return TFloorModel::TKernel::Avx512;
     if (__builtin_cpu_supports("avx2")) return TFloorModel::TKernel::Avx2;
     return TFloorModel::TKernel::Plain;
 }
@@ -36,7 +42,7 @@ std::atomic<TFloorModel::TKernel> forcedKernel{TFloorModel::TKernel::Best};
 bool TFloorModel::KernelAvailable(TKernel kernel) {
     switch (kernel) {
     case TKernel::Avx512:
-        return __builtin_cpu_supports("avx512f");
+        return HasAvx512();
     case TKernel::Avx2:
         return __builtin_cpu_supports("avx2");
     case TKernel::Best:
@@ -389,14 +395,14 @@ __attribute__((target("avx2"))) void RowSumsAvx2(const TFloorGrid& g, double zc,
 
 // s = (float)((double)s + term) for eight columns. The conversions are the zero-masked forms with every
 // lane selected: the same instructions, without the undefined operand GCC warns of in the plain forms.
-__attribute__((target("avx512f"))) inline __m256 FloatSum8(__m256 s, __m512d term) {
+__attribute__((target("avx512f,avx512vl"))) inline __m256 FloatSum8(__m256 s, __m512d term) {
     return _mm512_maskz_cvtpd_ps(0xFF, _mm512_add_pd(_mm512_maskz_cvtps_pd(0xFF, s), term));
 }
 
 // The terms of the positions whose load value is not shared, for eight columns each: vector m is
 // columns c0 + 8 (m % 8) ... of the position unique[m / 8]; its x-terms at terms[16 m], z-terms 8 later.
-__attribute__((target("avx512f"))) inline void UniqueTerms(const TFloorGrid& g, double zc, int c0, int from,
-                                                           int to, double* terms) {
+__attribute__((target("avx512f,avx512vl"))) inline void UniqueTerms(const TFloorGrid& g, double zc, int c0,
+                                                                    int from, int to, double* terms) {
     const __m512d zc2v = _mm512_set1_pd(zc * zc);
     for (int m = from; m < to; ++m) {
         const int n = g.unique[static_cast<std::size_t>(m / 8)];
@@ -412,8 +418,8 @@ __attribute__((target("avx512f"))) inline void UniqueTerms(const TFloorGrid& g, 
 // The same sums in 64-column blocks of AVX-512: eight vectors of eight columns for each of the two sums.
 // The divisions of the unshared positions would stall the sums, which wait on them; so they are worked
 // out ahead, a few at each shared position, where the divider is idle while the sums run.
-__attribute__((target("avx512f"))) void RowSumsAvx512(const TFloorGrid& g, double zc, double* tables,
-                                                      float* sumX, float* sumZ) {
+__attribute__((target("avx512f,avx512vl"))) void RowSumsAvx512(const TFloorGrid& g, double zc, double* tables,
+                                                               float* sumX, float* sumZ) {
     double* terms = tables + 2 * g.sharedLoads.size() * kOffsets;
     const int vectors = 8 * static_cast<int>(g.unique.size());
     constexpr int kAhead = 2; // divisions per shared position: about what the divider does meanwhile
