@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <immintrin.h>
 #include <string>
@@ -109,16 +110,37 @@ void BM_FloorPlainCells(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorPlainCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Two float-rounded double sums per term of the section, in blocks of columns whose sums stay in
-// registers, on the same kept threads: the work the section cannot avoid.
-__attribute__((target("avx2"))) void FloatSumsRow(const double* values, int positions, int columns,
-                                                  float* out) {
+// Two float-rounded double sums per term of the section (the zero-masked conversions with every lane
+// selected, as the model writes them), in blocks of columns whose sums stay in
+// registers, on the same kept threads: the work the section cannot avoid. Each is written at the width
+// of the kernel form it is the limit of, so that the ratio measures the machine, not the form's shape.
+__attribute__((target("avx512f,avx512vl"))) void FloatSumsRowAvx512(const double* values, int positions,
+                                                                    int columns, float* out) {
+    for (int c0 = 0; c0 < columns; c0 += 64) {
+        __m256 sx[8], sz[8];
+        for (int v = 0; v < 8; ++v)
+            sx[v] = sz[v] = _mm256_setzero_ps();
+        for (int n = 0; n < positions; ++n) {
+            // Different addends for every lane, as the terms of different columns are.
+            for (int v = 0; v < 8; ++v) {
+                const __m512d a = _mm512_loadu_pd(values + n + 8 * v);
+                const __m512d b = _mm512_loadu_pd(values + n + 8 * v + 64);
+                sx[v] = _mm512_maskz_cvtpd_ps(0xFF, _mm512_add_pd(_mm512_maskz_cvtps_pd(0xFF, sx[v]), a));
+                sz[v] = _mm512_maskz_cvtpd_ps(0xFF, _mm512_add_pd(_mm512_maskz_cvtps_pd(0xFF, sz[v]), b));
+            }
+        }
+        for (int v = 0; v < 8; ++v)
+            _mm256_storeu_ps(out + c0 + 8 * v, _mm256_add_ps(sx[v], sz[v]));
+    }
+}
+
+__attribute__((target("avx2"))) void FloatSumsRowAvx2(const double* values, int positions, int columns,
+                                                      float* out) {
     for (int c0 = 0; c0 < columns; c0 += 16) {
         __m128 sx[4], sz[4];
         for (int v = 0; v < 4; ++v)
             sx[v] = sz[v] = _mm_setzero_ps();
         for (int n = 0; n < positions; ++n) {
-            // Different addends for every lane, as the terms of different columns are.
             for (int v = 0; v < 4; ++v) {
                 const __m256d a = _mm256_loadu_pd(values + n + 4 * v);
                 const __m256d b = _mm256_loadu_pd(values + n + 4 * v + 16);
@@ -131,21 +153,51 @@ __attribute__((target("avx2"))) void FloatSumsRow(const double* values, int posi
     }
 }
 
+void FloatSumsRowPlain(const double* values, int positions, int columns, float* out) {
+    for (int c0 = 0; c0 < columns; c0 += 16) {
+        float sx[16] = {}, sz[16] = {};
+        for (int n = 0; n < positions; ++n) {
+            for (int i = 0; i < 16; ++i) {
+                sx[i] += values[n + i];
+                sz[i] += values[n + i + 16];
+            }
+        }
+        for (int i = 0; i < 16; ++i)
+            out[c0 + i] = sx[i] + sz[i];
+    }
+}
+
+const char* KernelName(TFloorModel::TKernel kernel) {
+    switch (kernel) {
+    case TFloorModel::TKernel::Avx512:
+        return "avx512";
+    case TFloorModel::TKernel::Avx2:
+        return "avx2";
+    case TFloorModel::TKernel::Plain:
+        return "plain";
+    case TFloorModel::TKernel::Best:
+        break;
+    }
+    return "best";
+}
+
 void BM_FloatSums(benchmark::State& state) {
     TFloorSection f;
     const int threads = static_cast<int>(state.range(0));
     const int rows = f.Rows(), columns = f.Columns(), positions = f.Positions();
-    const int padded = (columns + 15) / 16 * 16;
-    std::vector<double> values(static_cast<std::size_t>(positions) + 32);
+    const int padded = (columns + 63) / 64 * 64;
+    std::vector<double> values(static_cast<std::size_t>(positions) + 128);
     for (std::size_t n = 0; n < values.size(); ++n)
         values[n] = 1e-3 * static_cast<double>(n % 97);
     std::vector<float> out(static_cast<std::size_t>(rows) * padded);
-    if (!__builtin_cpu_supports("avx2")) state.SkipWithError("the limit is written for AVX2");
+    void (*row)(const double*, int, int, float*) = FloatSumsRowPlain;
+    if (TFloorModel::KernelInUse() == TFloorModel::TKernel::Avx512) row = FloatSumsRowAvx512;
+    if (TFloorModel::KernelInUse() == TFloorModel::TKernel::Avx2) row = FloatSumsRowAvx2;
     for (auto _ : state) {
         ostrel::ParallelRanges(static_cast<std::size_t>(rows), threads,
                                [&](std::size_t from, std::size_t to) {
                                    for (std::size_t j = from; j < to; ++j)
-                                       FloatSumsRow(values.data(), positions, columns, &out[j * padded]);
+                                       row(values.data(), positions, columns, &out[j * padded]);
                                });
         benchmark::DoNotOptimize(out.data());
     }
@@ -228,17 +280,42 @@ using namespace ostrel;
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // --floor-kernel=avx512|avx2|plain forces the floor model's form of the sums and its limit's.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--floor-kernel=", 15) != 0) continue;
+        bool known = false;
+        for (auto k : {TFloorModel::TKernel::Avx512, TFloorModel::TKernel::Avx2, TFloorModel::TKernel::Plain})
+            if (std::strcmp(argv[i] + 15, KernelName(k)) == 0) {
+                known = true;
+                if (!TFloorModel::SetKernel(k)) {
+                    std::fprintf(stderr, "this processor lacks the %s form\n", KernelName(k));
+                    return 1;
+                }
+            }
+        if (!known) {
+            std::fprintf(stderr, "unknown floor kernel %s (avx512, avx2 or plain)\n", argv[i] + 15);
+            return 1;
+        }
+        for (int k = i; k + 1 < argc; ++k)
+            argv[k] = argv[k + 1];
+        --argc;
+        --i;
+    }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("floor kernel: %s, %d threads\n", KernelName(TFloorModel::KernelInUse()), AllCores());
     ostrel::bench::TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const std::string all = "threads:" + std::to_string(AllCores());
+    char speedUp[64];
+    std::snprintf(speedUp, sizeof speedUp, "speed-up at least %.1f (0.65 x %d)", 0.65 * AllCores(),
+                  AllCores());
     reporter.PrintRatios({
         {"BM_FloorSection/threads:1", "BM_FloorPlainCells", "at most 1/6 (6x faster)"},
-        {"BM_FloorSection/threads:1", "BM_FloatSums/threads:1", "the arithmetic's own limit"},
+        {"BM_FloorSection/threads:1", "BM_FloatSums/threads:1", "at most 1.3 (the arithmetic's own limit)"},
         {"BM_FloorSection/" + all, "BM_FloatSums/" + all, "at most 2"},
-        {"BM_FloorSection/" + all, "BM_FloorSection/threads:1", "at most 1/10 on 16 cores (speed-up 10x)"},
-        {"BM_FloatSums/" + all, "BM_FloatSums/threads:1", "speed-up of the limit itself"},
+        {"BM_FloorSection/threads:1", "BM_FloorSection/" + all, speedUp},
+        {"BM_FloatSums/threads:1", "BM_FloatSums/" + all, "speed-up of the limit itself"},
     });
     return 0;
 }

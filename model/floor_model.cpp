@@ -22,11 +22,46 @@ TFloorModel::TFloorModel(TAllData* allData, TSVUCSConversion* conversion, int th
     : TModel(allData, conversion), Threads(threads) {}
 
 namespace {
-std::atomic<bool> vectorSums{true};
+
+// AVX-512 with its 256-bit forms (VL), whose 32 registers hold the 16 float sums of a block beside
+// the terms: with 16 registers two of the sums would live in memory.
+bool HasAvx512() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+}
+
+TFloorModel::TKernel WidestKernel() {
+    if (HasAvx512()) return TFloorModel::TKernel::Avx512;
+    if (__builtin_cpu_supports("avx2")) return TFloorModel::TKernel::Avx2;
+    return TFloorModel::TKernel::Plain;
+}
+
+std::atomic<TFloorModel::TKernel> forcedKernel{TFloorModel::TKernel::Best};
+
 } // namespace
 
-void TFloorModel::SetVectorSums(bool enabled) {
-    vectorSums = enabled;
+bool TFloorModel::KernelAvailable(TKernel kernel) {
+    switch (kernel) {
+    case TKernel::Avx512:
+        return HasAvx512();
+    case TKernel::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case TKernel::Best:
+    case TKernel::Plain:
+        break;
+    }
+    return true;
+}
+
+bool TFloorModel::SetKernel(TKernel kernel) {
+    if (!KernelAvailable(kernel)) return false;
+    forcedKernel = kernel;
+    return true;
+}
+
+TFloorModel::TKernel TFloorModel::KernelInUse() {
+    static const TKernel widest = WidestKernel();
+    const TKernel forced = forcedKernel.load(std::memory_order_relaxed);
+    return forced == TKernel::Best ? widest : forced;
 }
 
 void TFloorModel::SetThreadCount(int threads) {
@@ -248,6 +283,10 @@ struct TFloorGrid {
     // the index of the position's value in sharedLoads, or -1.
     const int* shared;
     std::vector<float> sharedLoads;
+    // The offsets the sums read of each shared value: |i - n| up to reach[k], i - n down to -back[k]
+    // (reach -1: no position within the panel has the value).
+    std::vector<int> sharedReach, sharedBack;
+    std::vector<int> unique; // the positions n, increasing, of the other values that are not zero
     const std::vector<TCalculatedSVDataItem>* profile;
     float resolution;
     float meanSV15;
@@ -265,8 +304,11 @@ struct TFloorScratch {
     std::vector<float> sumX, sumZ;
 };
 
-// Columns are summed in blocks of 16 whose sums stay in registers for all the load positions.
+// Columns are summed in blocks whose sums stay in registers for all the load positions: 16 columns in
+// AVX2 (8 chains of conversion, addition and conversion), 64 in AVX-512 (16 chains), enough
+// independent chains to cover their latency. The scratch rows are padded to the wider block.
 constexpr int kBlock = 16;
+constexpr int kWideBlock = 64;
 
 // The loader picks a clone by calling a resolver before ThreadSanitizer's runtime is up, and the
 // sanitizer instruments that resolver too, so a program built with it would die at start: there only
@@ -282,19 +324,31 @@ constexpr int kBlock = 16;
 #define OSTREL_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
 
-// The terms of the shared load values for every offset of row zc.
+// The two terms of the shared load values for every offset of row zc, as the sums add them:
+// x-terms d^2 * t at tables[2k * kOffsets + 400 + d], z-terms zc^2 * t in the next kOffsets.
 OSTREL_AVX2_CLONES void SharedTerms(const TFloorGrid& g, double zc, double* tables) {
     const double zc2 = zc * zc;
     for (std::size_t k = 0; k < g.sharedLoads.size(); ++k) {
         const double qz = g.sharedLoads[k] * zc;
-        double* t = tables + k * kOffsets + 400;
-        for (int d = 0; d <= 400; ++d) {
+        double* tx = tables + 2 * k * kOffsets + 400;
+        double* tz = tx + kOffsets;
+        const int reach = g.sharedReach[k];
+        for (int d = 0; d <= reach; ++d) {
             const double s = g.squares[d + 400] + zc2;
-            t[d] = qz / (s * s);
+            const double t = qz / (s * s);
+            tx[d] = g.squares[d + 400] * t;
+            tz[d] = zc2 * t;
         }
-        for (int d = 1; d <= 400; ++d)
-            t[-d] = t[d];
+        for (int d = 1; d <= g.sharedBack[k]; ++d) {
+            tx[-d] = tx[d];
+            tz[-d] = tz[d];
+        }
     }
+}
+
+// The x-terms of shared value k at offset i - n for the columns from c0 on; the z-terms follow.
+inline const double* SharedXTerms(const double* tables, int k, int n, int c0) {
+    return tables + 2 * static_cast<std::size_t>(k) * kOffsets + 400 - n + c0;
 }
 
 // The float sums of the columns of row zc, for every column block: each cell adds its terms in
@@ -313,12 +367,13 @@ __attribute__((target("avx2"))) void RowSumsAvx2(const TFloorGrid& g, double zc,
             const double* dx2 = g.squares + 400 - n + c0; // dx2[i - c0] = (i - n)^2
             const int k = g.shared[n + 50];
             if (k >= 0) {
-                const double* t = tables + static_cast<std::size_t>(k) * kOffsets + 400 - n + c0;
+                const double* tx = SharedXTerms(tables, k, n, c0);
+                const double* tz = tx + kOffsets;
                 for (int v = 0; v < 4; ++v) {
-                    const __m256d tv = _mm256_loadu_pd(t + 4 * v);
-                    const __m256d d2 = _mm256_loadu_pd(dx2 + 4 * v);
-                    sx[v] = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(sx[v]), _mm256_mul_pd(d2, tv)));
-                    sz[v] = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(sz[v]), _mm256_mul_pd(zc2v, tv)));
+                    sx[v] =
+                        _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(sx[v]), _mm256_loadu_pd(tx + 4 * v)));
+                    sz[v] =
+                        _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(sz[v]), _mm256_loadu_pd(tz + 4 * v)));
                 }
                 continue;
             }
@@ -338,7 +393,76 @@ __attribute__((target("avx2"))) void RowSumsAvx2(const TFloorGrid& g, double zc,
     }
 }
 
-// The same sums without AVX2, column by column within each block.
+// s = (float)((double)s + term) for eight columns. The conversions are the zero-masked forms with every
+// lane selected: the same instructions, without the undefined operand GCC warns of in the plain forms.
+__attribute__((target("avx512f,avx512vl"))) inline __m256 FloatSum8(__m256 s, __m512d term) {
+    return _mm512_maskz_cvtpd_ps(0xFF, _mm512_add_pd(_mm512_maskz_cvtps_pd(0xFF, s), term));
+}
+
+// The terms of the positions whose load value is not shared, for eight columns each: vector m is
+// columns c0 + 8 (m % 8) ... of the position unique[m / 8]; its x-terms at terms[16 m], z-terms 8 later.
+__attribute__((target("avx512f,avx512vl"))) inline void UniqueTerms(const TFloorGrid& g, double zc, int c0,
+                                                                    int from, int to, double* terms) {
+    const __m512d zc2v = _mm512_set1_pd(zc * zc);
+    for (int m = from; m < to; ++m) {
+        const int n = g.unique[static_cast<std::size_t>(m / 8)];
+        const __m512d qz = _mm512_set1_pd(g.loads[n + 50] * zc);
+        const __m512d d2 = _mm512_loadu_pd(g.squares + 400 - n + c0 + 8 * (m % 8));
+        const __m512d sq = _mm512_add_pd(d2, zc2v);
+        const __m512d tv = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
+        _mm512_storeu_pd(terms + 16 * m, _mm512_mul_pd(d2, tv));
+        _mm512_storeu_pd(terms + 16 * m + 8, _mm512_mul_pd(zc2v, tv));
+    }
+}
+
+// The same sums in 64-column blocks of AVX-512: eight vectors of eight columns for each of the two sums.
+// The divisions of the unshared positions would stall the sums, which wait on them; so they are worked
+// out ahead, a few at each shared position, where the divider is idle while the sums run.
+__attribute__((target("avx512f,avx512vl"))) void RowSumsAvx512(const TFloorGrid& g, double zc, double* tables,
+                                                               float* sumX, float* sumZ) {
+    double* terms = tables + 2 * g.sharedLoads.size() * kOffsets;
+    const int vectors = 8 * static_cast<int>(g.unique.size());
+    constexpr int kAhead = 2; // divisions per shared position: about what the divider does meanwhile
+    for (int c0 = 0; c0 < g.columns; c0 += kWideBlock) {
+        __m256 sx[8], sz[8];
+        for (int v = 0; v < 8; ++v)
+            sx[v] = sz[v] = _mm256_setzero_ps();
+        int made = 0, next = 0; // vectors of unique terms worked out; the next unique position
+        for (int n = -50; n <= g.lastPosition; ++n) {
+            if (g.loads[n + 50] == 0) continue;
+            const int k = g.shared[n + 50];
+            const double* tx;
+            const double* tz;
+            if (k >= 0) {
+                const int to = std::min(made + kAhead, vectors);
+                UniqueTerms(g, zc, c0, made, to, terms);
+                made = to;
+                tx = SharedXTerms(tables, k, n, c0);
+                tz = tx + kOffsets;
+                for (int v = 0; v < 8; ++v) {
+                    sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 8 * v));
+                    sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tz + 8 * v));
+                }
+                continue;
+            }
+            if (made < 8 * (next + 1)) {
+                UniqueTerms(g, zc, c0, made, 8 * (next + 1), terms);
+                made = 8 * (next + 1);
+            }
+            tx = terms + 128 * next++;
+            for (int v = 0; v < 8; ++v) {
+                sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 16 * v));
+                sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tx + 16 * v + 8));
+            }
+        }
+        for (int v = 0; v < 8; ++v) {
+            _mm256_storeu_ps(sumX + c0 + 8 * v, sx[v]);
+            _mm256_storeu_ps(sumZ + c0 + 8 * v, sz[v]);
+        }
+    }
+}
+
+// The same sums without vector instructions, column by column within each block.
 void RowSumsPlain(const TFloorGrid& g, double zc, const double* tables, float* sumX, float* sumZ) {
     const double zc2 = zc * zc;
     for (int c0 = 0; c0 < g.columns; c0 += kBlock) {
@@ -349,10 +473,11 @@ void RowSumsPlain(const TFloorGrid& g, double zc, const double* tables, float* s
             const double* dx2 = g.squares + 400 - n + c0;
             const int k = g.shared[n + 50];
             if (k >= 0) {
-                const double* t = tables + static_cast<std::size_t>(k) * kOffsets + 400 - n + c0;
+                const double* tx = SharedXTerms(tables, k, n, c0);
+                const double* tz = tx + kOffsets;
                 for (int i = 0; i < kBlock; ++i) {
-                    sx[i] += dx2[i] * t[i];
-                    sz[i] += zc2 * t[i];
+                    sx[i] += tx[i];
+                    sz[i] += tz[i];
                 }
                 continue;
             }
@@ -371,19 +496,24 @@ void RowSumsPlain(const TFloorGrid& g, double zc, const double* tables, float* s
 
 // One row j of cells; sumX and sumZ hold the columns rounded up to whole blocks. A term depends on the
 // load value and on |i - n| only, so for a value that occurs at several positions the terms are divided
-// out once per offset and reused: the same operands give the same quotient. The square
+// out and multiplied once per offset and reused: the same operands give the same results. The square
 // (dx^2 + zc^2)^2 is taken as a product: the square of these quarter-integers is exact in double, so it
 // equals the power. Returns false when a stress is not finite.
 bool FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, double* tables,
               TCalculatedStressDataItem* out) {
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    const bool avx2 = hasAvx2 && vectorSums.load(std::memory_order_relaxed);
     const double zc = j + 0.5;
     SharedTerms(g, zc, tables);
-    if (avx2)
+    switch (TFloorModel::KernelInUse()) {
+    case TFloorModel::TKernel::Avx512:
+        RowSumsAvx512(g, zc, tables, sumX, sumZ);
+        break;
+    case TFloorModel::TKernel::Avx2:
         RowSumsAvx2(g, zc, tables, sumX, sumZ);
-    else
+        break;
+    default:
         RowSumsPlain(g, zc, tables, sumX, sumZ);
+        break;
+    }
 
     const int sv = (*g.profile)[static_cast<std::size_t>(j)].SonicVelocity;
     const double stressFactor = std::sqrt(1.5 * sv / g.meanSV15);
@@ -457,6 +587,18 @@ void TFloorModel::Calculate() {
         }
     }
     g.shared = shared;
+    const std::size_t columns = static_cast<std::size_t>(g.columns);
+    const std::size_t padded = (columns + kWideBlock - 1) / kWideBlock * kWideBlock;
+    for (int n = -50; n <= g.lastPosition; ++n)
+        if (shared[n + 50] < 0 && LoadProfile[n + 50] != 0) g.unique.push_back(n);
+    g.sharedReach.assign(g.sharedLoads.size(), -1);
+    g.sharedBack.assign(g.sharedLoads.size(), -1);
+    for (int n = g.lastPosition; n >= -50; --n) {
+        const int k = shared[n + 50];
+        if (k < 0) continue;
+        if (g.sharedBack[k] < 0) g.sharedBack[k] = n < 0 ? 0 : n;
+        g.sharedReach[k] = std::min(400, std::max(g.sharedBack[k], static_cast<int>(padded) - 1 - n));
+    }
     g.profile = &AllData->CalculatedSVData->Items;
     g.resolution = static_cast<float>(R);
     g.meanSV15 = MeanSV15;
@@ -468,16 +610,14 @@ void TFloorModel::Calculate() {
 
     // The cells are written straight into the snapshot's vector, whose storage is kept from section
     // to section; on an error it is left as it was.
-    const std::size_t columns = static_cast<std::size_t>(g.columns);
     std::vector<TCalculatedStressDataItem>& out = AllData->CalculatedStressData->Items;
     const std::size_t base = out.size();
     out.resize(base + static_cast<std::size_t>(R) * columns);
     std::atomic<int> firstBadRow{R};
     if (columns > 0) {
-        const std::size_t padded = (columns + kBlock - 1) / kBlock * kBlock;
         ParallelRanges(static_cast<std::size_t>(R), ThreadCount(), [&](std::size_t from, std::size_t to) {
             static thread_local TFloorScratch scratch;
-            scratch.tables.resize(g.sharedLoads.size() * kOffsets);
+            scratch.tables.resize(2 * g.sharedLoads.size() * kOffsets + 128 * g.unique.size());
             scratch.sumX.resize(padded);
             scratch.sumZ.resize(padded);
             for (std::size_t j = from; j < to; ++j) {

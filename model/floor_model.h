@@ -28,9 +28,15 @@ public:
     void SetThreadCount(int threads);
     int ThreadCount() const;
 
-    // Whether the sums use the machine's vector instructions where it has them (the default). The
-    // portable form gives the same numbers; switching is for tests on machines that have both.
-    static void SetVectorSums(bool enabled);
+    // The forms of the column sums. Every form gives the same numbers; Best, the default, is the widest
+    // the processor has. Forcing one is for tests and benchmarks on machines that have several.
+    enum class TKernel { Best, Avx512, Avx2, Plain };
+    // Whether this processor runs the form (Best and Plain always).
+    static bool KernelAvailable(TKernel kernel);
+    // Returns false, and changes nothing, for a form the processor lacks.
+    [[nodiscard]] static bool SetKernel(TKernel kernel);
+    // The form Calculate uses now, never Best.
+    static TKernel KernelInUse();
 
     static constexpr int LoadPositions = 401; // x = -50 ... 350
     float LoadProfile[LoadPositions] = {};

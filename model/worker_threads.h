@@ -8,13 +8,22 @@
 
 namespace ostrel {
 
-// The hardware threads of the machine, at least 1.
+// The CPUs this process may use, at least 1: those of its affinity mask (taskset), fewer where the
+// CPU quota of its control group (a container's limit) allows fewer.
 int HardwareThreads();
 
-// How many threads work uses when its caller does not choose (0, the default: one per hardware
-// thread). Results never depend on it; it is a program-wide setting for tests and shared machines.
+// How many threads work uses when its caller does not choose: the count set here (the command line's
+// --threads), else OSTREL_THREADS, else HardwareThreads(). 0 clears the count set here. Results never
+// depend on it; it is a program-wide setting for users, tests and shared machines.
 void SetDefaultThreads(int threads);
 int DefaultThreads();
+
+// A thread count as written by a user: a whole number from 1 up, else 0.
+int ParseThreadCount(const char* text);
+
+// The threads ParallelRanges runs on for a request of `threads` (0: DefaultThreads()), the caller
+// included: never more than HardwareThreads().
+int WorkerCount(int threads);
 
 // Calls body(begin, end) for disjoint ranges that together cover [0, count), on at most `threads`
 // threads (0: DefaultThreads()). With one thread, or a single index, the caller runs the whole

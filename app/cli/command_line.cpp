@@ -1,5 +1,7 @@
 #include "app/cli/command_line.h"
 
+#include "model/worker_threads.h"
+
 #include <algorithm>
 
 namespace ostrel {
@@ -41,6 +43,9 @@ QString ParseError(const QCommandLineParser& parser, const QStringList& args) {
 }
 
 const TOptionSpec kHelpOption{"help", nullptr, "show this help"};
+const TOptionSpec kThreadsOption{"threads", "N",
+                                 "threads to compute on (default OSTREL_THREADS, else the CPUs the "
+                                 "process may use)"};
 
 } // namespace
 
@@ -57,6 +62,8 @@ TCommandLine::TCommandLine(const QString& command, const QStringList& args,
     Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     QList<QCommandLineOption> all;
     all.append(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    all.append(QCommandLineOption(QString::fromLatin1(kThreadsOption.Name)));
+    all.back().setValueName(QString::fromLatin1(kThreadsOption.ValueName));
     for (const TOptionSpec& o : options) {
         all.append(QCommandLineOption(QString::fromLatin1(o.Name)));
         if (o.ValueName != nullptr) all.back().setValueName(QString::fromLatin1(o.ValueName));
@@ -88,6 +95,7 @@ QString TCommandLine::Value(const QString& option, const QString& fallback) cons
 
 QString OptionsHelp(const std::vector<TOptionSpec>& options) {
     std::vector<TOptionSpec> all = options;
+    all.push_back(kThreadsOption);
     all.push_back(kHelpOption);
     auto left = [](const TOptionSpec& o) {
         if (o.ValueName == nullptr)
@@ -104,6 +112,23 @@ QString OptionsHelp(const std::vector<TOptionSpec>& options) {
                          .arg(left(o), -static_cast<int>(width))
                          .arg(QLatin1String(o.Description)));
     return lines.join(QLatin1Char('\n'));
+}
+
+void ApplyThreadsOption(const TCommandLine& line) {
+    const QString option = QStringLiteral("--threads");
+    if (line.Has(option)) {
+        const QString value = line.Value(option);
+        const int threads = ParseThreadCount(value.toUtf8().constData());
+        if (threads == 0)
+            throw ECommandError(
+                QStringLiteral("--threads must be a whole number from 1 up, not '%1'").arg(value));
+        SetDefaultThreads(threads);
+        return;
+    }
+    const QByteArray variable = qgetenv("OSTREL_THREADS");
+    if (!variable.isEmpty() && ParseThreadCount(variable.constData()) == 0)
+        throw ECommandError(QStringLiteral("OSTREL_THREADS must be a whole number from 1 up, not '%1'")
+                                .arg(QString::fromLocal8Bit(variable)));
 }
 
 } // namespace ostrel

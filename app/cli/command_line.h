@@ -46,7 +46,12 @@ private:
     QCommandLineParser Parser;
 };
 
-// The options as the help lists them, "  --distance D  ...", one a line, "-h, --help" last.
+// The options as the help lists them, "  --distance D  ...", one a line, then the options every
+// subcommand takes: "--threads N", "-h, --help".
 QString OptionsHelp(const std::vector<TOptionSpec>& options);
+
+// Sets the program's thread count from --threads; without it, checks OSTREL_THREADS. Throws
+// ECommandError for a value that is no whole number from 1 up.
+void ApplyThreadsOption(const TCommandLine& line);
 
 } // namespace ostrel

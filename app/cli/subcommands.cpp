@@ -62,6 +62,7 @@ int RunSubcommand(const TSubcommand& subcommand, const QStringList& args) {
         PrintLine(stdout, SubcommandHelp(subcommand));
         return 0;
     }
+    ApplyThreadsOption(line);
     // Outputs are checked before any work, so that nothing is computed or written for an output that
     // would replace the database.
     bool hasDb = false;

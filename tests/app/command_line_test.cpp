@@ -1,11 +1,21 @@
+#include "app/cli/command_line.h"
+#include "model/worker_threads.h"
 #include "tests/support/process_runner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace ostrel {
 
@@ -145,6 +155,7 @@ TEST(CommandLine, OptionSpellingsGiveTheSameCsv) {
         {"--model floor --distance=100 --to 120 --step=10",
          "--to=120 --step 10 --distance 100 --model floor"},
         {"--model=roof-large --distance 150 --what=seams", "--what seams --distance 150 --model roof-large"},
+        {"--model floor --distance 100 --threads 1", "--model floor --distance 100 --threads=3"},
     };
     for (const auto& c : cases) {
         const TRun a = Ostrel(Words(base) + Words(c.A), dir.path());
@@ -209,6 +220,9 @@ TEST(CommandLine, UsageErrorsAreOneLineWithStatus2) {
         {"compute --project #1 --distance", "ostrel compute: option --distance needs a value"},
         {"init-db new.mdb --demo=yes", "ostrel init-db: option --demo takes no value"},
         {"projects extra", "ostrel projects: unexpected argument extra"},
+        {"compute --project #1 --threads 0",
+         "ostrel compute: --threads must be a whole number from 1 up, not '0'"},
+        {"render --threads=2x", "ostrel render: --threads must be a whole number from 1 up, not '2x'"},
         {"help frobnicate", "ostrel help: unknown subcommand 'frobnicate' (see ostrel --help)"},
         {"--frobnicate", "ostrel: unknown option --frobnicate (see ostrel --help)"},
     };
@@ -219,6 +233,57 @@ TEST(CommandLine, UsageErrorsAreOneLineWithStatus2) {
         EXPECT_TRUE(r.Out.isEmpty()) << c.Args;
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The thread count: --threads, else OSTREL_THREADS, else the CPUs the process may use, which taskset
+// narrows; nothing about threads is printed.
+TEST(CommandLine, ThreadsFollowTheOptionElseTheCpusAllowed) {
+    const TCommandLine one(QStringLiteral("compute"), Words("--threads 1"), {});
+    ApplyThreadsOption(one);
+    EXPECT_EQ(WorkerCount(0), 1);
+    std::mutex lock;
+    std::set<std::thread::id> workers;
+    ParallelRanges(64, 0, [&](std::size_t, std::size_t) {
+        const std::lock_guard<std::mutex> guard(lock);
+        workers.insert(std::this_thread::get_id());
+    });
+    EXPECT_EQ(workers, std::set<std::thread::id>{std::this_thread::get_id()});
+    SetDefaultThreads(0);
+
+    if (HardwareThreads() < 3) GTEST_SKIP() << "narrowing to 2 CPUs needs a machine with more";
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cpus.push_back(c);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(cpus[0], &two);
+    CPU_SET(cpus[1], &two);
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const int allowed = HardwareThreads(), asked16 = WorkerCount(16);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(allowed, 2);
+    EXPECT_EQ(asked16, 2);
+
+    const QString taskset = QStandardPaths::findExecutable(QStringLiteral("taskset"));
+    if (taskset.isEmpty()) GTEST_SKIP() << "taskset is not installed";
+    QTemporaryDir dir;
+    ASSERT_EQ(Ostrel(Words("init-db ostrel.mdb --demo"), dir.path()).Status, 0);
+    const QStringList compute = Words("compute --project #1 --model floor --distance 150");
+    const TRun usual = Ostrel(compute, dir.path());
+    TProcessOptions options;
+    options.WorkingDirectory = dir.path();
+    options.Environment.remove(QStringLiteral("OSTREL_THREADS"));
+    const TRun narrowed = RunProcess(
+        taskset,
+        QStringList{QStringLiteral("-c"), QStringLiteral("%1,%2").arg(cpus[0]).arg(cpus[1]), OSTREL_EXE} +
+            compute,
+        options);
+    EXPECT_EQ(narrowed.Status, 0);
+    EXPECT_TRUE(narrowed.Err.isEmpty()) << narrowed.Err.toStdString();
+    EXPECT_GT(narrowed.Out.count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(narrowed.Out, usual.Out);
 }
 
 } // namespace ostrel

@@ -197,9 +197,13 @@ TEST(FloorModel, CellsAreThoseOfThePlainArithmetic) {
         int direction;
         int distance;
         float pillar;
-    } cases[] = {{0, 0, 150, 0}, {1.5f, 60, 150, 25}, {2, 10, -20, 0}};
+        float width = 200;
+        float bottom = 653; // of the floor log
+    } cases[] = {{0, 0, 150, 0}, {1.5f, 60, 150, 25}, {2, 10, -20, 0}, {0, 0, 150, 0, 350, 573}};
     for (const auto& c : cases) {
         TFloorProject p;
+        p.Log(BandedLog(380, 500, 503, c.bottom));
+        p.Data.LongwallData->LWWidth = c.width; // 350 m: the widest panel, whose last block is partial
         p.Seam(560, 562, true);
         p.Data.FloorData->StressRatio = c.ratio;
         p.Data.FloorData->Direction = c.direction;
@@ -207,11 +211,23 @@ TEST(FloorModel, CellsAreThoseOfThePlainArithmetic) {
         TFloorModel model(&p.Data, &p.Conversion, 4);
         RunFloor(model, c.distance);
         EXPECT_TRUE(SameCells(p.Data.CalculatedStressData->Items, PlainCells(model, p.Data)))
-            << "ratio " << c.ratio << ", direction " << c.direction;
+            << "ratio " << c.ratio << ", direction " << c.direction << ", width " << c.width;
     }
 }
 
-TEST(FloorModel, ResultsDoNotDependOnTheThreadCountNorOnTheVectorSums) {
+// Each form of the column sums, forced, against the plain arithmetic.
+class FloorKernel : public testing::TestWithParam<TFloorModel::TKernel> {
+protected:
+    void TearDown() override {
+        EXPECT_TRUE(TFloorModel::SetKernel(TFloorModel::TKernel::Best));
+        ostrel::SetDefaultThreads(0);
+    }
+};
+
+TEST_P(FloorKernel, ResultsDoNotDependOnTheThreadCountNorOnTheSumsForm) {
+    if (!TFloorModel::SetKernel(GetParam()))
+        GTEST_SKIP() << "this processor lacks the instructions of the form forced here";
+    ASSERT_EQ(TFloorModel::KernelInUse(), GetParam());
     TFloorProject p;
     p.Data.FloorData->StressRatio = 1.2f;
     p.Data.FloorData->Direction = 45;
@@ -220,26 +236,34 @@ TEST(FloorModel, ResultsDoNotDependOnTheThreadCountNorOnTheVectorSums) {
     RunFloor(model, 120);
     const auto plain = PlainCells(model, p.Data);
     ASSERT_TRUE(SameCells(p.Data.CalculatedStressData->Items, plain));
-    for (bool vector : {true, false}) {
-        TFloorModel::SetVectorSums(vector);
-        for (int threads : {1, 2, 7, 16, 64}) {
-            model.SetThreadCount(threads);
-            RunFloor(model, 120, false);
-            EXPECT_TRUE(SameCells(p.Data.CalculatedStressData->Items, plain))
-                << threads << " threads, vector sums " << vector;
-        }
-        // The program-wide default drives a model that does not choose.
-        for (int threads : {1, 7}) {
-            ostrel::SetDefaultThreads(threads);
-            model.SetThreadCount(0);
-            EXPECT_EQ(model.ThreadCount(), threads);
-            RunFloor(model, 120, false);
-            EXPECT_TRUE(SameCells(p.Data.CalculatedStressData->Items, plain)) << "default of " << threads;
-        }
-        ostrel::SetDefaultThreads(0);
+    for (int threads : {1, 2, 7, 16, 64}) {
+        model.SetThreadCount(threads);
+        RunFloor(model, 120, false);
+        EXPECT_TRUE(SameCells(p.Data.CalculatedStressData->Items, plain)) << threads << " threads";
     }
-    TFloorModel::SetVectorSums(true);
+    // The program-wide default drives a model that does not choose.
+    for (int threads : {1, 7}) {
+        ostrel::SetDefaultThreads(threads);
+        model.SetThreadCount(0);
+        EXPECT_EQ(model.ThreadCount(), threads);
+        RunFloor(model, 120, false);
+        EXPECT_TRUE(SameCells(p.Data.CalculatedStressData->Items, plain)) << "default of " << threads;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forced, FloorKernel,
+                         testing::Values(TFloorModel::TKernel::Avx512, TFloorModel::TKernel::Avx2,
+                                         TFloorModel::TKernel::Plain),
+                         [](const testing::TestParamInfo<TFloorModel::TKernel>& kernel) {
+                             switch (kernel.param) {
+                             case TFloorModel::TKernel::Avx512:
+                                 return "Avx512";
+                             case TFloorModel::TKernel::Avx2:
+                                 return "Avx2";
+                             default:
+                                 return "Plain";
+                             }
+                         });
 
 TEST(FloorModel, DirectionBelow30ActsAs30AndNeedsAStressRatio) {
     auto cells = [](float ratio, int direction) {
