@@ -28,6 +28,7 @@ class TAllData;
 class TChildData;
 class TModel;
 class TSVUCSConversion;
+class TAlongPanelPage;
 class TSeamGasPanel;
 enum class TModelKind;
 
@@ -86,6 +87,9 @@ public:
     void ToggleGrid();
     void ShowVerticalSection();
     void ShowHorizontalSection();
+    void ShowAlongPanel();
+    // The page "Along the panel" is the one shown: a page without drawables.
+    bool OnAlongPanelPage() const;
 
     // Used by the manager, the property dialog and storage.
     void InitNewDrawable(TDynamicDrawable* drawable);
@@ -129,6 +133,8 @@ public:
     // Beside the vertical section: the seam gas table of the section shown.
     TSeamGasPanel* SeamGasPanel = nullptr;
     QWidget* HorizontalTab = nullptr;
+    // The plot against the distance behind the face (along_panel_page.h).
+    TAlongPanelPage* AlongPanelTab = nullptr;
     // A paint box is its own scroll box: VOutputArea stands for VScrollBox too.
     ui::TPaintBox* VOutputArea = nullptr;
     ui::TPaintBox* HOutputArea = nullptr;
@@ -213,6 +219,11 @@ private:
 
     void SetStatus(int panel, const QString& text);
     void ApplyPage(bool vertical);
+    // The View menu's page marks follow the page shown.
+    void CheckPageCommands();
+    void CreateAlongPanelPage();
+    // The project's data or the analysis changed: the plot along the panel is out of date.
+    void AlongPanelDataChanged();
     // Names a stored value of the project that no field can hold and offers the dialog that corrects it.
     void OfferCorrection(const QString& message, const QString& table);
 

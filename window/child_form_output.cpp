@@ -16,6 +16,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
 #include "render/section_picture.h"
+#include "window/along_panel_page.h"
 #include "window/child_form_host.h"
 #include "window/seam_gas_panel.h"
 
@@ -58,6 +59,10 @@ bool TChildForm::HasSection() const {
 }
 
 void TChildForm::CopyToClipboard() {
+    if (OnAlongPanelPage()) {
+        CopyAlongPanelPlot(*AlongPanelTab);
+        return;
+    }
     if (Busy || !DrawableManager) return;
     const gfx::TSize size = PageSize();
     QImage picture;
@@ -82,6 +87,10 @@ void TChildForm::CopyToClipboard() {
 }
 
 void TChildForm::SavePictureAs() {
+    if (OnAlongPanelPage()) {
+        SaveAlongPanelPlotAs(this, *AlongPanelTab);
+        return;
+    }
     if (!HasSection()) return;
     TPageRestore restore(*this);
     SaveSectionPictureAs(this, *DrawableManager, PageSize(), PictureTitle(), QString(),
@@ -89,12 +98,20 @@ void TChildForm::SavePictureAs() {
 }
 
 void TChildForm::PrintPicture() {
+    if (OnAlongPanelPage()) {
+        PrintAlongPanelPlot(this, *AlongPanelTab);
+        return;
+    }
     if (!HasSection()) return;
     TPageRestore restore(*this);
     PrintSectionWithPreview(this, *DrawableManager, PageSize(), PictureFooter(*AllData));
 }
 
 void TChildForm::ExportCsv() {
+    if (OnAlongPanelPage()) {
+        AlongPanelTab->SaveCsv();
+        return;
+    }
     if (!HasSection()) return;
     ExportCellsCsv(this, *AllData);
 }
@@ -116,6 +133,7 @@ void TChildForm::ImportLasLog() {
     }
     ChildData->LITHOLOGYTbl->Refresh();
     AllData->Load();
+    AlongPanelDataChanged();
     if (Statics() && Statics()->Map) {
         ResultsCurrent = false;
         SetStatus(1, GetStringTableText(207));
