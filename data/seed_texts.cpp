@@ -449,7 +449,7 @@ const TSeedText kEnglishTexts[] = {
     {6227, "Along the panel: %1 of %2 sections", "Main window status bar, panel 0: progress of the plot along the panel; %1 sections done, %2 sections in all"},
     {6228, "The project data or the analysis changed since this plot was computed: press Compute to bring it up to date.", "Along the Panel page: the plot shown is out of date"},
     {6229, "%1 — %2, along the panel", "Along the Panel plot: first title line; %1 the project name, %2 the model"},
-    {6230, "%1 to %2 %3 behind the face, every %4, %5 sections", "Along the Panel plot: second title line; %1 first and %2 last distance, %3 the length unit label, %4 the step, %5 the number of sections"},
+    {6230, "%1 to %2 %3 behind the face, every %4 %3, %5 sections", "Along the Panel plot: second title line; %1 first and %2 last distance, %3 the length unit label, %4 the step, %5 the number of sections"},
     {6231, "Cancelled: the plot shown is that of the last complete computation.", "Along the Panel page: the computation was cancelled"},
     {6232, "Save the Plot as CSV", "Along the Panel page: caption of the file dialog and of its warning"},
     {6233, "CSV files (*.csv)", "Along the Panel page: file type in the CSV file dialog"},

@@ -217,14 +217,16 @@ void PaintAlongPanelPlot(QPainter& painter, gfx::TSize size, const TAlongPanelDa
             c.Pen.Width = 2;
             c.Pen.Color = 0x804000;
             Series(c, x, zone, xs, data.Zone, f);
+            // The total under the seams, so that a seam that gives all of it stays visible.
+            std::vector<std::optional<double>> total(data.Total.begin(), data.Total.end());
+            c.Pen.Color = clBlack;
+            c.Pen.Width = 4;
+            Series(c, x, gas, xs, total, 1.0);
+            c.Pen.Width = 2;
             for (std::size_t s = 0; s < data.Seams.size(); ++s) {
                 c.Pen.Color = AlongPanelSeamColour(s);
                 Series(c, x, gas, xs, data.Seams[s].Gas, 1.0);
             }
-            std::vector<std::optional<double>> total(data.Total.begin(), data.Total.end());
-            c.Pen.Color = clBlack;
-            c.Pen.Width = 3;
-            Series(c, x, gas, xs, total, 1.0);
 
             // The legend: each seam with its first distance with gas, then the total.
             const QString unit = GetStringTableText(imperial ? 951 : 950);
@@ -252,7 +254,7 @@ void PaintAlongPanelPlot(QPainter& painter, gfx::TSize size, const TAlongPanelDa
                                   : words.NoGas;
                 entry(AlongPanelSeamColour(s), 2, seam.Name, note);
             }
-            entry(clBlack, 3, words.Total, QString());
+            entry(clBlack, 4, words.Total, QString());
         }
     }
     painter.restore();

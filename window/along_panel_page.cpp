@@ -88,6 +88,9 @@ TAlongPanelPage::TAlongPanelPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(scroll, 1);
     ui::SetAccessibleName(PlotArea, GetStringTableText(6211));
 
+    // A range the user typed is kept; until then the first run takes the default.
+    for (QSpinBox* edit : {FromEdit, ToEdit, StepEdit})
+        connect(edit, &QSpinBox::editingFinished, this, [this] { RangeSet = true; });
     connect(ComputeButton, &QPushButton::clicked, this, [this] { Compute(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(SaveCsvButton, &QPushButton::clicked, this, [this] { SaveCsv(); });
@@ -171,6 +174,13 @@ void TAlongPanelPage::Compute() {
     if (OnStateChanged) OnStateChanged();
 }
 
+void TAlongPanelPage::SetRange(const TAlongPanelRange& range) {
+    FromEdit->setValue(range.From);
+    ToEdit->setValue(range.To);
+    StepEdit->setValue(range.Step);
+    RangeSet = true;
+}
+
 void TAlongPanelPage::Cancel() {
     if (Run) Run->Cancelled = true;
 }
@@ -201,8 +211,6 @@ void TAlongPanelPage::Finished(const std::shared_ptr<TRun>& finished) {
 
 void TAlongPanelPage::DataChanged() {
     if (HasPlot() || IsComputing()) Current = false;
-    // The range follows a new panel length at the next run.
-    RangeSet = RangeSet && HasPlot();
     ShowState();
     PlotArea->update();
 }

@@ -64,6 +64,8 @@ public:
     // Starts a run over the range of the controls (the default range at the first run); a run under
     // way is cancelled first.
     void Compute();
+    // The range the next run computes, as if typed into the controls.
+    void SetRange(const TAlongPanelRange& range);
     // Stops a run under way after the sections being computed; the plot shown stays.
     void Cancel();
     bool IsComputing() const { return Run != nullptr; }

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ostrel {
 
 TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidget* parent)
@@ -307,11 +309,14 @@ void TChildForm::PageControl1Change() {
         CheckPageCommands();
         if (DrawableManager) DrawableManager->SetAllSelected(false, false, nullptr);
         AlongPanelTab->Shown();
+        AlongPanelWasShown = true;
         UpdateActions();
         return;
     }
     const bool vertical = PageControl1->currentWidget() != HorizontalTab;
     ApplyPage(vertical);
+    // Back from the page without drawables, however the page was changed: the Draw commands return.
+    if (std::exchange(AlongPanelWasShown, false)) UpdateActions();
 }
 
 void TChildForm::ShowVerticalSection() {

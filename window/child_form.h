@@ -251,6 +251,7 @@ private:
     bool Panning = false;
     bool HandTool = false; // the drag tool is this window's tool
     bool Closed = false;
+    bool AlongPanelWasShown = false; // the page last shown was the plot along the panel
     int PanX = 0;
     int PanY = 0;
     // The distance of the section shown; a data edit reloads the snapshot's stored distance.
