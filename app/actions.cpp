@@ -42,7 +42,7 @@ const std::vector<TActionDef>& ActionTable() {
         {"DataFloor", "Data", "&Floor", 2018, {K("Ctrl+F")}, -1, -1, Project, false, &F::ChooseAnalysis, true},
         {"ViewVertical", "View", "&Vertical Cross-section", 2022, {K("Ctrl+F1"), K("Ctrl+1")}, 12, -1, Project, false, &F::ChooseView, true},
         {"ViewHorizontal", "View", "&Horizontal Cross-section", 2023, {K("Ctrl+F2"), K("Ctrl+2")}, 13, -1, Project, false, &F::ChooseView, true},
-        {"ViewAlongPanel", "View", "&Along the Panel", 6212, {K("Ctrl+3")}, -1, -1, Project, false, &F::ChooseView, true},
+        {"ViewAlongPanel", "View", "Along the &Panel", 6212, {K("Ctrl+3")}, -1, -1, Project, false, &F::ChooseView, true},
         {"ViewSeamGas", "View", "&Seam Gas Table", 6100, {}, -1, -1, Project, false, nullptr, true},
         {"ViewGoto", "View", "&Goto Cross-section...", 2024, {K("Ctrl+G")}, 11, -1, Project, false, nullptr, true},
         {"ViewAnimate", "View", "&Animate to Cross-section...", 2025, {}, -1, -1, Project, false, nullptr, true},

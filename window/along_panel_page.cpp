@@ -61,7 +61,7 @@ TAlongPanelPage::TAlongPanelPage(QWidget* parent) : QWidget(parent) {
         auto* edit = new QSpinBox(this);
         edit->setObjectName(QLatin1String(name));
         edit->setRange(low, 100000);
-        edit->setSuffix(QStringLiteral(" m"));
+        edit->setSuffix(GetStringTableText(6236));
         label->setBuddy(edit);
         controls->addWidget(label);
         controls->addWidget(edit);
@@ -87,6 +87,7 @@ TAlongPanelPage::TAlongPanelPage(QWidget* parent) : QWidget(parent) {
     scroll->setWidget(PlotArea);
     layout->addWidget(scroll, 1);
     ui::SetAccessibleName(PlotArea, GetStringTableText(6211));
+    ui::SetAccessibleName(scroll, GetStringTableText(6211));
 
     // A range the user typed is kept; until then the first run takes the default.
     for (QSpinBox* edit : {FromEdit, ToEdit, StepEdit})
