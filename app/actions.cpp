@@ -2,6 +2,8 @@
 
 #include "app/main_form.h"
 
+#include <string_view>
+
 namespace ostrel {
 
 namespace {
@@ -41,6 +43,7 @@ const std::vector<TActionDef>& ActionTable() {
         {"DataFloor", "Data", "&Floor", 2018, {K("Ctrl+F")}, -1, -1, Project, false, &F::ChooseAnalysis, true},
         {"ViewVertical", "View", "&Vertical Cross-section", 2022, {K("Ctrl+F1"), K("Ctrl+1")}, 12, -1, Project, false, &F::ChooseView, true},
         {"ViewHorizontal", "View", "&Horizontal Cross-section", 2023, {K("Ctrl+F2"), K("Ctrl+2")}, 13, -1, Project, false, &F::ChooseView, true},
+        {"ViewAlongPanel", "View", "Along the &Panel", 6212, {K("Ctrl+3")}, -1, -1, Project, false, &F::ChooseView, true},
         {"ViewSeamGas", "View", "&Seam Gas Table", 6100, {}, -1, -1, Project, false, nullptr, true},
         {"ViewGoto", "View", "&Goto Cross-section...", 2024, {K("Ctrl+G")}, 11, -1, Project, false, nullptr, true},
         {"ViewAnimate", "View", "&Animate to Cross-section...", 2025, {}, -1, -1, Project, false, nullptr, true},
@@ -84,6 +87,11 @@ bool CommandEnabled(const TActionDef& command, const TCommandContext& context) {
     if (command.Writes && (context.ReadOnlyFile || (active && active->ViewOnly))) return false;
     if (command.Rule == TEnabledRule::Always) return true;
     if (active && active->Busy) return false;
+    // A page without drawables: nothing to draw, pick, zoom or export into the database.
+    if (active && !active->DrawablesPage &&
+        (command.Category == std::string_view("Draw") || command.Name == std::string_view("ViewZoom") ||
+         command.Name == std::string_view("EditDelete") || command.Name == std::string_view("FileExport")))
+        return false;
     switch (command.Rule) {
     case TEnabledRule::NotBusy:
         return true;
@@ -114,8 +122,8 @@ const std::vector<QString>& AnalysisActions() {
 }
 
 const std::vector<QString>& ViewActions() {
-    static const std::vector<QString> names = {QStringLiteral("ViewVertical"),
-                                               QStringLiteral("ViewHorizontal")};
+    static const std::vector<QString> names = {
+        QStringLiteral("ViewVertical"), QStringLiteral("ViewHorizontal"), QStringLiteral("ViewAlongPanel")};
     return names;
 }
 

@@ -20,6 +20,14 @@ namespace ostrel {
 
 QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
                              const QString& title, const QString& proposedName, const QString& footer) {
+    return SavePictureAs(
+        parent, proposedName, !footer.isEmpty(), [&](const QString& file, bool withFooter, int scale) {
+            SaveSectionPicture(manager, size, file, title, withFooter ? footer : QString(), scale);
+        });
+}
+
+QString SavePictureAs(QWidget* parent, const QString& proposedName, bool hasFooter,
+                      const TWritePicture& write) {
     QFileDialog dialog(parent, GetStringTableText(7400));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters{GetStringTableText(7401), GetStringTableText(7402), GetStringTableText(7403)};
@@ -32,7 +40,7 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
     auto* footerChk = new QCheckBox(GetStringTableText(6312), &dialog);
     footerChk->setObjectName(QStringLiteral("FooterChk"));
     footerChk->setChecked(true);
-    footerChk->setVisible(!footer.isEmpty());
+    footerChk->setVisible(hasFooter);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(footerChk, grid->rowCount(), 0, 1, grid->columnCount());
     // The size of a PNG: the screen's pixels, or more for print and high-density screens.
@@ -59,7 +67,7 @@ QString SaveSectionPictureAs(QWidget* parent, TDrawableManager& manager, gfx::TS
         file += QString::fromLatin1(suffixes[i]);
     }
     try {
-        SaveSectionPicture(manager, size, file, title, footerChk->isChecked() ? footer : QString(), scale);
+        write(file, hasFooter && footerChk->isChecked(), scale);
     } catch (const std::runtime_error& e) {
         ui::ShowMessageBox(parent, GetStringTableText(7404).arg(QString::fromStdString(e.what())),
                            GetStringTableText(7400), ui::TMessageButtons::Ok, ui::TMessageIcon::Warning);
@@ -77,14 +85,20 @@ void PaintSectionOnPrinter(QPrinter& printer, TDrawableManager& manager, gfx::TS
 
 int PrintSectionWithPreview(QWidget* parent, TDrawableManager& manager, gfx::TSize size,
                             const QString& footer) {
+    return PrintWithPreview(parent, size, footer,
+                            [&](QPrinter& p) { PaintSectionOnPrinter(p, manager, size, footer); });
+}
+
+int PrintWithPreview(QWidget* parent, gfx::TSize size, const QString& docName,
+                     const std::function<void(QPrinter&)>& print) {
     QPrinter printer(QPrinter::HighResolution);
     // A section is wider than high.
     printer.setPageOrientation(size.cx > size.cy ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setDocName(footer);
+    printer.setDocName(docName);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(GetStringTableText(7405));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&](QPrinter* p) { PaintSectionOnPrinter(*p, manager, size, footer); });
+                     [&](QPrinter* p) { print(*p); });
     return ui::RunModalDialog(preview);
 }
 

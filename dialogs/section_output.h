@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -27,5 +29,13 @@ int PrintSectionWithPreview(QWidget* parent, TDrawableManager& manager, gfx::TSi
 // What the preview and the printer paint: one page on the printer.
 void PaintSectionOnPrinter(QPrinter& printer, TDrawableManager& manager, gfx::TSize size,
                            const QString& footer);
+
+// The same for any page: write(file, withFooter, scale) writes the picture the user asked for and
+// throws std::runtime_error naming the file when it cannot.
+using TWritePicture = std::function<void(const QString& file, bool withFooter, int scale)>;
+QString SavePictureAs(QWidget* parent, const QString& proposedName, bool hasFooter,
+                      const TWritePicture& write);
+int PrintWithPreview(QWidget* parent, gfx::TSize size, const QString& docName,
+                     const std::function<void(QPrinter&)>& print);
 
 } // namespace ostrel

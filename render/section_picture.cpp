@@ -104,8 +104,13 @@ std::optional<TPictureFormat> PictureFormatOf(const QString& fileName) {
     return std::nullopt;
 }
 
-QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictureFormat format,
-                              const QString& title, const QString& footer, int scale) {
+namespace {
+
+// The bytes of a picture file of any page: png gives the raster picture, paint draws the page onto a
+// vector device.
+QByteArray PictureData(const std::function<QImage(gfx::TSize, int)>& png, const TPaintPage& paint,
+                       gfx::TSize size, TPictureFormat format, const QString& title, const QString& footer,
+                       int scale) {
     const int w = std::max(size.cx, 1);
     const int page = std::max(size.cy, 1);
     const int h = page + (footer.isEmpty() ? 0 : kFooterHeight);
@@ -115,7 +120,7 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
     switch (format) {
     case TPictureFormat::Png: {
         QImageWriter writer(&buffer, "png");
-        QImage picture = PaintSectionPicture(manager, {w, page}, scale);
+        QImage picture = png({w, page}, scale);
         if (!footer.isEmpty() && !picture.isNull()) {
             QImage whole(w * scale, h * scale, QImage::Format_RGB32);
             if (whole.isNull()) throw std::runtime_error("the picture is too large");
@@ -137,7 +142,7 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
         svg.setResolution(kPixelsPerInch);
         svg.setTitle(title);
         QPainter painter(&svg);
-        PaintSectionOnPainter(manager, painter, {w, page});
+        paint(painter, {w, page});
         if (!footer.isEmpty()) PaintFooter(painter, w, page, footer);
         painter.end();
         break;
@@ -154,7 +159,7 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
         QPainter painter(&pdf);
         // The cell maps go in as they are, never as a JPEG that blurs the classes into many colours.
         painter.setRenderHint(QPainter::LosslessImageRendering);
-        PaintSectionOnPainter(manager, painter, {w, page});
+        paint(painter, {w, page});
         if (!footer.isEmpty()) PaintFooter(painter, w, page, footer);
         painter.end();
         break;
@@ -163,13 +168,12 @@ QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictu
     return bytes;
 }
 
-void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QString& fileName,
-                        const QString& title, const QString& footer, int scale) {
+void WritePicture(const QString& fileName, const std::function<QByteArray(TPictureFormat)>& data) {
     const std::optional<TPictureFormat> format = PictureFormatOf(fileName);
     if (!format) Fail(fileName, QStringLiteral("the name must end in .png, .svg or .pdf"));
     QByteArray bytes;
     try {
-        bytes = SectionPictureData(manager, size, *format, title, footer, scale);
+        bytes = data(*format);
     } catch (const std::runtime_error& e) {
         Fail(fileName, QString::fromStdString(e.what()));
     }
@@ -177,6 +181,44 @@ void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QStrin
     if (!out.open(QIODevice::WriteOnly)) Fail(fileName, out.errorString());
     if (out.write(bytes) != bytes.size()) Fail(fileName, out.errorString());
     if (!out.commit()) Fail(fileName, out.errorString());
+}
+
+} // namespace
+
+QByteArray SectionPictureData(TDrawableManager& manager, gfx::TSize size, TPictureFormat format,
+                              const QString& title, const QString& footer, int scale) {
+    return PictureData([&](gfx::TSize s, int k) { return PaintSectionPicture(manager, s, k); },
+                       [&](QPainter& p, gfx::TSize s) { PaintSectionOnPainter(manager, p, s); }, size, format,
+                       title, footer, scale);
+}
+
+void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QString& fileName,
+                        const QString& title, const QString& footer, int scale) {
+    WritePicture(fileName, [&](TPictureFormat f) {
+        return SectionPictureData(manager, size, f, title, footer, scale);
+    });
+}
+
+QImage PaintPagePicture(const TPaintPage& paint, gfx::TSize size, int scale) {
+    const int w = std::max(size.cx, 1), h = std::max(size.cy, 1);
+    QImage picture(w * scale, h * scale, QImage::Format_RGB32);
+    if (picture.isNull()) return picture;
+    QPainter painter(&picture);
+    painter.scale(scale, scale);
+    paint(painter, {w, h});
+    return picture;
+}
+
+QByteArray PagePictureData(const TPaintPage& paint, gfx::TSize size, TPictureFormat format,
+                           const QString& title, const QString& footer, int scale) {
+    return PictureData([&](gfx::TSize s, int k) { return PaintPagePicture(paint, s, k); }, paint, size,
+                       format, title, footer, scale);
+}
+
+void SavePagePicture(const TPaintPage& paint, gfx::TSize size, const QString& fileName, const QString& title,
+                     const QString& footer, int scale) {
+    WritePicture(fileName,
+                 [&](TPictureFormat f) { return PagePictureData(paint, size, f, title, footer, scale); });
 }
 
 QString PictureFooter(const TAllData& data) {
@@ -205,6 +247,12 @@ QString PictureCaption(const QString& projectName, const QString& sectionDescrip
 
 void PrintSectionPage(TDrawableManager& manager, gfx::TSize size, QPainter& painter,
                       const QPagedPaintDevice& device, const QString& footer) {
+    PrintPage([&](QPainter& p, gfx::TSize s) { PaintSectionOnPainter(manager, p, s); }, size, painter, device,
+              footer);
+}
+
+void PrintPage(const TPaintPage& paint, gfx::TSize size, QPainter& painter, const QPagedPaintDevice& device,
+               const QString& footer) {
     const int w = std::max(size.cx, 1);
     const int h = std::max(size.cy, 1);
     // The printable area in the painter's coordinates (device pixels at the device's resolution).
@@ -223,7 +271,7 @@ void PrintSectionPage(TDrawableManager& manager, gfx::TSize size, QPainter& pain
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.translate(left, page.top());
     painter.scale(scale, scale);
-    PaintSectionOnPainter(manager, painter, {w, h});
+    paint(painter, {w, h});
     painter.restore();
 
     if (footer.isEmpty()) return;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -58,5 +59,16 @@ QString PictureCaption(const QString& projectName, const QString& sectionDescrip
 // device is the printer (or a PDF writer) whose page is being painted by painter.
 void PrintSectionPage(TDrawableManager& manager, gfx::TSize size, QPainter& painter,
                       const QPagedPaintDevice& device, const QString& footer);
+
+// A page that is not the manager's (the plot along the panel): what paints it on a white page filling
+// (0, 0, size) of the painter's present coordinates. The same pictures, files and printed pages.
+using TPaintPage = std::function<void(QPainter& painter, gfx::TSize size)>;
+QImage PaintPagePicture(const TPaintPage& paint, gfx::TSize size, int scale = 1);
+QByteArray PagePictureData(const TPaintPage& paint, gfx::TSize size, TPictureFormat format,
+                           const QString& title, const QString& footer = {}, int scale = 1);
+void SavePagePicture(const TPaintPage& paint, gfx::TSize size, const QString& fileName, const QString& title,
+                     const QString& footer = {}, int scale = 1);
+void PrintPage(const TPaintPage& paint, gfx::TSize size, QPainter& painter, const QPagedPaintDevice& device,
+               const QString& footer);
 
 } // namespace ostrel

@@ -186,7 +186,8 @@ void ApplySweepValue(TAllData& data, TModelKind kind, TSweepParameter p, double 
 }
 
 std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversion, TModelKind kind,
-                                int distance, const TSweepRange& range, const TSweepProgress& progress) {
+                                int distance, const TSweepRange& range, const TSweepProgress& progress,
+                                const std::atomic<bool>* cancel) {
     std::vector<std::unique_ptr<TAllData>> copies;
     for (double v : range.Values) {
         copies.push_back(DetachedCopy(data));
@@ -206,6 +207,7 @@ std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversi
     std::size_t done = 0;
     ParallelRanges(copies.size(), 0, [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
+            if (cancel && *cancel) return;
             TAllData& copy = *copies[k];
             const double v = range.Values[k];
             const int d = range.Parameter == TSweepParameter::Distance ? static_cast<int>(v) : distance;
@@ -221,6 +223,7 @@ std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversi
             if (progress) progress(done, copies.size());
         }
     });
+    if (cancel && *cancel) throw ESweepCancelled();
     return rows;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -62,10 +63,17 @@ struct TSweepRow {
 // Checks every value first (nothing is computed when one is refused), then computes the section at
 // `distance` (or at each value, for a distance sweep) on a copy per value, the values on the kept
 // worker threads. progress(done, total) is called after each value, one call at a time, from the
-// thread that computed it. A failed data check throws EModelCheck with the check's code.
+// thread that computed it. A failed data check throws EModelCheck with the check's code. Setting
+// *cancel stops the sweep after the sections under way: it then throws ESweepCancelled.
 using TSweepProgress = std::function<void(std::size_t done, std::size_t total)>;
 std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversion, TModelKind kind,
-                                int distance, const TSweepRange& range, const TSweepProgress& progress = {});
+                                int distance, const TSweepRange& range, const TSweepProgress& progress = {},
+                                const std::atomic<bool>* cancel = nullptr);
+
+class ESweepCancelled : public std::runtime_error {
+public:
+    ESweepCancelled() : std::runtime_error("sweep cancelled") {}
+};
 
 class EModelCheck : public std::runtime_error {
 public:

@@ -17,6 +17,7 @@
 #include "platform/ui/paint_box.h"
 #include "section/project_loading.h"
 #include "section/seam_gas.h"
+#include "window/along_panel_page.h"
 #include "window/animate_form.h"
 #include "window/child_form_host.h"
 #include "window/seam_gas_panel.h"
@@ -28,6 +29,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace ostrel {
 
@@ -64,6 +67,7 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     // 1. Captions.
     PageControl1->addTab(VerticalTab, GetStringTableText(5301));
     PageControl1->addTab(HorizontalTab, GetStringTableText(5302));
+    CreateAlongPanelPage();
     // Screen readers name the pages and each drawing area by its page's caption.
     ui::SetAccessibleName(PageControl1, GetStringTableText(7623));
     ui::SetAccessibleName(VOutputArea, GetStringTableText(5301));
@@ -229,6 +233,10 @@ ui::TPaintBox* TChildForm::ActiveOutputArea() const {
     return PageControl1->currentWidget() == HorizontalTab ? HOutputArea : VOutputArea;
 }
 
+bool TChildForm::OnAlongPanelPage() const {
+    return AlongPanelTab && PageControl1->currentWidget() == AlongPanelTab;
+}
+
 // ---- commands' state ----
 
 void TChildForm::UpdateActions() {
@@ -243,6 +251,11 @@ TProjectWindowState TChildForm::CommandState() const {
     state.HasSection = Statics() && Statics()->Map;
     state.HasSelection = DrawableManager && DrawableManager->GetSelected();
     state.ViewOnly = ViewOnly;
+    if (OnAlongPanelPage()) {
+        state.DrawablesPage = false;
+        state.HasSection = AlongPanelTab->HasPlot() && !AlongPanelTab->IsComputing();
+        state.HasSelection = false;
+    }
     return state;
 }
 
@@ -250,11 +263,10 @@ void TChildForm::RefreshStatus() {
     // The panel follows the user's choice, which another window may have changed; the page marks
     // follow this window's page.
     ShowSeamGasPanel(SeamGasPanelSetting());
-    const bool vertical = PageControl1->currentWidget() != HorizontalTab;
-    Host.SetActionChecked(QLatin1String(kViewVerticalCommand), vertical);
-    Host.SetActionChecked(QLatin1String(kViewHorizontalCommand), !vertical);
+    CheckPageCommands();
     if (AllData) SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
-    SetStatus(1, ResultsCurrent ? QString() : GetStringTableText(207));
+    const bool current = OnAlongPanelPage() ? AlongPanelTab->IsCurrent() : ResultsCurrent;
+    SetStatus(1, current ? QString() : GetStringTableText(207));
     ShowAnimationProgress();
     if (Host.PropertyFormVisible()) RefreshPropertyForm();
 }
@@ -265,9 +277,15 @@ bool TChildForm::PageControl1Changing() {
     return !Busy;
 }
 
+void TChildForm::CheckPageCommands() {
+    QWidget* page = PageControl1->currentWidget();
+    Host.SetActionChecked(QLatin1String(kViewVerticalCommand), page == VerticalTab);
+    Host.SetActionChecked(QLatin1String(kViewHorizontalCommand), page == HorizontalTab);
+    Host.SetActionChecked(QLatin1String(kViewAlongPanelCommand), OnAlongPanelPage());
+}
+
 void TChildForm::ApplyPage(bool vertical) {
-    Host.SetActionChecked(QLatin1String(kViewVerticalCommand), vertical);
-    Host.SetActionChecked(QLatin1String(kViewHorizontalCommand), !vertical);
+    CheckPageCommands();
     if (!DrawableManager) return;
     ui::TPaintBox* area = vertical ? VOutputArea : HOutputArea;
     const int view = vertical ? vwVertical : vwHorizontal;
@@ -286,8 +304,19 @@ void TChildForm::ApplyPage(bool vertical) {
 }
 
 void TChildForm::PageControl1Change() {
+    if (OnAlongPanelPage()) {
+        // No drawable is painted or picked here; the manager stays on the vertical page meanwhile.
+        CheckPageCommands();
+        if (DrawableManager) DrawableManager->SetAllSelected(false, false, nullptr);
+        AlongPanelTab->Shown();
+        AlongPanelWasShown = true;
+        UpdateActions();
+        return;
+    }
     const bool vertical = PageControl1->currentWidget() != HorizontalTab;
     ApplyPage(vertical);
+    // Back from the page without drawables, however the page was changed: the Draw commands return.
+    if (std::exchange(AlongPanelWasShown, false)) UpdateActions();
 }
 
 void TChildForm::ShowVerticalSection() {
@@ -353,6 +382,7 @@ void TChildForm::ShowDataForm(int page) {
     const bool ok = Host.RunDataForm(*this, page);
     if (!ok) return;
     AllData->Load();
+    AlongPanelDataChanged();
     if (Statics() && Statics()->Map) {
         ResultsCurrent = false;
         SetStatus(1, GetStringTableText(207));
@@ -368,6 +398,7 @@ void TChildForm::ShowOptionsForm() {
     ChildData->LocateGeologySet(options.GeologySetID);
     ChildData->LocateConversionFormula(options.ConversionFormulaID);
     Conversion->Load();
+    AlongPanelDataChanged();
     SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     if (Statics() && Statics()->Map) {
         Statics()->RefreshAfterOptions();

@@ -28,6 +28,7 @@ class TAllData;
 class TChildData;
 class TModel;
 class TSVUCSConversion;
+class TAlongPanelPage;
 class TSeamGasPanel;
 enum class TModelKind;
 
@@ -88,6 +89,9 @@ public:
     void ToggleGrid();
     void ShowVerticalSection();
     void ShowHorizontalSection();
+    void ShowAlongPanel();
+    // The page "Along the panel" is the one shown: a page without drawables.
+    bool OnAlongPanelPage() const;
 
     // Used by the manager, the property dialog and storage.
     void InitNewDrawable(TDynamicDrawable* drawable);
@@ -131,6 +135,8 @@ public:
     // Beside the vertical section: the seam gas table of the section shown.
     TSeamGasPanel* SeamGasPanel = nullptr;
     QWidget* HorizontalTab = nullptr;
+    // The plot against the distance behind the face (along_panel_page.h).
+    TAlongPanelPage* AlongPanelTab = nullptr;
     // A paint box is its own scroll box: VOutputArea stands for VScrollBox too.
     ui::TPaintBox* VOutputArea = nullptr;
     ui::TPaintBox* HOutputArea = nullptr;
@@ -217,6 +223,11 @@ private:
 
     void SetStatus(int panel, const QString& text);
     void ApplyPage(bool vertical);
+    // The View menu's page marks follow the page shown.
+    void CheckPageCommands();
+    void CreateAlongPanelPage();
+    // The project's data or the analysis changed: the plot along the panel is out of date.
+    void AlongPanelDataChanged();
     // Names a stored value of the project that no field can hold and offers the dialog that corrects it.
     void OfferCorrection(const QString& message, const QString& table);
 
@@ -244,6 +255,7 @@ private:
     bool Panning = false;
     bool HandTool = false; // the drag tool is this window's tool
     bool Closed = false;
+    bool AlongPanelWasShown = false; // the page last shown was the plot along the panel
     int PanX = 0;
     int PanY = 0;
     // The distance of the section shown; a data edit reloads the snapshot's stored distance.

@@ -23,6 +23,7 @@ const std::vector<std::pair<const char*, TCommand>>& CommandHandlers() {
         {"ViewZoom", &TChildForm::ZoomSections},
         {"ViewVertical", &TChildForm::ShowVerticalSection},
         {"ViewHorizontal", &TChildForm::ShowHorizontalSection},
+        {"ViewAlongPanel", &TChildForm::ShowAlongPanel},
         {"DataGeometry", &TChildForm::ShowGeometryData},
         {"DataLithology", &TChildForm::ShowLithologyData},
         {"DataCoalSeams", &TChildForm::ShowCoalSeamsData},

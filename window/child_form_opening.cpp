@@ -63,6 +63,7 @@ void TChildForm::Opened() {
 }
 
 void TChildForm::AnalysisChanged() {
+    AlongPanelDataChanged();
     // Without a section the choice only takes effect at the next Goto.
     if (Busy || !Statics() || !Statics()->Map || !AllData) return;
     const TDistanceRange range = DistanceRange(ChosenModel(), *AllData);

@@ -16,6 +16,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
 #include "render/section_picture.h"
+#include "window/along_panel_page.h"
 #include "window/child_form_host.h"
 #include "window/seam_gas_panel.h"
 
@@ -70,6 +71,10 @@ bool TChildForm::HasSection() const {
 }
 
 void TChildForm::CopyToClipboard() {
+    if (OnAlongPanelPage()) {
+        CopyAlongPanelPlot(*AlongPanelTab);
+        return;
+    }
     if (Busy || !DrawableManager) return;
     const gfx::TSize size = PageSize();
     QImage picture;
@@ -94,6 +99,10 @@ void TChildForm::CopyToClipboard() {
 }
 
 void TChildForm::SavePictureAs() {
+    if (OnAlongPanelPage()) {
+        SaveAlongPanelPlotAs(this, *AlongPanelTab);
+        return;
+    }
     if (!HasSection()) return;
     TPageRestore restore(*this);
     SaveSectionPictureAs(this, *DrawableManager, PageSize(), PictureTitle(), PictureFileName(),
@@ -101,12 +110,20 @@ void TChildForm::SavePictureAs() {
 }
 
 void TChildForm::PrintPicture() {
+    if (OnAlongPanelPage()) {
+        PrintAlongPanelPlot(this, *AlongPanelTab);
+        return;
+    }
     if (!HasSection()) return;
     TPageRestore restore(*this);
     PrintSectionWithPreview(this, *DrawableManager, PageSize(), PictureFooter(*AllData));
 }
 
 void TChildForm::ExportCsv() {
+    if (OnAlongPanelPage()) {
+        AlongPanelTab->SaveCsv();
+        return;
+    }
     if (!HasSection()) return;
     ExportCellsCsv(this, *AllData);
 }
@@ -133,6 +150,7 @@ void TChildForm::ImportLasFile(const QString& fileName) {
     }
     ChildData->LITHOLOGYTbl->Refresh();
     AllData->Load();
+    AlongPanelDataChanged();
     if (Statics() && Statics()->Map) {
         ResultsCurrent = false;
         SetStatus(1, GetStringTableText(207));

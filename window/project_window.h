@@ -33,6 +33,9 @@ struct TProjectWindowState {
     bool HasSection = false;   // a section has been computed and is shown
     bool HasSelection = false; // a drawable is selected
     bool ViewOnly = false;     // another program holds the project: nothing may be stored
+    // The page shown holds drawables; on a page without them (the plot along the panel) the Draw
+    // commands and Zoom are off, and HasSection says whether its picture can be taken.
+    bool DrawablesPage = true;
 };
 
 // The commands whose checked state a project window reads (the analysis choice, the drag tool) or
@@ -43,10 +46,11 @@ inline constexpr char kDataRoofLargeCommand[] = "DataRoofLarge";
 inline constexpr char kDrawHandCommand[] = "DrawHand";
 inline constexpr char kViewVerticalCommand[] = "ViewVertical";
 inline constexpr char kViewHorizontalCommand[] = "ViewHorizontal";
+inline constexpr char kViewAlongPanelCommand[] = "ViewAlongPanel";
 inline constexpr char kViewSeamGasCommand[] = "ViewSeamGas";
 inline constexpr const char* kProjectWindowCheckedCommands[] = {
     kDataFloorCommand,    kDataRoofMediumCommand, kDataRoofLargeCommand, kDrawHandCommand,
-    kViewVerticalCommand, kViewHorizontalCommand, kViewSeamGasCommand};
+    kViewVerticalCommand, kViewHorizontalCommand, kViewSeamGasCommand,   kViewAlongPanelCommand};
 
 // The commands the project window carries out, by name: the names of its handler table.
 QStringList ProjectWindowCommandNames();

@@ -103,6 +103,7 @@ const std::map<QString, const char*> kExpected = {
     {"ViewVertical", "01011101"},
     {"ViewHorizontal", "01011101"},
     {"ViewSeamGas", "01011101"},
+    {"ViewAlongPanel", "01011101"},
     {"ViewGoto", "01011101"},
     {"ViewAnimate", "01011101"},
     {"ViewZoom", "00011101"},

@@ -7,11 +7,14 @@
 #include "data/child_data.h"
 #include "model/floor_model.h"
 #include "platform/db/connection.h"
+#include "section/along_panel.h"
 #include "section/project_loading.h"
 
 #include "tests/support/demo_database.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace ostrel {
 
@@ -156,6 +159,84 @@ TEST_F(DemoProject, ExportWritesTheSeamRowsBesideTheCellsUnderTheNewSet) {
     EXPECT_FALSE(st.Step());
     EXPECT_TRUE(shown.Rows[1].Mined);
     EXPECT_GT(shown.TotalGasInPlace, 0);
+}
+
+// The distances along the panel: every step from the start, the end always among them, and a range
+// outside what the analysis accepts moved into it.
+TEST_F(DemoProject, AlongPanelRangesEndWhereAsked) {
+    struct TCase {
+        TModelKind Kind;
+        TAlongPanelRange Asked;
+        std::vector<double> Distances;
+    };
+    const TCase cases[] = {
+        {TModelKind::RoofLarge, {5, 20, 5}, {5, 10, 15, 20}},
+        {TModelKind::RoofLarge, {5, 22, 5}, {5, 10, 15, 20, 22}},
+        {TModelKind::RoofLarge, {7, 7, 5}, {7}},
+        {TModelKind::RoofLarge, {0, 6, 0}, {5, 6}},
+        {TModelKind::RoofLarge, {1990, 99999, 10}, {1990, 2000}},
+        {TModelKind::Floor, {-90, -40, 25}, {-50, -40}},
+    };
+    for (const TCase& c : cases) {
+        const TAlongPanelRange r = ClampedAlongPanelRange(c.Asked, c.Kind, *Project.AllData);
+        EXPECT_EQ(AlongPanelSweepRange(r).Values, c.Distances) << c.Asked.From << ".." << c.Asked.To;
+    }
+    const TAlongPanelRange def = DefaultAlongPanelRange(TModelKind::Floor, *Project.AllData);
+    EXPECT_EQ(def.From, 5);
+    EXPECT_EQ(def.To, 2000);
+}
+
+// Each seam's first distance with gas is one where the project, computed there as the window computes
+// a section, gives the seam gas, and the step before gives it none.
+TEST_F(DemoProject, AlongPanelFirstGasAgreesWithTheSectionsOnEitherSide) {
+    for (const TModelKind kind : {TModelKind::RoofLarge, TModelKind::Floor}) {
+        const TSweepRange range = AlongPanelSweepRange({5, 125, 10});
+        const TAlongPanelData data = AlongPanelData(
+            RunSweep(*Project.AllData, *Project.Conversion, kind, 0, range), kind == TModelKind::Floor);
+        ASSERT_EQ(data.Distances.size(), range.Values.size());
+        int withGas = 0;
+        for (std::size_t s = 0; s < data.Seams.size(); ++s) {
+            const auto gasAt = [&](int distance) {
+                const TSeamGasTable table = Compute(kind, distance);
+                std::size_t row = 0, unmined = 0;
+                for (; row < table.Rows.size(); ++row)
+                    if (!table.Rows[row].Mined && unmined++ == s) break;
+                return table.Rows[row].GasInPlace.value_or(0);
+            };
+            const std::optional<int> first = data.Seams[s].FirstGas;
+            if (!first) {
+                for (const auto& g : data.Seams[s].Gas)
+                    EXPECT_FALSE(g && *g > 0) << s;
+                continue;
+            }
+            ++withGas;
+            EXPECT_GT(gasAt(*first), 0) << s;
+            if (*first > 5) {
+                EXPECT_EQ(gasAt(*first - 10), 0) << s;
+            }
+        }
+        // The demo's top seam enters the relaxed zone within the first 125 m.
+        if (kind == TModelKind::RoofLarge) {
+            EXPECT_GE(withGas, 1);
+        }
+    }
+}
+
+TEST_F(DemoProject, ACancelledSweepStopsAndSaysSo) {
+    const TSweepRange range = AlongPanelSweepRange({5, 2000, 1});
+    std::atomic<bool> cancel{false};
+    std::size_t calls = 0;
+    EXPECT_THROW(RunSweep(
+                     *Project.AllData, *Project.Conversion, TModelKind::RoofLarge, 0, range,
+                     [&](std::size_t, std::size_t) {
+                         ++calls;
+                         cancel = true;
+                     },
+                     &cancel),
+                 ESweepCancelled);
+    // The sections under way when it was cancelled end; none starts after.
+    EXPECT_GE(calls, 1u);
+    EXPECT_LT(calls, range.Values.size() / 2);
 }
 
 } // namespace ostrel

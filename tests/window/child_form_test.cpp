@@ -39,9 +39,10 @@ namespace {
 
 class ChildFormTest : public TWindowTest {};
 
-TEST_F(ChildFormTest, NewWindowShowsTwoEmptyPagesWithTheMapCommandsDisabled) {
+TEST_F(ChildFormTest, NewWindowShowsItsEmptyPagesWithTheMapCommandsDisabled) {
     Form->UpdateActions();
-    EXPECT_EQ(Form->PageControl1->count(), 2);
+    // The two sections and the plot along the panel.
+    EXPECT_EQ(Form->PageControl1->count(), 3);
     EXPECT_EQ(Form->PageControl1->currentWidget(), Form->VerticalTab);
     EXPECT_EQ(Form->Statics()->Map, nullptr);
     EXPECT_TRUE(Form->Manager()->GetDrawables().empty());
