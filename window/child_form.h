@@ -77,6 +77,7 @@ public:
     void SavePictureAs();
     void PrintPicture();
     void ExportCsv();
+    void ExportVolume();
     void ImportLasLog();
     void DeleteSelected();
     void ShowPropertyForm();
