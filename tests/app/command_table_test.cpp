@@ -105,6 +105,7 @@ const std::map<QString, const char*> kExpected = {
     {"WindowTileVertical", "01011101"}, {"WindowClose", "01011101"},
     {"HelpContents", "11011111"},       {"HelpEmail", "11011111"},
     {"HelpWebSite", "11011111"},        {"HelpAbout", "11111111"},
+    {"FileExportVolume", "01011101"},
 };
 
 TEST(CommandTable, EveryCommandIsEnabledByItsRuleInEachState) {
