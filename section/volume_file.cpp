@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -68,7 +69,17 @@ public:
     TVolumeOutputFile& operator=(const TVolumeOutputFile&) = delete;
 
     void Write(const std::string& text) { WriteAll(Fd, text.data(), text.size(), File); }
-    void Write(const char* data, std::size_t size) { WriteAll(Fd, data, size, File); }
+    void WriteAt(const void* data, std::size_t size, std::uint64_t offset) {
+        const auto* bytes = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = ::pwrite(Fd, bytes, size, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) FailWrite(File, n < 0 ? errno : EIO);
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+            offset += static_cast<std::uint64_t>(n);
+        }
+    }
     // Everything on the disk and closed; the rename is left to Rename, so that two files can be
     // completed before either replaces its target.
     void Close() {
@@ -85,55 +96,6 @@ public:
 
 private:
     QString File, Target, Temp;
-    int Fd = -1;
-};
-
-// A scratch file beside the target, unlinked at once, so that nothing is left however the program ends.
-class TVolumeScratch {
-public:
-    explicit TVolumeScratch(const QString& target) : File(target) {
-        QString name;
-        Fd = CreateBeside(target, &name);
-        if (Fd < 0) FailWrite(target, errno);
-        ::unlink(QFile::encodeName(name).constData());
-    }
-    ~TVolumeScratch() { ::close(Fd); }
-    TVolumeScratch(const TVolumeScratch&) = delete;
-    TVolumeScratch& operator=(const TVolumeScratch&) = delete;
-
-    void WriteAt(const unsigned char* data, std::size_t size, std::uint64_t offset) {
-        while (size > 0) {
-            const ssize_t n = ::pwrite(Fd, data, size, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) FailWrite(File, n < 0 ? errno : EIO);
-            data += n;
-            size -= static_cast<std::size_t>(n);
-            offset += static_cast<std::uint64_t>(n);
-        }
-    }
-    // Copies the first size bytes to out.
-    void CopyTo(TVolumeOutputFile& out, std::uint64_t size) {
-        std::vector<char> buffer(1 << 20);
-        std::uint64_t at = 0;
-        while (at < size) {
-            const std::size_t want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - at));
-            const ssize_t n = ::pread(Fd, buffer.data(), want, static_cast<off_t>(at));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) FailWrite(File, errno);
-            if (n == 0) { // a hole at the end reads as nothing: the zeros it stands for
-                std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(want), 0);
-                out.Write(buffer.data(), want);
-                at += want;
-                continue;
-            }
-            out.Write(buffer.data(), static_cast<std::size_t>(n));
-            at += static_cast<std::uint64_t>(n);
-        }
-    }
-
-private:
-    QString File;
     int Fd = -1;
 };
 
@@ -213,20 +175,15 @@ template <class TCell> std::size_t StoredColumns(const std::vector<TCell>& cells
 // apart from firstX: what the volume's geometry takes for granted.
 template <class TCell>
 void CheckGrid(const std::vector<TCell>& cells, std::size_t n, float firstX, int distance) {
-    const bool whole = n > 0 && cells.size() % n == 0;
-    bool grid = whole;
-    for (std::size_t c = 0; grid && c < cells.size(); ++c) {
-        const std::size_t r = c / n, i = c % n;
-        grid = cells[c].z == cells.front().z + static_cast<float>(r) &&
-               cells[c].x == firstX + static_cast<float>(i);
+    bool grid = n > 0 && cells.size() % n == 0;
+    for (std::size_t at = 0, r = 0; grid && at < cells.size(); ++r) {
+        const float z = cells.front().z + static_cast<float>(r);
+        for (std::size_t i = 0; grid && i < n; ++i, ++at)
+            grid = cells[at].z == z && cells[at].x == firstX + static_cast<float>(i);
     }
     if (!grid)
         throw EVolumeError(
             QStringLiteral("the section at %1 m has no cells on a grid of whole metres").arg(distance));
-}
-
-template <class T> void Put(std::vector<unsigned char>& a, std::size_t at, T v) {
-    std::memcpy(a.data() + at * sizeof(T), &v, sizeof(T));
 }
 
 TSlab ComputeSlab(const TAllData& data, TSVUCSConversion& conversion, TModelKind kind, int distance) {
@@ -247,21 +204,32 @@ TSlab ComputeSlab(const TAllData& data, TSVUCSConversion& conversion, TModelKind
         return columns;
     };
     auto none = [&] { throw EVolumeError(QStringLiteral("the section at %1 m has no cells").arg(distance)); };
+    // Each row's stored half is converted once, then spread over the full width.
+    auto spread = [&](std::size_t a, std::size_t k, const auto* half,
+                      const std::vector<std::size_t>& columns) {
+        using T = std::remove_cv_t<std::remove_pointer_t<decltype(half)>>;
+        auto* out = reinterpret_cast<T*>(slab.Arrays[a].data()) + k * columns.size();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            out[c] = half[columns[c]];
+    };
     if (kind == TModelKind::Floor) {
         const std::vector<TCalculatedStressDataItem>& cells = copy->CalculatedStressData->Items;
         if (cells.empty()) none();
         const std::size_t n = StoredColumns(cells);
         CheckGrid(cells, n, -static_cast<float>(kFrameSideMargin), distance);
         const std::vector<std::size_t> columns = shape(cells, FloorColumns(W, n), -kFrameSideMargin);
-        for (std::size_t k = 0, at = 0; k < slab.Shape.Rows; ++k) {
-            const std::size_t row = (slab.Shape.Rows - 1 - k) * n;
-            for (const std::size_t i : columns) {
-                const TCalculatedStressDataItem& c = cells[row + i];
-                Put(slab.Arrays[0], at, c.Stress);
-                Put<std::uint8_t>(slab.Arrays[1], at, c.Shear ? 1 : 0);
-                Put<std::uint8_t>(slab.Arrays[2], at, c.Gas ? 1 : 0);
-                ++at;
+        std::vector<float> stress(n);
+        std::vector<std::uint8_t> shear(n), gas(n);
+        for (std::size_t k = 0; k < slab.Shape.Rows; ++k) {
+            const TCalculatedStressDataItem* row = cells.data() + (slab.Shape.Rows - 1 - k) * n;
+            for (std::size_t i = 0; i < n; ++i) {
+                stress[i] = row[i].Stress;
+                shear[i] = row[i].Shear ? 1 : 0;
+                gas[i] = row[i].Gas ? 1 : 0;
             }
+            spread(0, k, stress.data(), columns);
+            spread(1, k, shear.data(), columns);
+            spread(2, k, gas.data(), columns);
         }
         return slab;
     }
@@ -271,18 +239,22 @@ TSlab ComputeSlab(const TAllData& data, TSVUCSConversion& conversion, TModelKind
     CheckGrid(cells, n, 0.0f, distance);
     const std::vector<std::size_t> columns = shape(cells, RoofColumns(W, n), 0);
     const bool medium = kind == TModelKind::RoofMedium;
-    for (std::size_t k = 0, at = 0; k < slab.Shape.Rows; ++k) {
-        const std::size_t row = (slab.Shape.Rows - 1 - k) * n;
-        for (const std::size_t i : columns) {
-            const TCalculatedFractureDataItem& c = cells[row + i];
-            Put(slab.Arrays[0], at, c.Fracture);
-            Put(slab.Arrays[1], at, static_cast<std::uint8_t>(RelaxationClass(c.Fracture)));
-            if (medium)
-                Put(slab.Arrays[2], at, c.Smooth);
-            else
-                Put<std::uint8_t>(slab.Arrays[2], at, c.Block ? 1 : 0);
-            ++at;
+    std::vector<float> relaxation(n), smooth(n);
+    std::vector<std::uint8_t> classes(n), block(n);
+    for (std::size_t k = 0; k < slab.Shape.Rows; ++k) {
+        const TCalculatedFractureDataItem* row = cells.data() + (slab.Shape.Rows - 1 - k) * n;
+        for (std::size_t i = 0; i < n; ++i) {
+            relaxation[i] = row[i].Fracture;
+            classes[i] = static_cast<std::uint8_t>(RelaxationClass(row[i].Fracture));
+            smooth[i] = row[i].Smooth;
+            block[i] = row[i].Block ? 1 : 0;
         }
+        spread(0, k, relaxation.data(), columns);
+        spread(1, k, classes.data(), columns);
+        if (medium)
+            spread(2, k, smooth.data(), columns);
+        else
+            spread(2, k, block.data(), columns);
     }
     return slab;
 }
@@ -417,53 +389,92 @@ void WriteVolumeFiles(const TAllData& data, TSVUCSConversion& conversion, TModel
         if (const float code = model->CheckData(); code != 0)
             throw EModelCheck(code, model->GapDepth, range.From);
     }
-    const QString seamsFile = SeamsFileFor(file);
     TVolumeOutputFile volume(file);
-    TVolumeOutputFile seams(seamsFile);
+    TVolumeOutputFile seams(SeamsFileFor(file));
     const std::vector<TArrayDef> defs = ArraysOf(kind);
-    std::vector<std::unique_ptr<TVolumeScratch>> scratch;
-    for (std::size_t a = 0; a < defs.size(); ++a)
-        scratch.push_back(std::make_unique<TVolumeScratch>(file));
 
     TVolumeGeometry g;
     g.Sections = range.Count();
     g.StepY = range.Step;
     g.OriginY = range.From - range.Step / 2.0; // each section centred in its cells
     if (threads <= 0) threads = DefaultThreads();
-    std::vector<TSlab> held(static_cast<std::size_t>(std::max(threads, 1)));
-    const bool whole = ParallelInOrder(
-        g.Sections, threads,
-        [&](std::size_t k, std::size_t slot) {
-            held[slot] = ComputeSlab(data, conversion, kind, range.At(k));
-        },
-        [&](std::size_t k, std::size_t slot) {
-            TSlab slab = std::move(held[slot]);
-            if (k == 0)
-                g.Shape = slab.Shape;
-            else if (!(slab.Shape == g.Shape))
-                throw EVolumeError(
-                    QStringLiteral("the section at %1 m has other rows or columns than the one at %2 m")
-                        .arg(range.At(k))
-                        .arg(range.From));
-            // Cell (i, k, row) of the volume lies at i + columns * (k + sections * row).
-            for (std::size_t a = 0; a < defs.size(); ++a) {
-                const std::size_t rowBytes = g.Shape.Columns * SizeOf(defs[a].Type);
-                for (std::size_t row = 0; row < g.Shape.Rows; ++row)
-                    scratch[a]->WriteAt(slab.Arrays[a].data() + row * rowBytes, rowBytes,
-                                        (static_cast<std::uint64_t>(row) * g.Sections + k) * rowBytes);
-            }
-            return !progress || progress(k + 1, g.Sections);
-        });
-    if (!whole) throw EVolumeCancelled();
+    threads = std::max(std::min(threads, HardwareThreads()), 1);
 
-    volume.Write(ImageHeader(g, defs));
-    const std::uint64_t cells = static_cast<std::uint64_t>(g.Shape.Columns) * g.Shape.Rows * g.Sections;
-    for (std::size_t a = 0; a < defs.size(); ++a) {
-        const std::uint64_t bytes = cells * SizeOf(defs[a].Type);
-        volume.Write(reinterpret_cast<const char*>(&bytes), sizeof bytes);
-        scratch[a]->CopyTo(volume, bytes);
+    // Each array's values go straight to their place in the file written aside; a section's row k
+    // lies at row k * sections + its index, so consecutive sections share their rows' places. They
+    // are gathered into batches that each worker fills with its own section, two batches in turn, and
+    // a full batch is written row by row. At most `threads` sections are in
+    // hand at once and a batch holds at least as many, so a section is only ever put into a batch
+    // whose previous contents were written. The first section, computed first, fixes the header.
+    constexpr std::size_t kBatchBytes = 8 << 20;
+    std::vector<std::uint64_t> valuesAt(defs.size());
+    std::vector<std::vector<unsigned char>> batches[2];
+    std::size_t batchSize = 1;
+    std::uint64_t end = 0;
+    auto rowBytes = [&](std::size_t a) { return g.Shape.Columns * SizeOf(defs[a].Type); };
+    auto start = [&] {
+        const std::string header = ImageHeader(g, defs);
+        volume.WriteAt(header.data(), header.size(), 0);
+        const std::uint64_t cells = static_cast<std::uint64_t>(g.Shape.Columns) * g.Shape.Rows * g.Sections;
+        std::uint64_t at = header.size();
+        std::size_t sectionBytes = 0;
+        for (std::size_t a = 0; a < defs.size(); ++a) {
+            const std::uint64_t bytes = cells * SizeOf(defs[a].Type);
+            volume.WriteAt(&bytes, sizeof bytes, at);
+            valuesAt[a] = at + sizeof bytes;
+            at = valuesAt[a] + bytes;
+            sectionBytes += rowBytes(a) * g.Shape.Rows;
+        }
+        end = at;
+        batchSize = std::min(
+            std::max(kBatchBytes / std::max<std::size_t>(sectionBytes, 1), static_cast<std::size_t>(threads)),
+            g.Sections);
+        for (auto& batch : batches)
+            for (std::size_t a = 0; a < defs.size(); ++a)
+                batch.emplace_back(batchSize * rowBytes(a) * g.Shape.Rows);
+    };
+    auto place = [&](std::size_t k, const TSlab& slab) {
+        if (!(slab.Shape == g.Shape))
+            throw EVolumeError(
+                QStringLiteral("the section at %1 m has other rows or columns than the one at %2 m")
+                    .arg(range.At(k))
+                    .arg(range.From));
+        auto& batch = batches[(k / batchSize) % 2];
+        for (std::size_t a = 0; a < defs.size(); ++a)
+            for (std::size_t row = 0; row < g.Shape.Rows; ++row)
+                std::memcpy(batch[a].data() + (row * batchSize + k % batchSize) * rowBytes(a),
+                            slab.Arrays[a].data() + row * rowBytes(a), rowBytes(a));
+    };
+    // Writes the batch of section k once k is its last section.
+    auto taken = [&](std::size_t k) {
+        if (k % batchSize != batchSize - 1 && k + 1 != g.Sections)
+            return !progress || progress(k + 1, g.Sections);
+        const std::size_t first = k - k % batchSize, count = k + 1 - first;
+        const auto& batch = batches[(k / batchSize) % 2];
+        // One thread at a time: the system serialises writes to one file anyway, and the other
+        // workers go on computing meanwhile.
+        for (std::size_t a = 0; a < defs.size(); ++a)
+            for (std::size_t row = 0; row < g.Shape.Rows; ++row)
+                volume.WriteAt(batch[a].data() + row * batchSize * rowBytes(a), count * rowBytes(a),
+                               valuesAt[a] +
+                                   (static_cast<std::uint64_t>(row) * g.Sections + first) * rowBytes(a));
+        return !progress || progress(k + 1, g.Sections);
+    };
+    {
+        const TSlab first = ComputeSlab(data, conversion, kind, range.At(0));
+        g.Shape = first.Shape;
+        start();
+        place(0, first);
     }
-    volume.Write("\n  </AppendedData>\n</VTKFile>\n");
+    const bool whole = taken(0) && ParallelInOrder(
+                                       g.Sections - 1, threads,
+                                       [&](std::size_t k, std::size_t) {
+                                           place(k + 1, ComputeSlab(data, conversion, kind, range.At(k + 1)));
+                                       },
+                                       [&](std::size_t k, std::size_t) { return taken(k + 1); });
+    if (!whole) throw EVolumeCancelled();
+    const std::string trailer = "\n  </AppendedData>\n</VTKFile>\n";
+    volume.WriteAt(trailer.data(), trailer.size(), end);
     seams.Write(SeamsFile(data, g));
     volume.Close();
     seams.Close();

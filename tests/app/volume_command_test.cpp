@@ -145,7 +145,10 @@ TEST_F(VolumeCommand, HoldsTheCellsOfComputeAtEachDistanceAndTheirMirror) {
         {"roof-medium", {{"Relaxation", "Fracture"}, {"RelaxationClass", ""}, {"Smooth", "Smooth"}}, 0},
         {"floor", {{"Stress", "Stress"}, {"Shear", "Shear"}, {"Gas", "Gas"}}, -55},
     };
-    constexpr int kFrom = 100, kTo = 130, kStep = 15;
+    // 101 sections; those checked lie far apart, the first and the last among them, so that they are
+    // written at different times.
+    constexpr int kFrom = 10, kTo = 510, kStep = 5;
+    const int checked[] = {10, 335, 460, 510};
     for (const TModelCase& c : cases) {
         SCOPED_TRACE(c.Model);
         const QString model = QString::fromLatin1(c.Model);
@@ -153,61 +156,64 @@ TEST_F(VolumeCommand, HoldsTheCellsOfComputeAtEachDistanceAndTheirMirror) {
         const TProcessResult volume = Ostrel(Args(QStringLiteral("volume"), model, kFrom, kTo, kStep)
                                              << QStringLiteral("--out") << out);
         ASSERT_EQ(volume.Status, 0) << volume.Err.toStdString();
-        const TProcessResult compute = Ostrel(Args(QStringLiteral("compute"), model, kFrom, kTo, kStep));
-        ASSERT_EQ(compute.Status, 0) << compute.Err.toStdString();
 
         const TImage image = ReadImage(out);
         QStringList names;
         for (const auto& [name, column] : c.Arrays)
             names << QString::fromLatin1(name);
         EXPECT_EQ(image.Names, names);
-        ASSERT_EQ(image.Ny(), 3);
+        ASSERT_EQ(image.Ny(), 101);
         EXPECT_EQ(image.Spacing, (QList<double>{1, kStep, 1}));
         EXPECT_EQ(image.Origin[0], c.OriginX);
         // Each section centred on its distance.
         EXPECT_EQ(image.Origin[1] + 0.5 * kStep, kFrom);
 
-        const QStringList rows = Lines(compute.Out);
-        const QStringList header = rows.front().split(QLatin1Char(','));
-        std::vector<std::vector<bool>> seen(
-            3, std::vector<bool>(static_cast<std::size_t>(image.Nx() * image.Nz())));
-        for (qsizetype r = 1; r < rows.size(); ++r) {
-            const QStringList v = rows[r].split(QLatin1Char(','));
-            auto csv = [&](const char* column) { return v[header.indexOf(QLatin1String(column))].toFloat(); };
-            const int j = (v[0].toInt() - kFrom) / kStep;
-            const double x = csv("x") - c.OriginX, top = -csv("z") - 1 - image.Origin[2];
-            ASSERT_EQ(x, std::floor(x));
-            ASSERT_EQ(top, std::floor(top)) << "a cell's rows lie between the volume's";
-            const int i = static_cast<int>(x), k = static_cast<int>(top);
-            ASSERT_TRUE(i >= 0 && i < image.Nx() && k >= 0 && k < image.Nz()) << rows[r].toStdString();
-            for (const int column : {i, image.Nx() - 1 - i}) {
-                seen[static_cast<std::size_t>(j)][static_cast<std::size_t>(column + image.Nx() * k)] = true;
-                for (const auto& [name, from] : c.Arrays) {
-                    const float want =
-                        *from ? csv(from) : static_cast<float>(RelaxationClass(csv("Fracture")));
-                    ASSERT_EQ(image.At(QString::fromLatin1(name), column, j, k), want)
-                        << name << " at " << rows[r].toStdString() << ", column " << column;
+        for (const int distance : checked) {
+            SCOPED_TRACE(distance);
+            const TProcessResult compute =
+                Ostrel(Args(QStringLiteral("compute"), model, distance, distance, 1));
+            ASSERT_EQ(compute.Status, 0) << compute.Err.toStdString();
+            const int j = (distance - kFrom) / kStep;
+            const QStringList rows = Lines(compute.Out);
+            const QStringList header = rows.front().split(QLatin1Char(','));
+            std::vector<bool> seen(static_cast<std::size_t>(image.Nx() * image.Nz()));
+            for (qsizetype r = 1; r < rows.size(); ++r) {
+                const QStringList v = rows[r].split(QLatin1Char(','));
+                auto csv = [&](const char* column) {
+                    return v[header.indexOf(QLatin1String(column))].toFloat();
+                };
+                const double x = csv("x") - c.OriginX, top = -csv("z") - 1 - image.Origin[2];
+                ASSERT_EQ(x, std::floor(x));
+                ASSERT_EQ(top, std::floor(top)) << "a cell's rows lie between the volume's";
+                const int i = static_cast<int>(x), k = static_cast<int>(top);
+                ASSERT_TRUE(i >= 0 && i < image.Nx() && k >= 0 && k < image.Nz()) << rows[r].toStdString();
+                for (const int column : {i, image.Nx() - 1 - i}) {
+                    seen[static_cast<std::size_t>(column + image.Nx() * k)] = true;
+                    for (const auto& [name, from] : c.Arrays) {
+                        const float want =
+                            *from ? csv(from) : static_cast<float>(RelaxationClass(csv("Fracture")));
+                        ASSERT_EQ(image.At(QString::fromLatin1(name), column, j, k), want)
+                            << name << " at " << rows[r].toStdString() << ", column " << column;
+                    }
                 }
             }
-        }
-        // Every cell of the volume is a model cell or its mirror; the floor's strip about the panel
-        // centre repeats the row's last column, as the map shows it.
-        const bool floor = model == QLatin1String("floor");
-        for (std::size_t j = 0; j < seen.size(); ++j)
+            // Every cell of the section is a model cell or its mirror; the floor's strip about the panel
+            // centre repeats the row's last column, as the map shows it.
+            const bool floor = model == QLatin1String("floor");
             for (int k = 0; k < image.Nz(); ++k) {
                 int last = -1;
                 for (int i = 0; i < image.Nx(); ++i) {
-                    if (seen[j][static_cast<std::size_t>(i + image.Nx() * k)]) {
+                    if (seen[static_cast<std::size_t>(i + image.Nx() * k)]) {
                         if (i < image.Nx() / 2) last = i;
                         continue;
                     }
-                    ASSERT_TRUE(floor && last >= 0)
-                        << "cell " << i << ", " << j << ", " << k << " holds no cell";
+                    ASSERT_TRUE(floor && last >= 0) << "cell " << i << ", " << k << " holds no cell";
                     for (const auto& [name, from] : c.Arrays)
-                        EXPECT_EQ(image.At(QString::fromLatin1(name), i, static_cast<int>(j), k),
-                                  image.At(QString::fromLatin1(name), last, static_cast<int>(j), k));
+                        EXPECT_EQ(image.At(QString::fromLatin1(name), i, j, k),
+                                  image.At(QString::fromLatin1(name), last, j, k));
                 }
             }
+        }
     }
 }
 
