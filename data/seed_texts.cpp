@@ -430,7 +430,7 @@ const TSeedText kEnglishTexts[] = {
     {6195, "Volume files (*.vti)", "File type filter of the volume export"},
     {6196, "Computing and writing the sections...", "Volume export: text of the progress dialog"},
     {6197, "The volume could not be written:\n%s", "Volume export: a failure; formatted with the reason. No file was written"},
-    {6198, "Volume written: %s (%d sections), its seams in %s", "Volume export: status bar after a complete export; formatted with the volume file's name, the number of sections and the seams file's name"},
+    {6198, "%s written (%d sections)", "Volume export: status bar after a complete export; formatted with the volume file's name and the number of sections"},
     {6199, "Volume export cancelled: no file was written.", "Volume export: status bar after Cancel"},
     {6200, "Rock", "Lithology grid: column title, the rock of the project's geology set whose sonic velocity is nearest the row's (calculated, read-only)"},
     {6201, "Delete the %d selected rows?", "Grids and record navigators: question before several selected rows are deleted; formatted with their count"},

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -78,7 +79,8 @@ void TChildForm::ExportVolume() {
     progress.setAutoReset(false);
     progress.show();
     while (!finished) {
-        progress.setValue(static_cast<int>(done));
+        // Full only once the files are complete: the last writes and the sync come after the sections.
+        progress.setValue(std::min(static_cast<int>(done), total - 1));
         if (progress.wasCanceled()) cancel = true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -108,8 +110,7 @@ void TChildForm::ExportVolume() {
     }
     SetStatus(0, QString::fromStdString(FormatMessage(
                      GetStringTableText(6198).toStdString(),
-                     {QFileInfo(file).fileName().toStdString(), static_cast<std::int64_t>(total),
-                      QFileInfo(SeamsFileFor(file)).fileName().toStdString()})));
+                     {QFileInfo(file).fileName().toStdString(), static_cast<std::int64_t>(total)})));
 }
 
 } // namespace ostrel
