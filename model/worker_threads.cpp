@@ -95,7 +95,7 @@ void ParallelRanges(std::size_t count, int threads,
 
 bool ParallelInOrder(std::size_t count, int threads,
                      const std::function<void(std::size_t k, std::size_t slot)>& make,
-                     const std::function<bool(std::size_t k, std::size_t slot)>& take) {
+                     const std::function<bool(std::size_t k, std::size_t slot)>& take, std::size_t inFlight) {
     if (threads <= 0) threads = DefaultThreads();
     if (threads > HardwareThreads()) threads = HardwareThreads();
     if (threads == 1 || count <= 1) {
@@ -105,9 +105,9 @@ bool ParallelInOrder(std::size_t count, int threads,
         }
         return true;
     }
-    // Indices enter and leave in order and at most `threads` are in flight, so those in flight are
-    // consecutive and k modulo `threads` names a slot that no other index in flight holds.
-    const auto tokens = static_cast<std::size_t>(threads);
+    // Indices enter and leave in order and at most `tokens` are in flight, so those in flight are
+    // consecutive and k modulo `tokens` names a slot that no other index in flight holds.
+    const std::size_t tokens = inFlight > 0 ? inFlight : static_cast<std::size_t>(threads);
     std::vector<char> marks(tokens); // only their addresses are used, to tell the ordering
     std::atomic<bool> stop{false};
     std::size_t next = 0;

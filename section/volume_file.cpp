@@ -403,9 +403,10 @@ void WriteVolumeFiles(const TAllData& data, TSVUCSConversion& conversion, TModel
     // Each array's values go straight to their place in the file written aside; a section's row k
     // lies at row k * sections + its index, so consecutive sections share their rows' places. They
     // are gathered into batches that each worker fills with its own section, two batches in turn, and
-    // a full batch is written row by row. At most `threads` sections are in
-    // hand at once and a batch holds at least as many, so a section is only ever put into a batch
-    // whose previous contents were written. The first section, computed first, fixes the header.
+    // a full batch is written row by row. At most a batch of sections is in
+    // hand at once (so that the workers go on while a batch is written), so a section is only ever
+    // put into a batch whose previous contents were written. The first section, computed first, fixes the
+    // header.
     constexpr std::size_t kBatchBytes = 8 << 20;
     std::vector<std::uint64_t> valuesAt(defs.size());
     std::vector<std::vector<unsigned char>> batches[2];
@@ -471,7 +472,7 @@ void WriteVolumeFiles(const TAllData& data, TSVUCSConversion& conversion, TModel
                                        [&](std::size_t k, std::size_t) {
                                            place(k + 1, ComputeSlab(data, conversion, kind, range.At(k + 1)));
                                        },
-                                       [&](std::size_t k, std::size_t) { return taken(k + 1); });
+                                       [&](std::size_t k, std::size_t) { return taken(k + 1); }, batchSize);
     if (!whole) throw EVolumeCancelled();
     const std::string trailer = "\n  </AppendedData>\n</VTKFile>\n";
     volume.WriteAt(trailer.data(), trailer.size(), end);

@@ -90,9 +90,12 @@ TEST_F(VolumeFile, ACancelOrAFailureLeavesNoFile) {
 // The ordering the volume relies on: every index taken once, in order, from the slot its make filled,
 // and no make after a take asked to stop.
 TEST(ParallelInOrder, TakesInOrderFromTheSlotItsMakeFilled) {
-    for (const int threads : {1, 3, 8}) {
+    // Threads, and indices in flight (0: as many as threads).
+    for (const auto& [threads, inFlight] : {std::pair{1, 0}, {3, 0}, {8, 0}, {3, 7}}) {
         constexpr std::size_t kCount = 200;
-        std::vector<std::size_t> held(static_cast<std::size_t>(threads), kCount);
+        const std::size_t tokens =
+            inFlight > 0 ? static_cast<std::size_t>(inFlight) : static_cast<std::size_t>(threads);
+        std::vector<std::size_t> held(tokens, kCount);
         std::vector<std::size_t> taken;
         std::atomic<std::size_t> made{0};
         const bool whole = ParallelInOrder(
@@ -105,12 +108,13 @@ TEST(ParallelInOrder, TakesInOrderFromTheSlotItsMakeFilled) {
                 EXPECT_EQ(held[slot], k);
                 taken.push_back(k);
                 return k < 99;
-            });
+            },
+            static_cast<std::size_t>(inFlight));
         EXPECT_FALSE(whole);
         ASSERT_EQ(taken.size(), 100u) << threads;
         for (std::size_t k = 0; k < taken.size(); ++k)
             EXPECT_EQ(taken[k], k);
-        EXPECT_LE(made.load(), 100u + static_cast<std::size_t>(threads)) << threads;
+        EXPECT_LE(made.load(), 100u + tokens) << threads;
     }
 }
 
