@@ -63,9 +63,9 @@ using TVolumeProgress = std::function<bool(std::size_t done, std::size_t total)>
 
 // Checks the range and the model's data, computes the sections on the kept worker threads (each on a
 // copy of the data, so nothing reaches the project) and writes them in order, each array's values
-// straight to their place in the volume file as the sections come: memory holds about one section per
-// thread and a batch of rows. Then writes the seams beside it. Both files are written aside and
-// renamed into place at the end, so a failure or a cancel leaves neither. Throws EVolumeError,
+// straight to their place in the volume file as the sections come: memory holds a few batches of
+// sections (about 8 MB each), whatever the range. Then writes the seams beside it. Both files are written
+// aside and renamed into place at the end, so a failure or a cancel leaves neither. Throws EVolumeError,
 // EModelCheck (a failed data check, with Value the first distance), EModelError, or
 // EVolumeCancelled when progress returned false.
 void WriteVolumeFiles(const TAllData& data, TSVUCSConversion& conversion, TModelKind kind,
