@@ -40,8 +40,8 @@ void SetCaption(QAction* a, const TActionDef& d, const QString& caption) {
 const std::vector<TMenuItems>& MenuItems() {
     static const std::vector<TMenuItems> items = {
         {"File1",
-         {"FileProjectManager", "FileOpenDatabase", "", "FileExport", "FileExportCsv", "", "FileSavePicture",
-          "FilePrint", "", "FileExit"}},
+         {"FileProjectManager", "FileOpenDatabase", "", "FileExport", "FileExportCsv", "FileExportVolume", "",
+          "FileSavePicture", "FilePrint", "", "FileExit"}},
         {"Edit1", {"EditCopy", "", "EditDelete"}},
         {"Data1",
          {"DataGeological", "DataConversionFormulas", "", "DataGeometry", "DataLithology", "DataCoalSeams",

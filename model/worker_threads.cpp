@@ -3,6 +3,7 @@
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include <sched.h>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // In a ThreadSanitizer build (OSTREL_TSAN) this file is compiled without the sanitizer: oneTBB from
 // Debian is not instrumented, so the sanitizer sees none of the ordering that its scheduler gives the
@@ -154,6 +156,56 @@ void ParallelRanges(std::size_t count, int threads,
                           });
     });
     Acquire(&finished);
+}
+
+bool ParallelInOrder(std::size_t count, int threads,
+                     const std::function<void(std::size_t k, std::size_t slot)>& make,
+                     const std::function<bool(std::size_t k, std::size_t slot)>& take, std::size_t inFlight) {
+    if (threads <= 0) threads = DefaultThreads();
+    if (threads > HardwareThreads()) threads = HardwareThreads();
+    if (threads == 1 || count <= 1) {
+        for (std::size_t k = 0; k < count; ++k) {
+            make(k, 0);
+            if (!take(k, 0)) return false;
+        }
+        return true;
+    }
+    // Indices enter and leave in order and at most `tokens` are in flight, so those in flight are
+    // consecutive and k modulo `tokens` names a slot that no other index in flight holds.
+    const std::size_t tokens = inFlight > 0 ? inFlight : static_cast<std::size_t>(threads);
+    std::vector<char> marks(tokens); // only their addresses are used, to tell the ordering
+    std::atomic<bool> stop{false};
+    std::size_t next = 0;
+    char started = 0, finished = 0;
+    Release(&started);
+    Arena(threads).execute([&] {
+        tbb::parallel_pipeline(
+            tokens,
+            tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
+                                                [&](tbb::flow_control& fc) -> std::size_t {
+                                                    if (next >= count || stop) {
+                                                        fc.stop();
+                                                        return 0;
+                                                    }
+                                                    return next++;
+                                                }) &
+                tbb::make_filter<std::size_t, std::size_t>(tbb::filter_mode::parallel,
+                                                           [&](std::size_t k) {
+                                                               Acquire(&started);
+                                                               Acquire(&marks[k % tokens]);
+                                                               if (!stop) make(k, k % tokens);
+                                                               Release(&marks[k % tokens]);
+                                                               return k;
+                                                           }) &
+                tbb::make_filter<std::size_t, void>(tbb::filter_mode::serial_in_order, [&](std::size_t k) {
+                    Acquire(&marks[k % tokens]);
+                    if (!stop && !take(k, k % tokens)) stop = true;
+                    Release(&marks[k % tokens]);
+                    Release(&finished);
+                }));
+    });
+    Acquire(&finished);
+    return !stop;
 }
 
 } // namespace ostrel

@@ -31,4 +31,16 @@ int WorkerCount(int threads);
 void ParallelRanges(std::size_t count, int threads,
                     const std::function<void(std::size_t, std::size_t)>& body);
 
+// Calls make(k, slot) for k in [0, count) on at most `threads` threads (0: DefaultThreads()), and
+// take(k, slot) in increasing k, one call at a time, each after its make. At most `inFlight` indices
+// (0: as many as threads) are in hand at once and slot (below that) tells them apart, so that a
+// caller keeps one result per slot, not per index: a slot is handed to a new make only after the take
+// of its last index returned. More in flight than threads lets the makes go on while a take is long. A take
+// that returns false ends the run (makes under way finish, their takes are not called); so does an exception,
+// which is passed on. Returns whether every index was taken.
+bool ParallelInOrder(std::size_t count, int threads,
+                     const std::function<void(std::size_t k, std::size_t slot)>& make,
+                     const std::function<bool(std::size_t k, std::size_t slot)>& take,
+                     std::size_t inFlight = 0);
+
 } // namespace ostrel

@@ -78,6 +78,7 @@ public:
     void SavePictureAs();
     void PrintPicture();
     void ExportCsv();
+    void ExportVolume();
     void ImportLasLog();
     void ImportLasFile(const QString& fileName) override;
     void EndSession() override;

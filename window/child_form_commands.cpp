@@ -30,6 +30,7 @@ const std::vector<std::pair<const char*, TCommand>>& CommandHandlers() {
         {"ToolsOptions", &TChildForm::ShowOptionsForm},
         {"FileExport", &TChildForm::ShowExportForm},
         {"FileExportCsv", &TChildForm::ExportCsv},
+        {"FileExportVolume", &TChildForm::ExportVolume},
         {"FileSavePicture", &TChildForm::SavePictureAs},
         {"FilePrint", &TChildForm::PrintPicture},
         {"DataImportLas", &TChildForm::ImportLasLog},

@@ -28,8 +28,9 @@ const char* const kOverviewTail =
 
 const std::vector<const TSubcommand*>& Subcommands() {
     static const std::vector<const TSubcommand*> all{
-        &InitDbSubcommand(), &ProjectsSubcommand(), &CheckSubcommand(),     &ComputeSubcommand(),
-        &RenderSubcommand(), &ExportSubcommand(),   &ImportLasSubcommand(), &SweepSubcommand()};
+        &InitDbSubcommand(),    &ProjectsSubcommand(), &CheckSubcommand(),
+        &ComputeSubcommand(),   &RenderSubcommand(),   &ExportSubcommand(),
+        &ImportLasSubcommand(), &SweepSubcommand(),    &VolumeSubcommand()};
     return all;
 }
 

@@ -30,6 +30,7 @@ const TSubcommand& RenderSubcommand();
 const TSubcommand& ExportSubcommand();
 const TSubcommand& ImportLasSubcommand();
 const TSubcommand& SweepSubcommand();
+const TSubcommand& VolumeSubcommand();
 
 // In the order of the overview.
 const std::vector<const TSubcommand*>& Subcommands();

@@ -130,6 +130,7 @@ const std::map<QString, const char*> kExpected = {
     {"HelpEmail", "11011111"},
     {"HelpWebSite", "11011111"},
     {"HelpAbout", "11111111"},
+    {"FileExportVolume", "01011101"},
 };
 
 TEST(CommandTable, EveryCommandIsEnabledByItsRuleInEachState) {
