@@ -2,8 +2,8 @@
 // a finite number or EConvertError (ReadTypedNumber: the same number, or EWideException with a
 // message); a number read is never one written with a group separator; the text the program writes
 // for a number it stores (the locale without group separators, 17 digits) reads back as that number.
-// FloatToCsv reads back as the same float; FormatFloat with a picture is within half a unit of the
-// picture's last digit; FormatMessage takes any format and arguments.
+// FloatToCsv and the decimal a float column stores read back as the same float; FormatFloat with a picture is
+// within half a unit of the picture's last digit; FormatMessage takes any format and arguments.
 
 #include "common/number_format.h"
 #include "data/field_rules.h"
@@ -123,6 +123,9 @@ void CheckCsv(float f) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), back);
     Require(r.ec == std::errc() && r.ptr == s.data() + s.size(), "CSV number that does not read back");
     Require(std::memcmp(&back, &f, sizeof f) == 0, "CSV number that reads back as another float");
+    // What a float column stores: read back as a float, the same bits.
+    const float stored = static_cast<float>(ostrel::ShortestDecimal(f));
+    Require(std::memcmp(&stored, &f, sizeof f) == 0, "stored decimal that reads back as another float");
 }
 
 // The text the program writes for a stored number reads back as that number. Stored numbers are 0 or
