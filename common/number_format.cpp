@@ -291,4 +291,14 @@ std::string FloatToCsv(float value) {
     return std::string(buf, r.ptr);
 }
 
+double ShortestDecimal(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    // Both directions ignore the C locale; a decimal point of the user's locale would break strtod.
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, value);
+    double d = static_cast<double>(value);
+    std::from_chars(buf, written.ptr, d);
+    return d;
+}
+
 } // namespace ostrel

@@ -26,4 +26,9 @@ std::string FormatMessage(const std::string& format, const std::vector<FormatArg
 // Shortest decimal text that reads back as the same float: 9 significant digits, '.' as separator.
 std::string FloatToCsv(float value);
 
+// The double nearest to the shortest decimal that reads back as value (0.8f gives 0.8, not
+// 0.800000011920929): what a float column stores, so that other tools read the decimal the user
+// entered, while the program reads back exactly the same float.
+double ShortestDecimal(float value);
+
 } // namespace ostrel

@@ -92,10 +92,6 @@ void SaveCells(TConnection& connection, const QString& table, const QStringList&
     if (tx) tx->Commit();
 }
 
-void BindFloat(TStatement& st, int index, float v) {
-    st.BindDouble(index, static_cast<double>(v));
-}
-
 } // namespace
 
 void TProjectData::Load() {
@@ -264,12 +260,12 @@ void TCalculatedFractureData::Save(std::int32_t setID, const TProgressHook& prog
         Items,
         [setID](TStatement& st, int at, const TCalculatedFractureDataItem& it) {
             st.BindInt(at + 1, setID);
-            BindFloat(st, at + 2, it.Fracture);
-            BindFloat(st, at + 3, it.RawFracture);
+            st.BindFloat(at + 2, it.Fracture);
+            st.BindFloat(at + 3, it.RawFracture);
             st.BindInt(at + 4, it.Block ? 1 : 0);
-            BindFloat(st, at + 5, it.Smooth);
-            BindFloat(st, at + 6, it.x);
-            BindFloat(st, at + 7, it.z);
+            st.BindFloat(at + 5, it.Smooth);
+            st.BindFloat(at + 6, it.x);
+            st.BindFloat(at + 7, it.z);
         },
         progress);
 }
@@ -283,11 +279,11 @@ void TCalculatedStressData::Save(std::int32_t setID, const TProgressHook& progre
         Items,
         [setID](TStatement& st, int at, const TCalculatedStressDataItem& it) {
             st.BindInt(at + 1, setID);
-            BindFloat(st, at + 2, it.Stress);
+            st.BindFloat(at + 2, it.Stress);
             st.BindInt(at + 3, it.Shear ? 1 : 0);
             st.BindInt(at + 4, it.Gas ? 1 : 0);
-            BindFloat(st, at + 5, it.x);
-            BindFloat(st, at + 6, it.z);
+            st.BindFloat(at + 5, it.x);
+            st.BindFloat(at + 6, it.z);
         },
         progress);
 }

@@ -29,8 +29,8 @@ int ReplaceLithology(const TConnection& connection, int projectId,
         insert.Reset();
         insert.BindInt(1, projectId);
         // Float columns hold what a 32-bit float holds, as the data module would store them.
-        insert.BindDouble(2, static_cast<float>(i.DepthFrom));
-        insert.BindDouble(3, static_cast<float>(i.DepthTo));
+        insert.BindFloat(2, static_cast<float>(i.DepthFrom));
+        insert.BindFloat(3, static_cast<float>(i.DepthTo));
         insert.BindInt(4, i.SonicVelocity);
         insert.BindInt(5, i.UCS);
         insert.Step();

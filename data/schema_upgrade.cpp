@@ -103,10 +103,23 @@ void ShadowWhatIsMissing(const TConnection& connection) {
                              QStringLiteral("PRAGMA query_only=ON;"));
 }
 
+// A file without an application id is ours from before it was set, or one that lacks our tables,
+// which the table check reports.
+void CheckApplicationId(const TConnection& connection) {
+    const std::int32_t id = connection.ApplicationId();
+    if (id != 0 && id != kApplicationID)
+        throw EDatabaseError(
+            QStringLiteral("%1 belongs to another program (its application id is 0x%2), it is not an "
+                           "Ostrel database.")
+                .arg(connection.FileName())
+                .arg(static_cast<std::uint32_t>(id), 8, 16, QLatin1Char('0')));
+}
+
 // Opens the file read-only: an older file is read through stand-ins, a newer one as it is.
 TFileAccess OpenForReading(TConnection& connection, const QString& fileName) {
     connection.Open(fileName, TConnection::TOpenMode::ReadOnly);
     try {
+        CheckApplicationId(connection);
         const int version = connection.UserVersion();
         if (version < CurrentVersion()) ShadowWhatIsMissing(connection);
         CheckTables(connection);
@@ -199,7 +212,8 @@ void ReplaceSeededText(const TConnection& connection, int identifier, const QStr
 
 bool UpgradeSchema(TConnection& connection) {
     const int version = connection.UserVersion();
-    if (version >= CurrentVersion() && !LacksTexts(connection) && !LacksTranslations(connection))
+    const bool unmarked = connection.ApplicationId() == 0;
+    if (version >= CurrentVersion() && !LacksTexts(connection) && !LacksTranslations(connection) && !unmarked)
         return false;
     TTransaction tx(connection);
     for (const TUpgradeStep& step : kSteps)
@@ -207,6 +221,7 @@ bool UpgradeSchema(TConnection& connection) {
     AddMissingTexts(connection);
     AddMissingTranslations(connection);
     if (version < CurrentVersion()) connection.SetUserVersion(CurrentVersion());
+    if (unmarked) connection.SetApplicationId(kApplicationID);
     // A file that still lacks a table or column (one another program left half made) keeps its bytes.
     CheckTables(connection);
     tx.Commit();
@@ -233,6 +248,7 @@ TFileAccess OpenDatabase(TConnection& connection, const QString& fileName, TOpen
     // Its tables may hold rules this program does not know: reading is safe, writing is not.
     if (connection.UserVersion() > CurrentVersion()) return OpenForReading(connection, fileName);
     try {
+        CheckApplicationId(connection);
         UpgradeSchema(connection);
         CheckTables(connection);
         connection.UseWriteAheadLog();

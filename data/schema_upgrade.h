@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace ostrel {
 
 class TConnection;
@@ -18,6 +20,11 @@ namespace schema {
 
 // The version this program writes: the number of the last upgrade step.
 int CurrentVersion();
+
+// PRAGMA application_id of our files ("OSTR" in ASCII), set by init-db and by the upgrade, so that a
+// file type check can tell them from other SQLite files. Older files have none (0) and still open; a
+// file marked by another program does not.
+constexpr std::int32_t kApplicationID = 0x4F535452;
 
 enum class TFileAccess {
     ReadWrite,     // current (or just upgraded)
@@ -46,8 +53,9 @@ inline bool IsReadOnly(TFileAccess access) {
 constexpr int kReadOnlyFileTextID = 6091;
 
 // Upgrades an open read-write connection in one transaction: every step above the file's version,
-// then the seed texts it lacks (English and the built-in translations); a file that still lacks a table or
-// column afterwards is left as it was (EDatabaseError). Returns whether anything was written.
+// then the seed texts it lacks (English and the built-in translations) and the application id; a file
+// that still lacks a table or column afterwards is left as it was (EDatabaseError). Returns whether
+// anything was written.
 bool UpgradeSchema(TConnection& connection);
 
 // Inserts the seed texts of the English language that the file lacks (by identifier), leaving every

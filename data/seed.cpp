@@ -262,6 +262,7 @@ QString BuildDatabase(const QString& fileName, const TCreateOptions& options) {
             c.ExecuteScript(schema::CreateScript());
             SeedReferenceTables(c);
             c.SetUserVersion(schema::CurrentVersion());
+            c.SetApplicationId(schema::kApplicationID);
             if (options.Demo) SeedDemoProject(c);
             tx.Commit();
             // One self-contained file, already in WAL mode so that readers never need to switch it:

@@ -177,12 +177,12 @@ void TAnnotationStorage::SaveDrawables() {
         const TWorldGeometry& g = geometry[row];
         // Stored within the bound, as loading would read it back.
         bool moved = false;
-        const auto b = [&moved](float v) { return double(Bounded(v, moved)); };
+        const auto b = [&moved](float v) { return Bounded(v, moved); };
         insertObject.Reset();
         insertObject.BindAll({projectId, d->GetTypeFlags(), d->GetName(), b(g.X0), b(g.Y0), b(g.Z0), b(g.XD),
-                              b(g.YD), b(g.ZD), double(g.XS), double(g.YS), double(g.ZS), d->GetViews(),
-                              d->GetColour(), static_cast<int>(d->GetStyle()), d->GetWidth(),
-                              d->GetBackColour(), static_cast<int>(d->GetBackStyle()), !d->GetMovable()});
+                              b(g.YD), b(g.ZD), g.XS, g.YS, g.ZS, d->GetViews(), d->GetColour(),
+                              static_cast<int>(d->GetStyle()), d->GetWidth(), d->GetBackColour(),
+                              static_cast<int>(d->GetBackStyle()), !d->GetMovable()});
         insertObject.Step();
         if (!(d->GetTypeFlags() & dfTextBox)) continue;
         const auto* box = static_cast<const TDrawableTextBox*>(d);

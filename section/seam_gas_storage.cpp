@@ -33,8 +33,8 @@ void SaveSeamGas(TConnection& connection, std::int32_t setID, const TSeamGasTabl
         st.BindInt(1, setID);
         st.BindInt(2, r.SeamID);
         st.Bind(3, r.SeamName);
-        st.BindDouble(4, r.DepthFrom);
-        st.BindDouble(5, r.DepthTo);
+        st.BindFloat(4, r.DepthFrom);
+        st.BindFloat(5, r.DepthTo);
         st.BindDouble(6, r.Thickness);
         st.BindDouble(7, r.Distance);
         st.BindInt(8, r.Below ? 1 : 0);

@@ -20,7 +20,10 @@ const char* const kExportUsage =
     "CALCULATION_SET, CALCULATED_FRACTURE (roofs) or CALCULATED_STRESS (floor): the project's\n"
     "calculation set and its cells are replaced by a new set with its cells, all or nothing. Prints\n"
     "how many cells were written and the new set's ID. With --csv, the same cells are also written\n"
-    "as CSV; with --csv -, the CSV goes to standard output and the count to standard error.\n"
+    "as CSV, with the columns and units of ostrel compute --what cells (see ostrel help compute):\n"
+    "roofs x, z (m), Fracture (%), RawFracture (strain), Block (0 or 1), Smooth (m); floor x, z (m),\n"
+    "Stress (MPa), Shear, Gas (0 or 1).\n"
+    "With --csv -, the CSV goes to standard output and the count to standard error.\n"
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
     "roof-large.";
 

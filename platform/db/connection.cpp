@@ -2,6 +2,8 @@
 
 #include "platform/db/errors.h"
 
+#include "common/number_format.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -421,6 +423,15 @@ void TConnection::SetUserVersion(int version) const {
     ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
+std::int32_t TConnection::ApplicationId() const {
+    TStatement st(*this, QStringLiteral("PRAGMA application_id"));
+    return st.Step() ? static_cast<std::int32_t>(st.Column(0).toLongLong()) : 0;
+}
+
+void TConnection::SetApplicationId(std::int32_t id) const {
+    ExecuteScript(QStringLiteral("PRAGMA application_id = %1").arg(id));
+}
+
 bool TConnection::TableExists(const QString& table) const {
     if (!Db) return false;
     sqlite3_stmt* st = nullptr;
@@ -499,6 +510,8 @@ void TStatement::Bind(int index, const QVariant& value) {
             rc = sqlite3_bind_int64(Stmt, index, value.toLongLong());
             break;
         case QMetaType::Float:
+            rc = sqlite3_bind_double(Stmt, index, ShortestDecimal(value.toFloat()));
+            break;
         case QMetaType::Double:
             rc = sqlite3_bind_double(Stmt, index, value.toDouble());
             break;
@@ -525,6 +538,10 @@ void TStatement::BindInt(int index, std::int64_t value) {
 void TStatement::BindDouble(int index, double value) {
     if (sqlite3_bind_double(Stmt, index, value) != SQLITE_OK)
         Conn.Fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+}
+
+void TStatement::BindFloat(int index, float value) {
+    BindDouble(index, ShortestDecimal(value));
 }
 
 void TStatement::BindNull(int index) {

@@ -65,6 +65,9 @@ public:
     // PRAGMA user_version: the schema version the file says it has.
     int UserVersion() const;
     void SetUserVersion(int version) const;
+    // PRAGMA application_id: the 32-bit number in the file's header that names the program it is for.
+    std::int32_t ApplicationId() const;
+    void SetApplicationId(std::int32_t id) const;
     bool TableExists(const QString& table) const;
     std::int64_t LastInsertRowId() const;
     bool InTransaction() const;
@@ -110,6 +113,9 @@ public:
     // Typed binds without a QVariant, for bulk writes.
     void BindInt(int index, std::int64_t value);
     void BindDouble(int index, double value);
+    // A float column's value as its shortest decimal (see ShortestDecimal); a QVariant holding a
+    // float binds the same way.
+    void BindFloat(int index, float value);
     void BindNull(int index);
     // Steps once; true while a row is available.
     bool Step();

@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 
+#include "common/number_format.h"
+
 #include <QRegularExpression>
 
 namespace ostrel {
@@ -49,6 +51,13 @@ int CompareForOrder(const QVariant& a, const QVariant& b) {
 }
 
 // Whether an edited value is still the one read: then its column is not written.
+// A float field holds a float in a double: the file gets its shortest decimal, which reads back as the
+// same float.
+QVariant StoredValue(const TField& field, const QVariant& value) {
+    if (field.DataType() != TFieldType::Float || value.typeId() != QMetaType::Double) return value;
+    return QVariant(ShortestDecimal(static_cast<float>(value.toDouble())));
+}
+
 bool UnchangedValue(const QVariant& edited, const QVariant& read) {
     const bool en = !edited.isValid() || edited.isNull();
     const bool rn = !read.isValid() || read.isNull();
@@ -451,7 +460,7 @@ void TDataSet::Post() {
             const TField& f = *FieldList[static_cast<size_t>(i)];
             if (f.DataType() == TFieldType::Counter) continue;
             names << Quoted(f.FieldName());
-            values.push_back(Buffer.Values[static_cast<size_t>(i)]);
+            values.push_back(StoredValue(f, Buffer.Values[static_cast<size_t>(i)]));
         }
         QStringList marks;
         for (size_t i = 0; i < values.size(); ++i)
@@ -484,7 +493,7 @@ void TDataSet::Post() {
             const TField& f = *FieldList[at];
             if (f.DataType() == TFieldType::Counter || UnchangedValue(Buffer.Values[at], Saved.Values[at]))
                 continue;
-            values.push_back(Buffer.Values[at]);
+            values.push_back(StoredValue(f, Buffer.Values[at]));
             sets << QStringLiteral("%1 = ?%2").arg(Quoted(f.FieldName())).arg(values.size());
         }
         const QString where = StillAsRead(Saved, values);

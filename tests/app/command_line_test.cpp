@@ -205,6 +205,29 @@ TEST(CommandLine, HelpOfASubcommandListsItsOptions) {
         << version.Out.toStdString();
 }
 
+// Scripts read the CSV by its column names; the help gives each column that compute writes with its unit.
+TEST(CommandLine, HelpOfComputeGivesEveryCsvColumn) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
+    ASSERT_EQ(Ostrel({QStringLiteral("init-db"), file, QStringLiteral("--demo")}).Status, 0);
+    const QString help = Ostrel(Words("help compute")).Out;
+    const qsizetype columns = help.indexOf(QLatin1String("The columns and their units"));
+    ASSERT_GE(columns, 0) << help.toStdString();
+    const QString listed = help.mid(columns);
+    for (const char* args : {"--model roof-large --what cells", "--model floor --what cells",
+                             "--model floor --what profile", "--model floor --what load",
+                             "--model roof-medium --what seams", "--model floor --to 11 --what load"}) {
+        const TRun r = Ostrel(QStringList{QStringLiteral("compute"), QStringLiteral("--db"), file,
+                                          QStringLiteral("--project"), QStringLiteral("#1"),
+                                          QStringLiteral("--distance"), QStringLiteral("10")} +
+                              Words(args));
+        ASSERT_EQ(r.Status, 0) << args << ": " << r.Err.toStdString();
+        for (const QString& column : r.Out.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(',')))
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b%1\\b").arg(column)).match(listed).hasMatch())
+                << args << ": " << column.toStdString();
+    }
+}
+
 // Parsing errors come before any file is opened or created: one line, exit status 2.
 TEST(CommandLine, UsageErrorsAreOneLineWithStatus2) {
     QTemporaryDir dir;

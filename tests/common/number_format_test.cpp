@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -124,6 +125,36 @@ TEST(CsvAppend, WritesTheBytesOfTheStringForm) {
         std::string out = "x,";
         AppendCsvFloat(out, v);
         ASSERT_EQ(out, "x," + FloatToCsv(v)) << std::hexfloat << v;
+    }
+}
+
+// What a float column stores: the shortest decimal, read back as exactly the same float (bits, so that
+// -0 and the smallest subnormal count too).
+TEST(ShortestDecimal, IsTheDecimalThatReadsBackAsTheSameFloat) {
+    const struct {
+        float Value;
+        double Stored;
+    } cases[] = {
+        {0.8f, 0.8},
+        {0.1f, 0.1},
+        {1.0f / 3.0f, 0.33333334},
+        {350.25f, 350.25},
+        {123456.789f, 123456.79},
+        {16777217.0f, 16777216.0}, // not a float: the float it became
+        {-2.5e-7f, -2.5e-7},
+        {0.0f, 0.0},
+        {-0.0f, -0.0},
+        {std::numeric_limits<float>::denorm_min(), 1e-45},
+        {std::numeric_limits<float>::min(), 1.1754944e-38},
+        {std::numeric_limits<float>::max(), 3.4028235e38},
+        {std::numeric_limits<float>::lowest(), -3.4028235e38},
+    };
+    for (const auto& c : cases) {
+        const double stored = ostrel::ShortestDecimal(c.Value);
+        EXPECT_EQ(stored, c.Stored) << c.Value;
+        EXPECT_EQ(std::signbit(stored), std::signbit(c.Stored)) << c.Value;
+        const float back = static_cast<float>(stored);
+        EXPECT_EQ(std::memcmp(&back, &c.Value, sizeof back), 0) << c.Value;
     }
 }
 

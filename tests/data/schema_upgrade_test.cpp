@@ -283,4 +283,45 @@ TEST_F(UpgradeTest, AFileThatIsNotUpgradedKeepsEveryByteAndItsJournalMode) {
     }
 }
 
+TEST_F(UpgradeTest, OurFilesCarryTheApplicationIdAndOlderOnesGetItWhenUpgraded) {
+    EXPECT_EQ(Value(QStringLiteral("PRAGMA application_id")).toInt(), schema::kApplicationID);
+    const struct {
+        const char* Name;
+        int Version;   // as MakeOlderFile leaves it; -1 for the current version
+        qint32 Marked; // the application id the file holds
+        bool Opens;
+    } cases[] = {
+        {"older, unmarked", 0, 0, true},
+        {"current, unmarked", -1, 0, true},
+        {"marked by another program", -1, 0x12345678, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDemoDatabase db;
+        File = db.File();
+        if (c.Version >= 0) MakeOlderFile(File, c.Version);
+        Run(QStringLiteral("PRAGMA application_id = %1; PRAGMA journal_mode=DELETE").arg(c.Marked));
+        const QByteArray before = Bytes(File);
+        if (!c.Opens) {
+            for (const auto intent : {schema::TOpenIntent::Read, schema::TOpenIntent::ReadWrite}) {
+                try {
+                    TChildData child(File, intent);
+                    ADD_FAILURE() << "opened";
+                } catch (const EDatabaseError& e) {
+                    EXPECT_TRUE(e.Message.contains(QLatin1String("another program")))
+                        << e.Message.toStdString();
+                }
+            }
+            EXPECT_EQ(Bytes(File), before);
+            continue;
+        }
+        // Reading leaves the file as it is; the upgrade marks it.
+        { TChildData child(File, schema::TOpenIntent::Read); }
+        EXPECT_EQ(Bytes(File), before);
+        { TChildData child(File); }
+        EXPECT_EQ(Value(QStringLiteral("PRAGMA application_id")).toInt(), schema::kApplicationID);
+        EXPECT_EQ(Value(QStringLiteral("PRAGMA user_version")).toInt(), schema::CurrentVersion());
+    }
+}
+
 } // namespace ostrel

@@ -2,9 +2,9 @@
 // a finite number or EConvertError (ReadTypedNumber: the same number, or EWideException with a
 // message); a number read is never one written with a group separator; the text the program writes
 // for a number it stores (the locale without group separators, 17 digits) reads back as that number.
-// FloatToCsv reads back as the same float and is what a CSV row appends in place; FormatFloat with a
-// picture is within half a unit of the picture's last digit; FormatMessage takes any format and
-// arguments.
+// FloatToCsv and the decimal a float column stores read back as the same float, and FloatToCsv is what
+// a CSV row appends in place; FormatFloat with a picture is within half a unit of the picture's last
+// digit; FormatMessage takes any format and arguments.
 
 #include "common/csv_append.h"
 #include "common/number_format.h"
@@ -128,6 +128,9 @@ void CheckCsv(float f) {
     std::string appended;
     ostrel::AppendCsvFloat(appended, f);
     Require(appended == s, "CSV number written in place differs from its string form");
+    // What a float column stores: read back as a float, the same bits.
+    const float stored = static_cast<float>(ostrel::ShortestDecimal(f));
+    Require(std::memcmp(&stored, &f, sizeof f) == 0, "stored decimal that reads back as another float");
 }
 
 // The text the program writes for a stored number reads back as that number. Stored numbers are 0 or

@@ -15,9 +15,11 @@ if command -v appstreamcli >/dev/null; then
   ran=1
 fi
 
-# Our type must take an SQLite file named *.mdb, and neither another program's .mdb file (a JET
-# database) nor an SQLite file of another name. (A file of that name that is neither goes to whichever
-# of the two types the desktop lists first: its content cannot decide.)
+# Our type must take an SQLite file named *.mdb (also an older one without our application id) and a
+# file of ours by its application id under a name that claims no other type; neither another
+# program's .mdb file (a JET database) nor another SQLite file, nor a file whose name gives it another
+# type. (A .mdb file that is neither goes to whichever of the two types the desktop lists first: its
+# content cannot decide.)
 if command -v update-mime-database >/dev/null && command -v gio >/dev/null &&
    [ -f /usr/share/mime/packages/freedesktop.org.xml ]; then
   rm -rf "$work"
@@ -28,6 +30,11 @@ if command -v update-mime-database >/dev/null && command -v gio >/dev/null &&
   "$ostrel" init-db "$work/files/ours.mdb" >/dev/null
   cp "$work/files/ours.mdb" "$work/files/other.sqlite3"
   cp "$work/files/ours.mdb" "$work/files/no_extension"
+  # The application id is the big-endian 32-bit number at offset 68 of the header.
+  unmark() { cp "$work/files/ours.mdb" "$work/files/$1"; printf '\000\000\000\000' |
+             dd of="$work/files/$1" bs=1 seek=68 conv=notrunc status=none; }
+  unmark older.mdb
+  unmark plain_sqlite
   { printf '\000\001\000\000Standard Jet DB\000'; head -c 2000 /dev/zero; } > "$work/files/jet.mdb"
   fail=0
   while read -r file expected; do
@@ -39,7 +46,9 @@ if command -v update-mime-database >/dev/null && command -v gio >/dev/null &&
   done <<'CASES'
 ours.mdb application/x-ostrel-database
 other.sqlite3 application/vnd.sqlite3
-no_extension application/vnd.sqlite3
+no_extension application/x-ostrel-database
+older.mdb application/x-ostrel-database
+plain_sqlite application/vnd.sqlite3
 jet.mdb application/vnd.ms-access
 CASES
   rm -rf "$work"

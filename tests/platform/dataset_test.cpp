@@ -467,6 +467,37 @@ TEST_F(DataSetTest, PostAndDeleteChangeTheRowOnlyWhileItHoldsWhatWasRead) {
     EXPECT_EQ(StoredValue(other, detail, QStringLiteral("Flag"), 1), QVariant(QStringLiteral("(no row)")));
 }
 
+// Other tools read the decimal that was entered (0.8, not 0.800000011920929); the program reads back
+// the same float, and its own posts still count as read.
+TEST_F(DataSetTest, FloatsReachTheFileAsTheirShortestDecimal) {
+    const struct {
+        double Entered;
+        double Stored;
+    } cases[] = {{0.8, 0.8}, {0.1, 0.1}, {350.25, 350.25}, {987.654, 987.654}, {-1e-7, -1e-7}};
+    TDataSet d(&Conn, &DetailDef);
+    d.Open();
+    for (const auto& c : cases)
+        AddDetail(d, c.Entered);
+    const QString detail = QStringLiteral("DETAIL");
+    TField* depth = d.FieldByName(QStringLiteral("Depth"));
+    d.Close();
+    d.Open();
+    for (qlonglong row = 1; const auto& c : cases) {
+        EXPECT_EQ(StoredValue(Conn, detail, QStringLiteral("Depth"), row), QVariant(c.Stored)) << c.Entered;
+        EXPECT_EQ(depth->AsFloat(), static_cast<double>(static_cast<float>(c.Entered))) << c.Entered;
+        d.Next();
+        ++row;
+    }
+    d.First();
+    d.Edit();
+    depth->SetAsFloat(0.3);
+    d.Post();
+    EXPECT_EQ(StoredValue(Conn, detail, QStringLiteral("Depth"), 1), QVariant(0.3));
+    d.Edit();
+    d.FieldByName(QStringLiteral("Count"))->SetAsInteger(1);
+    EXPECT_NO_THROW(d.Post());
+}
+
 TEST_F(DataSetTest, ARowInsertedElsewhereUnderTheRowidOfOneDeletedIsNotOurs) {
     // A table without a key of its own, as LONGWALL and OPTIONS are: SQLite gives the next row the
     // largest rowid plus one, the rowid of the row just deleted.

@@ -4,7 +4,9 @@
 
 #include "section/sweep.h"
 
+#include "common/number_format.h"
 #include "data/child_data.h"
+#include "data/schema.h"
 #include "model/floor_model.h"
 #include "platform/db/connection.h"
 #include "section/along_panel.h"
@@ -237,6 +239,34 @@ TEST_F(DemoProject, ACancelledSweepStopsAndSaysSo) {
     // The sections under way when it was cancelled end; none starts after.
     EXPECT_GE(calls, 1u);
     EXPECT_LT(calls, range.Values.size() / 2);
+}
+
+// Scripts read the file's numbers: each float column holds the shortest decimal of its float (the demo's
+// own rows, the exported cells), not the float's long binary expansion.
+TEST_F(DemoProject, TheFileHoldsFloatsAsTheirShortestDecimals) {
+    for (const TModelKind kind : {TModelKind::RoofMedium, TModelKind::Floor}) {
+        Compute(kind, 150);
+        Project.AllData->SaveResults();
+    }
+    int checked = 0;
+    for (const TTableDef* t : schema::AllTables()) {
+        for (const TFieldDef& f : t->Fields) {
+            // The seam rows' figures are computed in double and stored as computed.
+            const bool computedInDouble =
+                t->Name == QLatin1String("CALCULATED_SEAM_GAS") && !f.Name.startsWith(QLatin1String("Depth"));
+            if (f.Type != TFieldType::Float || computedInDouble) continue;
+            TStatement st(
+                Child->Connection,
+                QStringLiteral("SELECT [%1] FROM [%2] WHERE typeof([%1]) = 'real'").arg(f.Name, t->Name));
+            while (st.Step()) {
+                const double v = st.Column(0).toDouble();
+                ASSERT_EQ(v, ShortestDecimal(static_cast<float>(v)))
+                    << t->Name.toStdString() << "." << f.Name.toStdString();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 } // namespace ostrel

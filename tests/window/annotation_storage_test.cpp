@@ -1,5 +1,6 @@
 #include "tests/window/window_fixture.h"
 
+#include "common/number_format.h"
 #include "drawables/drawable_text_box.h"
 #include "render/static_drawables.h"
 
@@ -163,6 +164,9 @@ TEST_F(AnnotationStorageTest, ImperialUnitsStoreMetres) {
     DrawEveryKind();
     const std::vector<double> imperial = StoredGeometry();
     ASSERT_EQ(metric.size(), imperial.size());
+    // Feet turned into metres are stored as the shortest decimals of their floats, for other tools.
+    for (const double v : imperial)
+        EXPECT_EQ(v, ShortestDecimal(static_cast<float>(v))) << v;
     for (std::size_t i = 0; i < metric.size(); ++i)
         EXPECT_NEAR(imperial[i], metric[i], 0.5) << i;
     // The drawing kept its imperial resolution.
