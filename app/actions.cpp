@@ -27,7 +27,7 @@ const std::vector<TActionDef>& ActionTable() {
         {"FileOpenDatabase", "File", "&Open Database...", 6314, {K("Ctrl+O")}, -1, -1, NotBusy, false, &F::OpenDatabase, false},
         {"FileExport", "File", "&Export...", 2043, {}, -1, -1, Section, true, nullptr, true},
         {"FileExportCsv", "File", "Export Cells as CS&V...", 7434, {}, -1, -1, Section, false, nullptr, true},
-        {"FileExportVolume", "File", "Export V&olume...", 6187, {}, -1, -1, Project, false, nullptr, true},
+        {"FileExportVolume", "File", "Export Vol&ume...", 6187, {}, -1, -1, Project, false, nullptr, true},
         {"FileSavePicture", "File", "Save Picture &As...", 6101, {}, -1, -1, Section, false, nullptr, true},
         {"FilePrint", "File", "P&rint...", 6102, {}, -1, -1, Section, false, nullptr, true},
         {"FileExit", "File", "E&xit", 2010, {K("Alt+F4"), K("Ctrl+Q")}, -1, -1, NotBusy, false, &F::Exit, false},

@@ -419,7 +419,7 @@ const TSeedText kEnglishTexts[] = {
     {6184, "The project's data cannot be read:\n%s\n\nThe project cannot be opened until the value is corrected.", "Project window opening a project whose stored values cannot be read at all; formatted with the data check's message"},
     {6185, "The project's data cannot be used:\n%s", "Project window opening a project with a stored value that is not a number, where the window cannot offer to correct it (view only, or a geology set or conversion formula); formatted with the data check's message"},
     {6186, "%s: \"%s\" is %s, a conversion formula that no longer exists. Choose a formula on the Model page of the options (Tools menu).", "Data check of the floor model: the project's conversion formula was deleted; formatted with the table, the field and the formula's identifier"},
-    {6187, "Export V&olume...", "Command: File, export the sections of a range of distances as a volume file (VTK ImageData) with the coal seams beside it"},
+    {6187, "Export Vol&ume...", "Command: File, export the sections of a range of distances as a volume file (VTK ImageData) with the coal seams beside it"},
     {6188, "Export Volume", "Caption of the volume export's dialog, file chooser, progress and messages"},
     {6189, "&Analysis:", "Volume export dialog: label of the model choice"},
     {6190, "&From:", "Volume export dialog: label of the first section's distance behind the face"},
