@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -344,6 +345,30 @@ void TCanvas::LineTo(int x, int y) {
     p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
     p->setPen(MakePen(Pen));
     p->drawLine(QPoint(from.X, from.Y), QPoint(x, y));
+    Changed();
+}
+
+void TCanvas::LineSegments(std::span<const std::pair<TPoint, TPoint>> lines) {
+    if (lines.empty()) return;
+    QPainter* p =
+        Pen.Style == TPenStyle::Solid && Pen.Width <= 1 && Pen.Mode != TPenMode::Nop ? Begin() : nullptr;
+    // The raster engine draws a thin solid pen's lines of one call one by one, exactly as it draws
+    // single lines; other engines and pens get single lines.
+    if (!p || !p->paintEngine() || p->paintEngine()->type() != QPaintEngine::Raster) {
+        for (const auto& [from, to] : lines) {
+            MoveTo(from.X, from.Y);
+            LineTo(to.X, to.Y);
+        }
+        return;
+    }
+    QVarLengthArray<QLine, 256> drawn;
+    for (const auto& [from, to] : lines)
+        if (!(from == to)) drawn.append(QLine(from.X, from.Y, to.X, to.Y));
+    PenPos = lines.back().second;
+    if (drawn.isEmpty()) return;
+    p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
+    p->setPen(MakePen(Pen));
+    p->drawLines(drawn.constData(), static_cast<int>(drawn.size()));
     Changed();
 }
 

@@ -79,6 +79,10 @@ public:
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y); // the end point itself is not drawn
+    // Each line from its first point to its second, as MoveTo and LineTo draw them one after the other
+    // (the pen ends at the last line's end), in one call to the painter where that gives the same
+    // pixels: many short marks cost little more than one.
+    void LineSegments(std::span<const std::pair<TPoint, TPoint>> lines);
     // Outline with the pen, interior with the brush; right and bottom edges excluded.
     void Rectangle(int x1, int y1, int x2, int y2);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
