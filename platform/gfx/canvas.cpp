@@ -352,8 +352,8 @@ void TCanvas::LineSegments(std::span<const std::pair<TPoint, TPoint>> lines) {
     if (lines.empty()) return;
     QPainter* p =
         Pen.Style == TPenStyle::Solid && Pen.Width <= 1 && Pen.Mode != TPenMode::Nop ? Begin() : nullptr;
-    // The raster engine draws a thin solid pen's lines of one call one by one, exactly as it draws
-    // single lines; other engines and pens get single lines.
+    // The raster engine draws a thin solid pen's lines of one call one by one, as it draws single
+    // lines; other engines and pens get single lines.
     if (!p || !p->paintEngine() || p->paintEngine()->type() != QPaintEngine::Raster) {
         for (const auto& [from, to] : lines) {
             MoveTo(from.X, from.Y);
@@ -361,15 +361,29 @@ void TCanvas::LineSegments(std::span<const std::pair<TPoint, TPoint>> lines) {
         }
         return;
     }
+    // Only lines across or down: a slanting line's first pixel depends on the lines drawn before it in
+    // the same call.
     QVarLengthArray<QLine, 256> drawn;
-    for (const auto& [from, to] : lines)
-        if (!(from == to)) drawn.append(QLine(from.X, from.Y, to.X, to.Y));
+    auto flush = [&] {
+        if (drawn.isEmpty()) return;
+        p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
+        p->setPen(MakePen(Pen));
+        p->drawLines(drawn.constData(), static_cast<int>(drawn.size()));
+        drawn.clear();
+        Changed();
+    };
+    for (const auto& [from, to] : lines) {
+        if (from == to) continue;
+        if (from.X == to.X || from.Y == to.Y) {
+            drawn.append(QLine(from.X, from.Y, to.X, to.Y));
+            continue;
+        }
+        flush();
+        MoveTo(from.X, from.Y);
+        LineTo(to.X, to.Y);
+    }
+    flush();
     PenPos = lines.back().second;
-    if (drawn.isEmpty()) return;
-    p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
-    p->setPen(MakePen(Pen));
-    p->drawLines(drawn.constData(), static_cast<int>(drawn.size()));
-    Changed();
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace ostrel {
 
 using namespace gfx;
@@ -67,6 +70,48 @@ TEST_F(CanvasTest, LineToLeavesTheEndPointAndMovesThePen) {
     EXPECT_EQ(At(14, 5), clBlack);
     EXPECT_EQ(At(15, 5), Background);
     EXPECT_EQ(Canvas.PenPos, (TPoint{15, 5}));
+}
+
+// Marks drawn in one call must give the pixels of drawing each line on its own: crossing, touching,
+// diagonal, empty and clipped lines, with thin, wide, dashed and raster-operation pens.
+TEST(CanvasLines, SegmentsInOneCallEqualSingleLines) {
+    const std::vector<std::pair<TPoint, TPoint>> lines = {
+        {{3, 20}, {8, 20}},   {{5, 18}, {5, 23}}, {{10, 10}, {40, 31}}, {{40, 31}, {10, 10}},
+        {{12, 12}, {12, 12}}, {{-5, 2}, {70, 2}}, {{30, -4}, {30, 60}}, {{20, 40}, {55, 40}},
+        {{21, 40}, {56, 41}}, {{50, 5}, {30, 5}}, {{30, 5}, {30, 15}},  {{30, 15}, {50, 15}},
+        {{45, 30}, {45, 8}},  {{45, 8}, {44, 30}}};
+    struct TCase {
+        TPenStyle Style;
+        int Width;
+        TPenMode Mode;
+    };
+    for (const TCase& c :
+         {TCase{TPenStyle::Solid, 1, TPenMode::Copy}, TCase{TPenStyle::Solid, 0, TPenMode::Copy},
+          TCase{TPenStyle::Solid, 3, TPenMode::Copy}, TCase{TPenStyle::Dash, 1, TPenMode::Copy},
+          TCase{TPenStyle::Solid, 1, TPenMode::NotXor}, TCase{TPenStyle::Clear, 1, TPenMode::Copy}}) {
+        QImage single(60, 50, QImage::Format_RGB32), batched(60, 50, QImage::Format_RGB32);
+        single.fill(ToQColor(Background));
+        batched.fill(ToQColor(Background));
+        TCanvas one(&single), all(&batched);
+        for (TCanvas* canvas : {&one, &all}) {
+            canvas->Pen.Color = clRed;
+            canvas->Pen.Style = c.Style;
+            canvas->Pen.Width = c.Width;
+            canvas->Pen.Mode = c.Mode;
+            canvas->SetWindowOrigin(2, 1);
+            canvas->SelectClipRect({0, 0, 50, 45});
+        }
+        for (const auto& [from, to] : lines) {
+            one.MoveTo(from.X, from.Y);
+            one.LineTo(to.X, to.Y);
+        }
+        all.LineSegments(lines);
+        EXPECT_EQ(all.PenPos, one.PenPos);
+        one.Flush();
+        all.Flush();
+        EXPECT_TRUE(single == batched)
+            << "style " << int(c.Style) << " width " << c.Width << " mode " << int(c.Mode);
+    }
 }
 
 TEST_F(CanvasTest, NotXorDrawnTwiceRestoresThePixels) {
