@@ -46,25 +46,6 @@ QString TStaticResultMap::Readout(int mx, int my) const {
     return SectionReadout(mx, my, a, b);
 }
 
-namespace {
-
-// Each pixel as an n x n square: what drawing the picture n times larger without smoothing gives.
-QImage RepeatPixels(const QImage& image, int n) {
-    QImage scaled(image.width() * n, image.height() * n, QImage::Format_RGB32);
-    if (scaled.isNull()) return scaled;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        auto* first = reinterpret_cast<QRgb*>(scaled.scanLine(y * n));
-        for (int x = 0; x < image.width(); ++x)
-            std::fill(first + x * n, first + (x + 1) * n, from[x]);
-        for (int k = 1; k < n; ++k)
-            std::copy(first, first + scaled.width(), reinterpret_cast<QRgb*>(scaled.scanLine(y * n + k)));
-    }
-    return scaled;
-}
-
-} // namespace
-
 void TStaticResultMap::Invalidate() {
     TDrawableUserDefined::Invalidate();
     Cells.Valid = false;
@@ -110,21 +91,11 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
             DrawCells(picture, w, h, a, b);
             picture.Flush();
             Cells = drawn;
-            ScaledRatio = 0;
         }
         canvas.CopyMode = gfx::cmSrcCopy;
-        const QImage* target = canvas.Target();
-        const double dpr = target ? target->devicePixelRatio() : 1.0;
-        const int n = static_cast<int>(dpr);
-        if (n > 1 && n <= 4 && n == dpr && w > 0 && h > 0) {
-            if (ScaledRatio != n) {
-                ScaledCells = RepeatPixels(Picture.Image(), n);
-                ScaledRatio = n;
-            }
-            canvas.CopyRect({0, 0, w, h}, ScaledCells, {0, 0, w * n, h * n});
-        } else {
-            canvas.Draw(0, 0, Picture);
-        }
+        // On a screen of a whole pixel ratio each cell pixel is repeated straight into the screen's
+        // pixels, where the painter's scaling took longer than the cells.
+        if (!canvas.DrawRepeated(0, 0, Picture.Image())) canvas.Draw(0, 0, Picture);
     } else {
         DrawCells(canvas, w, h, a, b);
     }

@@ -4,7 +4,6 @@
 #include "platform/gfx/graphics_objects.h"
 #include "render/map_painting.h"
 
-#include <QImage>
 #include <QString>
 
 namespace ostrel {
@@ -62,10 +61,6 @@ private:
         bool operator==(const TCellsPicture&) const = default;
     };
     TCellsPicture Cells;
-    // The cells with each pixel repeated ScaledRatio times each way, for a screen of that whole pixel
-    // ratio: copied as they are, where scaling the picture at every paint took longer than the cells.
-    QImage ScaledCells;
-    int ScaledRatio = 0;
 };
 
 } // namespace ostrel

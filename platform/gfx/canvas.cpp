@@ -604,6 +604,38 @@ void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sou
     Changed();
 }
 
+bool TCanvas::DrawRepeated(int x, int y, const QImage& image) {
+    if (External || !Target_ || CopyMode != cmSrcCopy || image.format() != QImage::Format_RGB32 ||
+        image.devicePixelRatio() != 1.0 || Target_->format() != QImage::Format_RGB32)
+        return false;
+    const double dpr = Target_->devicePixelRatio();
+    const int n = static_cast<int>(dpr);
+    if (n < 2 || n > 8 || n != dpr) return false;
+    // The picture's rectangle in unscaled device units, within the clip and the target.
+    TRect area{x - Origin.X, y - Origin.Y, x - Origin.X + image.width(), y - Origin.Y + image.height()};
+    const TSize size = DeviceSize();
+    area = Intersection(area, {0, 0, size.cx, size.cy});
+    if (Clipped) area = Intersection(area, Clip);
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return true;
+    Flush();
+    const int left = area.Left - (x - Origin.X), top = area.Top - (y - Origin.Y);
+    const int width = std::min(area.Width(), Target_->width() / n - area.Left);
+    uchar* bits = Target_->bits();
+    const qsizetype stride = Target_->bytesPerLine();
+    for (int row = 0; row < area.Height() && (area.Top + row + 1) * n <= Target_->height(); ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(top + row)) + left;
+        auto* first = reinterpret_cast<QRgb*>(bits + (area.Top + row) * n * stride) + area.Left * n;
+        for (int i = 0; i < width; ++i)
+            for (int k = 0; k < n; ++k)
+                first[i * n + k] = from[i];
+        for (int k = 1; k < n; ++k)
+            std::copy(first, first + width * n,
+                      reinterpret_cast<QRgb*>(bits + ((area.Top + row) * n + k) * stride) + area.Left * n);
+    }
+    Changed();
+    return true;
+}
+
 TColor TCanvas::GetPixel(int x, int y) const {
     if (!Target_) return -1;
     const QPoint device(x - Origin.X, y - Origin.Y);

@@ -106,6 +106,10 @@ public:
     void Draw(int x, int y, const QImage& image);
     void StretchDraw(const TRect& dest, const TBitmap& bitmap);
     void CopyRect(const TRect& dest, const QImage& source, const TRect& sourceRect);
+    // Copies a picture of one pixel per logical pixel to (x, y) on a target of a whole pixel ratio by
+    // repeating each pixel, as drawing it scaled without smoothing gives, straight into the target's
+    // pixels within the clip. False (nothing drawn) for any other target, picture or copy mode.
+    bool DrawRepeated(int x, int y, const QImage& image);
 
     TColor GetPixel(int x, int y) const; // -1 outside the target
     void SetPixel(int x, int y, TColor colour);

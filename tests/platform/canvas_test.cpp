@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,47 @@ TEST(CanvasLines, SegmentsInOneCallEqualSingleLines) {
         EXPECT_TRUE(single == batched)
             << "style " << int(c.Style) << " width " << c.Width << " mode " << int(c.Mode);
     }
+}
+
+// A picture copied onto a screen of pixel ratio 2 by repeating its pixels must give what the painter
+// gives scaling it: scrolled, clipped and partly outside the target.
+TEST(CanvasRepeated, RepeatedPixelsEqualThePaintersScaling) {
+    QImage picture(23, 17, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 11, y * 13, (x * y) & 0xFF));
+    struct TCase {
+        TPoint At, Origin;
+        std::optional<TRect> Clip;
+    };
+    for (const TCase& c :
+         {TCase{{3, 4}, {0, 0}, {}}, TCase{{10, 8}, {7, 5}, {}}, TCase{{-6, 30}, {0, 0}, TRect{2, 3, 25, 40}},
+          TCase{{30, 20}, {4, -3}, TRect{5, 0, 60, 30}}, TCase{{50, 40}, {0, 0}, {}},
+          TCase{{5, 5}, {0, 0}, TRect{40, 40, 45, 45}}}) {
+        QImage scaled(2 * 45, 2 * 35, QImage::Format_RGB32), repeated(2 * 45, 2 * 35, QImage::Format_RGB32);
+        for (QImage* image : {&scaled, &repeated}) {
+            image->setDevicePixelRatio(2);
+            image->fill(ToQColor(Background));
+        }
+        TCanvas painter(&scaled), direct(&repeated);
+        for (TCanvas* canvas : {&painter, &direct}) {
+            canvas->SetWindowOrigin(c.Origin.X, c.Origin.Y);
+            if (c.Clip) canvas->SelectClipRect(*c.Clip);
+        }
+        painter.Draw(c.At.X, c.At.Y, picture);
+        EXPECT_TRUE(direct.DrawRepeated(c.At.X, c.At.Y, picture));
+        painter.Flush();
+        direct.Flush();
+        int different = 0;
+        for (int y = 0; y < scaled.height(); ++y)
+            for (int x = 0; x < scaled.width(); ++x)
+                different += scaled.pixel(x, y) != repeated.pixel(x, y);
+        EXPECT_EQ(different, 0) << "at " << c.At.X << ", " << c.At.Y;
+    }
+    // A target of one pixel per logical pixel is left to the painter.
+    QImage plain(20, 20, QImage::Format_RGB32);
+    TCanvas canvas(&plain);
+    EXPECT_FALSE(canvas.DrawRepeated(0, 0, picture));
 }
 
 TEST_F(CanvasTest, NotXorDrawnTwiceRestoresThePixels) {
