@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace ostrel {
 
@@ -242,6 +244,8 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
 
     // The marks: a cross at every node, none under a label.
     canvas.Brush.Style = gfx::TBrushStyle::Clear;
+    std::vector<std::pair<TPoint, TPoint>> marks;
+    marks.reserve(2 * columns.size() * rows.size());
     for (const auto& [x, cv] : columns) {
         for (const auto& [y, rv] : rows) {
             const TRect cross{x - 2, y - 2, x + 3, y + 3};
@@ -249,12 +253,11 @@ void TDrawableGrid::DrawShape(TCanvas& canvas) {
             for (const TLabel& l : layout.Labels)
                 covered = covered || Overlap(cross, l.Box);
             if (covered) continue;
-            canvas.MoveTo(x - 2, y);
-            canvas.LineTo(x + 3, y);
-            canvas.MoveTo(x, y - 2);
-            canvas.LineTo(x, y + 3);
+            marks.push_back({{x - 2, y}, {x + 3, y}});
+            marks.push_back({{x, y - 2}, {x, y + 3}});
         }
     }
+    canvas.LineSegments(marks);
     if (ShowCentreLine) {
         // A one-pixel white edge on either side keeps the line apart from a map colour that equals its
         // own.

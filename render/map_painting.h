@@ -63,6 +63,7 @@ inline void TPixelBand::Fill(int left, int right, QRgb colour) {
     right = std::min(right, Width);
     if (!Row || left >= right) return;
     std::fill(Row + left, Row + right, colour);
+    if (WholeRow) return; // the whole row is copied: no spans to keep
     // Spans that touch are merged; cells arrive in runs across a half, so few spans remain. Spans that
     // still overlap are copied twice, which gives the same pixels.
     for (std::size_t i = Spans.size(); i-- > 0 && i + 2 >= Spans.size();) {

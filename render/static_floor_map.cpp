@@ -90,6 +90,11 @@ void TStaticFloorMap::DrawCells(TCanvas&, int w, int, double a, double b) {
     std::vector<TColumn> columns(static_cast<std::size_t>(lastColumn + 1));
     for (int c = 0; c <= lastColumn; ++c)
         columns[static_cast<std::size_t>(c)] = edges(c);
+    // The strip between a row's last column and its mirror image: ordered bands fill it themselves, as
+    // they are the only ones over its rows.
+    const int last = TruncToInt(FloorLastColumn(AllData->LongwallData->LWWidth));
+    const int gapLeft = trunc((last + 1) * a), gapRight = trunc(w - (last + 1) * a);
+    const TStressColours stressColour(o);
     const TPixelRows rows(image);
     auto drawBand = [&](const TBand& bd) {
         TPixelBand upper(rows, bd.Y0, bd.Ym);
@@ -101,13 +106,19 @@ void TStaticFloorMap::DrawCells(TCanvas&, int w, int, double a, double b) {
         }
         float lastStress = 0;
         QRgb colour = 0;
+        bool gap = false;
+        QRgb gapColour = 0;
         for (std::size_t i = bd.Begin; i < bd.End; ++i) {
             const TCalculatedStressDataItem& cell = cells[i];
             const int c = TruncToInt(cell.x + kFrameSideMargin);
             const TColumn e = c >= 0 && c <= lastColumn ? columns[static_cast<std::size_t>(c)] : edges(c);
             if (i == bd.Begin || cell.Stress != lastStress) {
-                colour = gfx::ToQRgb(StressColour(o, cell.Stress));
+                colour = gfx::ToQRgb(stressColour(cell.Stress));
                 lastStress = cell.Stress;
+            }
+            if (c == last) {
+                gap = true;
+                gapColour = colour;
             }
             for (TPixelBand* band : {&upper, &lower}) {
                 band->Fill(e.X0, e.X1, colour);
@@ -122,12 +133,18 @@ void TStaticFloorMap::DrawCells(TCanvas&, int w, int, double a, double b) {
                 upper.Fill(e.Mm, e.M1, gas);
             }
         }
+        if (ordered && gap) {
+            upper.Fill(gapLeft, gapRight, gapColour);
+            lower.Fill(gapLeft, gapRight, gapColour);
+        }
         upper.Finish();
         lower.Finish();
     };
     DrawBands(bands.size(), ordered, [&](std::size_t i) { drawBand(bands[i]); });
-    if (ordered) FillRows(rows, done, h, background);
-    FillCentreGap(image, w, a, b, top);
+    if (ordered)
+        FillRows(rows, done, h, background);
+    else
+        FillCentreGap(image, w, a, b, top);
 }
 
 void TStaticFloorMap::FillCentreGap(QImage& image, int w, double a, double b, int top) const {
@@ -135,13 +152,14 @@ void TStaticFloorMap::FillCentreGap(QImage& image, int w, double a, double b, in
     // the strip between a row's last column and its mirror image takes that column's stress colour.
     const std::vector<TCalculatedStressDataItem>& cells = AllData->CalculatedStressData->Items;
     const int last = TruncToInt(FloorLastColumn(AllData->LongwallData->LWWidth));
+    const TStressColours stressColour(*AllData->OptionsData);
     for (const TCalculatedStressDataItem& cell : cells) {
         const int c = TruncToInt(cell.x + kFrameSideMargin);
         if (c != last) continue;
         const int x0 = TruncToInt((c + 1) * a), x1 = TruncToInt(w - (c + 1) * a);
         const int r = TruncToInt(cell.z) - top;
         const int y0 = std::max(TruncToInt(r * b), 0), y1 = std::min(TruncToInt((r + 1) * b), image.height());
-        const QRgb colour = gfx::ToQRgb(StressColour(*AllData->OptionsData, cell.Stress));
+        const QRgb colour = gfx::ToQRgb(stressColour(cell.Stress));
         for (int y = y0; y < y1; ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = std::max(x0, 0); x < std::min(x1, w); ++x)

@@ -5,6 +5,8 @@
 #include "render/section_frame.h"
 #include "render/view_geometry.h"
 
+#include <algorithm>
+
 namespace ostrel {
 
 TStaticResultMap::TStaticResultMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
@@ -44,7 +46,14 @@ QString TStaticResultMap::Readout(int mx, int my) const {
     return SectionReadout(mx, my, a, b);
 }
 
+void TStaticResultMap::Invalidate() {
+    TDrawableUserDefined::Invalidate();
+    Cells.Valid = false;
+}
+
 void TStaticResultMap::DrawContent(TCanvas& canvas) {
+    // The picture gets the seams and labels over its cells.
+    Cells.Valid = false;
     DrawPage(canvas, false);
 }
 
@@ -62,6 +71,7 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
     canvas.Brush.Color = Background();
     canvas.Brush.Style = gfx::TBrushStyle::Solid;
     if (CurrentView() != vwVertical) {
+        Cells.Valid = false;
         if (direct)
             canvas.FillRect({0, 0, w, h});
         else
@@ -72,13 +82,20 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
     // The cells write the background of the vertical page with their rows, into the picture, which a
     // direct drawing then copies whole.
     if (direct) {
-        TCanvas& picture = Picture.Canvas();
-        PreparePicture(picture);
-        picture.Brush.Color = Background();
-        picture.Brush.Style = gfx::TBrushStyle::Solid;
-        DrawCells(picture, w, h, a, b);
+        const TCellsPicture drawn{true, w, h, a, b};
+        if (!(Cells == drawn)) {
+            TCanvas& picture = Picture.Canvas();
+            PreparePicture(picture);
+            picture.Brush.Color = Background();
+            picture.Brush.Style = gfx::TBrushStyle::Solid;
+            DrawCells(picture, w, h, a, b);
+            picture.Flush();
+            Cells = drawn;
+        }
         canvas.CopyMode = gfx::cmSrcCopy;
-        canvas.Draw(0, 0, Picture);
+        // On a screen of a whole pixel ratio each cell pixel is repeated straight into the screen's
+        // pixels, where the painter's scaling took longer than the cells.
+        if (!canvas.DrawRepeated(0, 0, Picture.Image())) canvas.Draw(0, 0, Picture);
     } else {
         DrawCells(canvas, w, h, a, b);
     }

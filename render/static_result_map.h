@@ -24,6 +24,9 @@ public:
     // The cells go in as a picture at their native resolution; seams and labels stay lines and text.
     void DrawDirect(TCanvas& canvas) override;
 
+    // The cells are drawn again at the next paint (the results, the options or the zoom changed).
+    void Invalidate() override;
+
     // The readout for a pointer offset from the map's device origin, in the current view.
     QString Readout(int mx, int my) const;
 
@@ -47,6 +50,17 @@ protected:
 private:
     // direct: onto the given canvas, not into the picture.
     void DrawPage(TCanvas& canvas, bool direct);
+
+    // What the picture holds after a direct drawing: the cells alone, at this size and scale. A screen
+    // finer than one pixel per logical pixel draws the map directly at every repaint; the cells, which
+    // take most of the time, are drawn once until they change.
+    struct TCellsPicture {
+        bool Valid = false;
+        int Width = 0, Height = 0;
+        double A = 0, B = 0;
+        bool operator==(const TCellsPicture&) const = default;
+    };
+    TCellsPicture Cells;
 };
 
 } // namespace ostrel

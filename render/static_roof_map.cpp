@@ -10,6 +10,7 @@
 #include "render/view_geometry.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace ostrel {
@@ -160,6 +161,7 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int, double a, double b) 
     // Ordered bands cover disjoint rows, so they are written on the worker threads; the picture is the
     // same as writing them one after the other.
     const QRgb curveFit = gfx::ToQRgb(o.CurveFitColour);
+    const TRelaxationColours relaxationColour(o);
     const TPixelRows rows(image);
     auto drawBand = [&](const TBand& bd) {
         TPixelBand band(rows, bd.Top, bd.Bottom);
@@ -172,7 +174,7 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int, double a, double b) 
         for (std::size_t i = bd.Begin; i < bd.End; ++i) {
             const TCalculatedFractureDataItem& cell = cells[i];
             if (i == bd.Begin || cell.Fracture != lastFracture) {
-                colour = gfx::ToQRgb(RelaxationColour(o, cell.Fracture));
+                colour = gfx::ToQRgb(relaxationColour(cell.Fracture));
                 lastFracture = cell.Fracture;
             }
             const TColumn c = column(cell.x);
@@ -186,50 +188,81 @@ void TStaticRoofMap::DrawCells(TCanvas& canvas, int w, int, double a, double b) 
     if (ordered) FillRows(rows, done, rows.Height, background);
 
     // The pixels that the cells from a segment's cell on cover in the segment's last row, merged into
-    // spans; both segments of a row share them.
+    // spans; both segments of a row share them. The left halves arrive from left to right and their
+    // mirror images from right to left, so each list stays in order as it grows and the two are merged
+    // without sorting (an order the cells do not keep is sorted).
     std::size_t coveredFrom = cells.size();
-    std::vector<std::pair<int, int>> covered;
-    for (const TSegment& s : segments) {
-        if (s.Cell == 0) continue;
-        const int y = s.To.Y;
-        if (s.Cell != coveredFrom) {
-            coveredFrom = s.Cell;
+    std::vector<std::pair<int, int>> covered, left, mirrored;
+    auto add = [](std::vector<std::pair<int, int>>& spans, int from, int to) {
+        if (!spans.empty() && from <= spans.back().second && to >= spans.back().first)
+            spans.back() = {std::min(from, spans.back().first), std::max(to, spans.back().second)};
+        else
+            spans.emplace_back(from, to);
+    };
+    // Each cell's segments are drawn whole over the finished cells (clipped to the rows down to their
+    // last when they rise), and the pixels that the cells cover in that last row are put back: the
+    // picture of clipping the lines to everything else, at two lines a cell.
+    std::vector<QRgb> kept;
+    for (std::size_t first = 0; first < segments.size();) {
+        const std::size_t cell = segments[first].Cell;
+        std::size_t end = first + 1;
+        while (end < segments.size() && segments[end].Cell == cell)
+            ++end;
+        if (cell == 0) {
+            first = end;
+            continue;
+        }
+        const int y = segments[first].To.Y;
+        if (cell != coveredFrom) {
+            coveredFrom = cell;
             covered.clear();
-            auto bd = std::upper_bound(bands.begin(), bands.end(), s.Cell,
+            left.clear();
+            mirrored.clear();
+            auto bd = std::upper_bound(bands.begin(), bands.end(), cell,
                                        [](std::size_t k, const TBand& band) { return k < band.Begin; }) -
                       1;
             for (; bd != bands.end(); ++bd) {
                 if (bd->Top > y) break;
                 if (bd->Bottom <= y) continue;
-                for (std::size_t k = std::max(bd->Begin, s.Cell); k < bd->End; ++k) {
+                for (std::size_t k = std::max(bd->Begin, cell); k < bd->End; ++k) {
                     const TColumn c = column(cells[k].x);
-                    for (const auto& [from, to] :
-                         {std::pair{c.Left, c.Right}, std::pair{c.MirrorLeft, c.MirrorRight}}) {
-                        if (!covered.empty() && from <= covered.back().second && to >= covered.back().first)
-                            covered.back() = {std::min(from, covered.back().first),
-                                              std::max(to, covered.back().second)};
-                        else
-                            covered.emplace_back(from, to);
-                    }
+                    add(left, c.Left, c.Right);
+                    add(mirrored, c.MirrorLeft, c.MirrorRight);
                 }
             }
-            std::sort(covered.begin(), covered.end());
-        }
-        canvas.SelectClipRect({0, 0, w, std::max(y, 0)});
-        line(s);
-        int x = 0;
-        for (const auto& [from, to] : covered) {
-            if (from > x) {
-                canvas.SelectClipRect({x, y, from, y + 1});
-                line(s);
+            std::reverse(mirrored.begin(), mirrored.end());
+            if (std::is_sorted(left.begin(), left.end()) &&
+                std::is_sorted(mirrored.begin(), mirrored.end())) {
+                std::merge(left.begin(), left.end(), mirrored.begin(), mirrored.end(),
+                           std::back_inserter(covered));
+            } else {
+                covered.insert(covered.end(), left.begin(), left.end());
+                covered.insert(covered.end(), mirrored.begin(), mirrored.end());
+                std::sort(covered.begin(), covered.end());
             }
-            x = std::max(x, to);
         }
-        if (x < w) {
-            canvas.SelectClipRect({x, y, w, y + 1});
-            line(s);
+        // The covered pixels of the last row, within the picture.
+        const bool rowInside = y >= 0 && y < rows.Height;
+        QRgb* row = rowInside ? rows.Line(y) : nullptr;
+        kept.clear();
+        if (row)
+            for (const auto& [from, to] : covered)
+                for (int x = std::max(from, 0); x < std::min(to, w); ++x)
+                    kept.push_back(row[x]);
+        bool rises = false;
+        for (std::size_t i = first; i < end; ++i)
+            rises = rises || segments[i].From.Y > y;
+        if (rises) canvas.SelectClipRect({0, 0, w, std::max(y + 1, 0)});
+        for (std::size_t i = first; i < end; ++i)
+            line(segments[i]);
+        if (rises) canvas.RemoveClip();
+        if (row) {
+            std::size_t n = 0;
+            for (const auto& [from, to] : covered)
+                for (int x = std::max(from, 0); x < std::min(to, w); ++x)
+                    row[x] = kept[n++];
         }
-        canvas.RemoveClip();
+        first = end;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +348,44 @@ void TCanvas::LineTo(int x, int y) {
     Changed();
 }
 
+void TCanvas::LineSegments(std::span<const std::pair<TPoint, TPoint>> lines) {
+    if (lines.empty()) return;
+    QPainter* p =
+        Pen.Style == TPenStyle::Solid && Pen.Width <= 1 && Pen.Mode != TPenMode::Nop ? Begin() : nullptr;
+    // The raster engine draws a thin solid pen's lines of one call one by one, as it draws single
+    // lines; other engines and pens get single lines.
+    if (!p || !p->paintEngine() || p->paintEngine()->type() != QPaintEngine::Raster) {
+        for (const auto& [from, to] : lines) {
+            MoveTo(from.X, from.Y);
+            LineTo(to.X, to.Y);
+        }
+        return;
+    }
+    // Only lines across or down: a slanting line's first pixel depends on the lines drawn before it in
+    // the same call.
+    QVarLengthArray<QLine, 256> drawn;
+    auto flush = [&] {
+        if (drawn.isEmpty()) return;
+        p->setCompositionMode(Composition(PenModeComposition(Pen.Mode)));
+        p->setPen(MakePen(Pen));
+        p->drawLines(drawn.constData(), static_cast<int>(drawn.size()));
+        drawn.clear();
+        Changed();
+    };
+    for (const auto& [from, to] : lines) {
+        if (from == to) continue;
+        if (from.X == to.X || from.Y == to.Y) {
+            drawn.append(QLine(from.X, from.Y, to.X, to.Y));
+            continue;
+        }
+        flush();
+        MoveTo(from.X, from.Y);
+        LineTo(to.X, to.Y);
+    }
+    flush();
+    PenPos = lines.back().second;
+}
+
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const TRect r = TRect{x1, y1, x2, y2}.Normalized();
     if (r.Width() <= 0 || r.Height() <= 0 || Pen.Mode == TPenMode::Nop) return;
@@ -563,6 +602,38 @@ void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& sou
     else
         p->drawImage(target, source, from);
     Changed();
+}
+
+bool TCanvas::DrawRepeated(int x, int y, const QImage& image) {
+    if (External || !Target_ || CopyMode != cmSrcCopy || image.format() != QImage::Format_RGB32 ||
+        image.devicePixelRatio() != 1.0 || Target_->format() != QImage::Format_RGB32)
+        return false;
+    const double dpr = Target_->devicePixelRatio();
+    const int n = static_cast<int>(dpr);
+    if (n < 2 || n > 8 || n != dpr) return false;
+    // The picture's rectangle in unscaled device units, within the clip and the target.
+    TRect area{x - Origin.X, y - Origin.Y, x - Origin.X + image.width(), y - Origin.Y + image.height()};
+    const TSize size = DeviceSize();
+    area = Intersection(area, {0, 0, size.cx, size.cy});
+    if (Clipped) area = Intersection(area, Clip);
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return true;
+    Flush();
+    const int left = area.Left - (x - Origin.X), top = area.Top - (y - Origin.Y);
+    const int width = std::min(area.Width(), Target_->width() / n - area.Left);
+    uchar* bits = Target_->bits();
+    const qsizetype stride = Target_->bytesPerLine();
+    for (int row = 0; row < area.Height() && (area.Top + row + 1) * n <= Target_->height(); ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(top + row)) + left;
+        auto* first = reinterpret_cast<QRgb*>(bits + (area.Top + row) * n * stride) + area.Left * n;
+        for (int i = 0; i < width; ++i)
+            for (int k = 0; k < n; ++k)
+                first[i * n + k] = from[i];
+        for (int k = 1; k < n; ++k)
+            std::copy(first, first + width * n,
+                      reinterpret_cast<QRgb*>(bits + ((area.Top + row) * n + k) * stride) + area.Left * n);
+    }
+    Changed();
+    return true;
 }
 
 TColor TCanvas::GetPixel(int x, int y) const {

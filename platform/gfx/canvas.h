@@ -79,6 +79,10 @@ public:
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y); // the end point itself is not drawn
+    // Each line from its first point to its second, as MoveTo and LineTo draw them one after the other
+    // (the pen ends at the last line's end), in one call to the painter where that gives the same
+    // pixels: many short marks cost little more than one.
+    void LineSegments(std::span<const std::pair<TPoint, TPoint>> lines);
     // Outline with the pen, interior with the brush; right and bottom edges excluded.
     void Rectangle(int x1, int y1, int x2, int y2);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
@@ -102,6 +106,10 @@ public:
     void Draw(int x, int y, const QImage& image);
     void StretchDraw(const TRect& dest, const TBitmap& bitmap);
     void CopyRect(const TRect& dest, const QImage& source, const TRect& sourceRect);
+    // Copies a picture of one pixel per logical pixel to (x, y) on a target of a whole pixel ratio by
+    // repeating each pixel, as drawing it scaled without smoothing gives, straight into the target's
+    // pixels within the clip. False (nothing drawn) for any other target, picture or copy mode.
+    bool DrawRepeated(int x, int y, const QImage& image);
 
     TColor GetPixel(int x, int y) const; // -1 outside the target
     void SetPixel(int x, int y, TColor colour);

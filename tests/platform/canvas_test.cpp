@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace ostrel {
 
 using namespace gfx;
@@ -67,6 +71,89 @@ TEST_F(CanvasTest, LineToLeavesTheEndPointAndMovesThePen) {
     EXPECT_EQ(At(14, 5), clBlack);
     EXPECT_EQ(At(15, 5), Background);
     EXPECT_EQ(Canvas.PenPos, (TPoint{15, 5}));
+}
+
+// Marks drawn in one call must give the pixels of drawing each line on its own: crossing, touching,
+// diagonal, empty and clipped lines, with thin, wide, dashed and raster-operation pens.
+TEST(CanvasLines, SegmentsInOneCallEqualSingleLines) {
+    const std::vector<std::pair<TPoint, TPoint>> lines = {
+        {{3, 20}, {8, 20}},   {{5, 18}, {5, 23}}, {{10, 10}, {40, 31}}, {{40, 31}, {10, 10}},
+        {{12, 12}, {12, 12}}, {{-5, 2}, {70, 2}}, {{30, -4}, {30, 60}}, {{20, 40}, {55, 40}},
+        {{21, 40}, {56, 41}}, {{50, 5}, {30, 5}}, {{30, 5}, {30, 15}},  {{30, 15}, {50, 15}},
+        {{45, 30}, {45, 8}},  {{45, 8}, {44, 30}}};
+    struct TCase {
+        TPenStyle Style;
+        int Width;
+        TPenMode Mode;
+    };
+    for (const TCase& c :
+         {TCase{TPenStyle::Solid, 1, TPenMode::Copy}, TCase{TPenStyle::Solid, 0, TPenMode::Copy},
+          TCase{TPenStyle::Solid, 3, TPenMode::Copy}, TCase{TPenStyle::Dash, 1, TPenMode::Copy},
+          TCase{TPenStyle::Solid, 1, TPenMode::NotXor}, TCase{TPenStyle::Clear, 1, TPenMode::Copy}}) {
+        QImage single(60, 50, QImage::Format_RGB32), batched(60, 50, QImage::Format_RGB32);
+        single.fill(ToQColor(Background));
+        batched.fill(ToQColor(Background));
+        TCanvas one(&single), all(&batched);
+        for (TCanvas* canvas : {&one, &all}) {
+            canvas->Pen.Color = clRed;
+            canvas->Pen.Style = c.Style;
+            canvas->Pen.Width = c.Width;
+            canvas->Pen.Mode = c.Mode;
+            canvas->SetWindowOrigin(2, 1);
+            canvas->SelectClipRect({0, 0, 50, 45});
+        }
+        for (const auto& [from, to] : lines) {
+            one.MoveTo(from.X, from.Y);
+            one.LineTo(to.X, to.Y);
+        }
+        all.LineSegments(lines);
+        EXPECT_EQ(all.PenPos, one.PenPos);
+        one.Flush();
+        all.Flush();
+        EXPECT_TRUE(single == batched)
+            << "style " << int(c.Style) << " width " << c.Width << " mode " << int(c.Mode);
+    }
+}
+
+// A picture copied onto a screen of pixel ratio 2 by repeating its pixels must give what the painter
+// gives scaling it: scrolled, clipped and partly outside the target.
+TEST(CanvasRepeated, RepeatedPixelsEqualThePaintersScaling) {
+    QImage picture(23, 17, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 11, y * 13, (x * y) & 0xFF));
+    struct TCase {
+        TPoint At, Origin;
+        std::optional<TRect> Clip;
+    };
+    for (const TCase& c :
+         {TCase{{3, 4}, {0, 0}, {}}, TCase{{10, 8}, {7, 5}, {}}, TCase{{-6, 30}, {0, 0}, TRect{2, 3, 25, 40}},
+          TCase{{30, 20}, {4, -3}, TRect{5, 0, 60, 30}}, TCase{{50, 40}, {0, 0}, {}},
+          TCase{{5, 5}, {0, 0}, TRect{40, 40, 45, 45}}}) {
+        QImage scaled(2 * 45, 2 * 35, QImage::Format_RGB32), repeated(2 * 45, 2 * 35, QImage::Format_RGB32);
+        for (QImage* image : {&scaled, &repeated}) {
+            image->setDevicePixelRatio(2);
+            image->fill(ToQColor(Background));
+        }
+        TCanvas painter(&scaled), direct(&repeated);
+        for (TCanvas* canvas : {&painter, &direct}) {
+            canvas->SetWindowOrigin(c.Origin.X, c.Origin.Y);
+            if (c.Clip) canvas->SelectClipRect(*c.Clip);
+        }
+        painter.Draw(c.At.X, c.At.Y, picture);
+        EXPECT_TRUE(direct.DrawRepeated(c.At.X, c.At.Y, picture));
+        painter.Flush();
+        direct.Flush();
+        int different = 0;
+        for (int y = 0; y < scaled.height(); ++y)
+            for (int x = 0; x < scaled.width(); ++x)
+                different += scaled.pixel(x, y) != repeated.pixel(x, y);
+        EXPECT_EQ(different, 0) << "at " << c.At.X << ", " << c.At.Y;
+    }
+    // A target of one pixel per logical pixel is left to the painter.
+    QImage plain(20, 20, QImage::Format_RGB32);
+    TCanvas canvas(&plain);
+    EXPECT_FALSE(canvas.DrawRepeated(0, 0, picture));
 }
 
 TEST_F(CanvasTest, NotXorDrawnTwiceRestoresThePixels) {

@@ -3,6 +3,7 @@
 
 #include "section_fixture.h"
 
+#include "drawables/drawable_grid.h"
 #include "drawables/drawable_user_frame.h"
 #include "model/worker_threads.h"
 #include "render/map_painting.h"
@@ -520,6 +521,71 @@ TEST(FastCells, PictureEqualsTheCellByCellDrawing) {
 } // namespace
 
 namespace {
+
+// Drawn directly (a screen of a finer pixel ratio, a scaled picture) the map keeps its cells from one
+// paint to the next: kept cells give the picture of cells drawn anew, and a zoom or the next section
+// of an animation draws them again.
+TEST(FastCells, CellsKeptForDirectDrawingFollowZoomAndSection) {
+    auto paint = [](TSection& s) {
+        return PaintSectionPicture(s.Manager, s.Statics->PaintAreas().Vertical, 2);
+    };
+    auto map = [](TSection& s, const QImage& page) {
+        const TPoint o = s.Statics->Map->GetDeviceOrigin(), e = s.Statics->Map->GetDeviceExtent();
+        return page.copy(2 * o.X, 2 * o.Y, 2 * e.X, 2 * e.Y);
+    };
+    for (const EModel model : {EModel::Floor, EModel::RoofMedium}) {
+        TSection s(model);
+        const QImage first = paint(s);
+        EXPECT_TRUE(paint(s) == first) << static_cast<int>(model);
+
+        s.Step(150);
+        TSection at150(model, 150);
+        EXPECT_TRUE(map(s, paint(s)) == map(at150, paint(at150))) << static_cast<int>(model) << " stepped";
+
+        for (TSection* z : {&s, &at150})
+            z->Statics->ZoomSections(80, false, false);
+        EXPECT_TRUE(map(s, paint(s)) == map(at150, paint(at150))) << static_cast<int>(model) << " zoomed";
+    }
+}
+
+// On a screen of pixel ratio 2 the kept cells go in with each pixel doubled, as the picture drawn twice
+// as large without smoothing: every pixel of the map off its seams and texts shows its cell.
+TEST(FastCells, CellsOnAScreenOfPixelRatioTwoAreThePictureDoubled) {
+    for (const EModel model : {EModel::Floor, EModel::RoofMedium}) {
+        TSection s(model);
+        for (TDrawableGrid* grid : {s.Statics->VerticalGrid, s.Statics->HorizontalGrid})
+            grid->SetVisible(false);
+        const gfx::TSize size = s.Statics->PaintAreas().Vertical;
+        QImage screen(size.cx * 2, size.cy * 2, QImage::Format_RGB32);
+        screen.setDevicePixelRatio(2);
+        gfx::TCanvas canvas(&screen);
+        s.Manager.SetCanvas(&canvas);
+        s.Manager.PaintAll(true);
+        s.Manager.PaintAll(true); // the second from the kept cells
+        canvas.Flush();
+        s.Manager.SetCanvas(nullptr);
+
+        auto* map = static_cast<TDrawableUserFrame*>(s.Statics->Map);
+        const QImage& cells = map->GetPicture().Image();
+        std::vector<TRect> skipped = map->TextAreas;
+        skipped.insert(skipped.end(), map->LineAreas.begin(), map->LineAreas.end());
+        const TPoint o = map->GetDeviceOrigin();
+        int different = 0, compared = 0;
+        for (int y = 0; y < cells.height(); ++y)
+            for (int x = 0; x < cells.width(); ++x) {
+                bool off = false;
+                for (const TRect& r : skipped)
+                    off = off || (x >= r.Left - 1 && x <= r.Right && y >= r.Top - 1 && y <= r.Bottom);
+                if (off) continue;
+                ++compared;
+                for (int k = 0; k < 4; ++k)
+                    different +=
+                        screen.pixel(2 * (o.X + x) + k % 2, 2 * (o.Y + y) + k / 2) != cells.pixel(x, y);
+            }
+        EXPECT_GT(compared, cells.width() * cells.height() / 2);
+        EXPECT_EQ(different, 0) << static_cast<int>(model);
+    }
+}
 
 // The bands of a map are written on the worker threads: the picture must not depend on how many.
 TEST(FastCells, PictureDoesNotDependOnTheThreadCount) {

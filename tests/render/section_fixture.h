@@ -60,6 +60,15 @@ public:
         m->Calculate();
         Manager.SetView(vwVertical);
         Scene.Arrange(true, false, false);
+        Model = std::move(m);
+    }
+
+    // The section at another distance, as a step of an animation computes it.
+    void Step(int distance) {
+        Model->Initialise(distance);
+        if (auto* floor = dynamic_cast<TFloorModel*>(Model.get())) floor->CalculateLoad();
+        Model->Calculate();
+        Scene.Arrange(true, true, false);
     }
 
     TAllData& Data() { return *Session->AllData; }
@@ -101,6 +110,7 @@ public:
     TDrawableManager& Manager = Scene.Manager();
     TStaticDrawables* Statics = &Scene.Statics();
     QImage Picture;
+    std::unique_ptr<TModel> Model;
 };
 
 // A snapshot filled by hand for the geometry: W, L, seam, model option and resolution.
