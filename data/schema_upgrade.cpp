@@ -13,6 +13,17 @@
 namespace ostrel {
 
 namespace schema {
+
+std::set<int> TextIdentifiers(const TConnection& connection, int languageID) {
+    std::set<int> ids;
+    TStatement st(connection,
+                  QStringLiteral("SELECT [Identifier] FROM [STRINGTABLE] WHERE [Custom Language ID] = ?1"));
+    st.BindInt(1, languageID);
+    while (st.Step())
+        ids.insert(st.Column(0).toInt());
+    return ids;
+}
+
 namespace {
 
 struct TUpgradeStep {
@@ -134,16 +145,6 @@ int EnglishLanguageID(const TConnection& connection) {
     TStatement st(connection, QStringLiteral("SELECT [Custom Language ID] FROM [CUSTOM_LANGUAGE] "
                                              "ORDER BY [Custom Language ID] LIMIT 1"));
     return st.Step() ? st.Column(0).toInt() : 0;
-}
-
-std::set<int> TextIdentifiers(const TConnection& connection, int languageID) {
-    std::set<int> ids;
-    TStatement st(connection,
-                  QStringLiteral("SELECT [Identifier] FROM [STRINGTABLE] WHERE [Custom Language ID] = ?1"));
-    st.BindInt(1, languageID);
-    while (st.Step())
-        ids.insert(st.Column(0).toInt());
-    return ids;
 }
 
 bool LacksTexts(const TConnection& connection) {

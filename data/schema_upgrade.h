@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <set>
 
 namespace ostrel {
 
@@ -61,6 +62,8 @@ bool UpgradeSchema(TConnection& connection);
 // Inserts the seed texts of the English language that the file lacks (by identifier), leaving every
 // existing row as it is. Returns how many were added; 0 when the file has no English language row.
 int AddMissingTexts(const TConnection& connection);
+// The identifiers of the texts the file holds in that language.
+std::set<int> TextIdentifiers(const TConnection& connection, int languageID);
 
 // Step helpers: create a table of the current schema (with its indexes) that the file lacks, or add
 // a column of the current schema that its table lacks. Existing tables and columns are left alone.

@@ -1,5 +1,6 @@
 #include "data/translations.h"
 
+#include "data/schema_upgrade.h"
 #include "data/seed_texts.h"
 #include "platform/db/connection.h"
 
@@ -55,16 +56,6 @@ const char* EnglishDescription(int identifier) {
     const TSeedText* seed = std::lower_bound(kEnglishTexts, end, identifier,
                                              [](const TSeedText& t, int id) { return t.Identifier < id; });
     return seed != end && seed->Identifier == identifier ? seed->Description : "";
-}
-
-std::set<int> TextIdentifiers(const TConnection& connection, int languageID) {
-    std::set<int> ids;
-    TStatement st(connection,
-                  QStringLiteral("SELECT [Identifier] FROM [STRINGTABLE] WHERE [Custom Language ID] = ?1"));
-    st.BindInt(1, languageID);
-    while (st.Step())
-        ids.insert(st.Column(0).toInt());
-    return ids;
 }
 
 } // namespace
