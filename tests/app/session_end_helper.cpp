@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+namespace ostrel {
+
 namespace {
 
 void SayReady() {
@@ -27,10 +29,10 @@ void SayReady() {
 }
 
 int TypeRowAndWait(QDialog& dialog, double from, const QString& to) {
-    auto* form = qobject_cast<ostrel::TDataForm*>(&dialog);
-    if (!form) return ostrel::ui::mrCancel;
-    ostrel::ui::TDBGrid& grid = *form->LithologyGrid;
-    ostrel::TDataSet& log = *grid.DataSet();
+    auto* form = qobject_cast<TDataForm*>(&dialog);
+    if (!form) return ui::mrCancel;
+    ui::TDBGrid& grid = *form->LithologyGrid;
+    TDataSet& log = *grid.DataSet();
     log.Append();
     log.FieldByName(QStringLiteral("Depth From"))->SetAsFloat(from);
     QTimer::singleShot(0, form, [form, &grid, to] {
@@ -45,10 +47,12 @@ int TypeRowAndWait(QDialog& dialog, double from, const QString& to) {
             form->done(QDialog::Rejected); // no editor: the test sees no "ready"
         }
     });
-    return dialog.exec() == QDialog::Accepted ? ostrel::ui::mrOk : ostrel::ui::mrCancel;
+    return dialog.exec() == QDialog::Accepted ? ui::mrOk : ui::mrCancel;
 }
 
 } // namespace
+
+} // namespace ostrel
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 4) return 2;
@@ -60,7 +64,7 @@ int main(int argc, char** argv) {
     desktop.MainData->PROJECTTbl->Locate(QStringLiteral("Project Name"), ostrel::DemoProjectName());
     if (!desktop.MainForm->OpenProject(ostrel::DemoProjectName())) return 3;
     if (argc == 2) {
-        SayReady();
+        ostrel::SayReady();
         return ostrel::TOstrelApplication::exec();
     }
     // Dialogs run as a person would answer them; the offscreen platform alone would cancel them.
@@ -68,7 +72,7 @@ int main(int argc, char** argv) {
     const QString to = QString::fromLocal8Bit(argv[3]);
     const ostrel::ui::TScopedAnswerer person(
         [](const ostrel::ui::TMessageRequest&) { return int(ostrel::ui::mrOk); },
-        [from, to](QDialog& d) { return TypeRowAndWait(d, from, to); });
+        [from, to](QDialog& d) { return ostrel::TypeRowAndWait(d, from, to); });
     QTimer::singleShot(0, desktop.MainForm.get(),
                        [&desktop] { desktop.MainForm->Action(QStringLiteral("DataLithology"))->trigger(); });
     return ostrel::TOstrelApplication::exec();
