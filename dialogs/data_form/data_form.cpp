@@ -361,8 +361,8 @@ bool TDataForm::ShowForProject(TChildData& data) {
 void TDataForm::EndSession() {
     if (!Data || !Showing || SessionEnded) return;
     SessionEnded = true;
-    // Text still in an edit or a cell editor goes to its field, as leaving it would do; a refused
-    // text is left where it was.
+    // Text still in an edit or a cell editor goes to its field, as leaving it would do; a text its
+    // field refuses is dropped.
     if (auto* edit = qobject_cast<TDBEdit*>(QApplication::focusWidget()); edit && isAncestorOf(edit)) {
         try {
             edit->UpdateRecord();
