@@ -466,6 +466,7 @@ void TMainForm::EndSession(int signal) {
                        : int(mrOk);
         },
         [](QDialog&) { return int(mrCancel); });
+    Host->EndSession();
     GeoTblForm->StorePending();
     ConvTblForm->StorePending();
     for (TProjectWindow* window : ProjectWindows())

@@ -127,6 +127,11 @@ bool StorePendingRows(QWidget* window, const std::vector<ui::TDBGrid*>& grids) {
     return true;
 }
 
+void StoreCellEditorText(ui::TDBGrid& grid) {
+    TRefusedText dropped;
+    StoreEditorText(grid, dropped);
+}
+
 QStringList ProjectsUsing(const TConnection& connection, const QString& column, int id) {
     // The column is one of two fixed names, never user text; the ID is bound.
     const QString sql =

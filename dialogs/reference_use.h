@@ -46,4 +46,8 @@ TReferenceChoices RereadReferenceTables(TChildData& data);
 // nothing is left pending (stored or discarded), false when the user keeps the window open on it.
 bool StorePendingRows(QWidget* window, const std::vector<ui::TDBGrid*>& grids);
 
+// The text in the grid's open cell editor goes to its field, as leaving the cell would, and the
+// editor closes; a text the field refuses is dropped.
+void StoreCellEditorText(ui::TDBGrid& grid);
+
 } // namespace ostrel

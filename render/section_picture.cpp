@@ -238,6 +238,19 @@ QString PictureFooter(const TAllData& data) {
     return FormatText(6313, args);
 }
 
+QString SectionFileName(const TAllData& data, const QString& suffix) {
+    const int option = data.CalculationSetData->ModelOption;
+    const char* model = option == 1 ? "floor" : option == 2 ? "roof-medium" : "roof-large";
+    QString project = data.ProjectData->ProjectName.trimmed();
+    // A project name may hold what no file name can.
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        project.replace(c, QLatin1Char('-'));
+    return QStringLiteral("%1-%2-%3m.%4")
+        .arg(project, QLatin1String(model))
+        .arg(data.CalculationSetData->Distance)
+        .arg(suffix);
+}
+
 QString PictureCaption(const QString& projectName, const QString& sectionDescription) {
     QStringList lines;
     for (const QString& line : sectionDescription.split(QRegularExpression(QStringLiteral("[\r\n]+"))))

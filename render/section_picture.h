@@ -51,6 +51,10 @@ void SaveSectionPicture(TDrawableManager& manager, gfx::TSize size, const QStrin
 // is that of SOURCE_DATE_EPOCH where it is set, so that pictures drawn by a build stay reproducible.
 QString PictureFooter(const TAllData& data);
 
+// The name proposed for a file made of the section shown: project, model and distance, as in
+// "LW101-roof-large-150m.png"; suffix without its dot.
+QString SectionFileName(const TAllData& data, const QString& suffix);
+
 // "project — description" on one line, for a document's title and a printed page's footer.
 QString PictureCaption(const QString& projectName, const QString& sectionDescription);
 

@@ -57,6 +57,9 @@ public:
     virtual void RefreshPropertyForm(TChildForm&, TDynamicDrawable*, int /*view*/) {}
     // The window is closing: nothing may refer to its manager any more.
     virtual void WindowClosing(TChildForm&) {}
+    // The desktop session ends: a shared dialog shown on a project stores what it holds and closes,
+    // before the project windows store theirs and their locks go.
+    virtual void EndSession() {}
 };
 
 // What the main window makes of window/. The host of its project windows, with the dialogs they all

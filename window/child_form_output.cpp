@@ -55,15 +55,7 @@ QString TChildForm::PictureTitle() const {
 }
 
 QString TChildForm::PictureFileName() const {
-    const int option = AllData->CalculationSetData->ModelOption;
-    const char* model = option == 1 ? "floor" : option == 2 ? "roof-medium" : "roof-large";
-    QString project = AllData->ProjectData->ProjectName.trimmed();
-    // A project name may hold what no file name can.
-    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
-        project.replace(c, QLatin1Char('-'));
-    return QStringLiteral("%1-%2-%3m.png")
-        .arg(project, QLatin1String(model))
-        .arg(AllData->CalculationSetData->Distance);
+    return SectionFileName(*AllData, QStringLiteral("png"));
 }
 
 bool TChildForm::HasSection() const {

@@ -101,6 +101,10 @@ bool TProjectWindowHost::RunDataForm(TChildForm& form, int page) {
     return stored;
 }
 
+void TProjectWindowHost::EndSession() {
+    Data->EndSession();
+}
+
 bool TProjectWindowHost::RunOptionsForm(TChildForm& form, bool unitsEnabled) {
     if (!form.Data()) return false;
     Options->AcceptedUnusual = &form.AcceptedUnusualValues();

@@ -47,6 +47,7 @@ public:
     void HidePropertyForm() override;
     void RefreshPropertyForm(TChildForm& form, TDynamicDrawable* drawable, int view) override;
     void WindowClosing(TChildForm& form) override;
+    void EndSession() override;
 
 private:
     QAction* CheckedCommand(const QString& name) const;

@@ -329,16 +329,21 @@ bool TDataForm::ShowForProject(TChildData& data) {
     bool stored = false;
     try {
         TTransaction transaction(data.Connection);
+        Showing = &transaction;
+        SessionEnded = false;
         FocusFirstField();
         for (;;) {
-            if (RunModalDialog(*this) != mrOk) break;
+            const int result = RunModalDialog(*this);
+            if (SessionEnded) break;
+            if (result != mrOk) break;
             // OK has stored the rows already when a person pressed it; a refusal keeps the dialog open.
             if (!PostAll() || !ConfirmUsualValues()) continue;
             transaction.Commit();
             stored = true;
             break;
         }
-        if (!stored) {
+        Showing = nullptr;
+        if (!stored && !SessionEnded) {
             CancelAll();
             transaction.Rollback();
             // The rows held in memory are read again, so that they match the file once more.
@@ -346,10 +351,46 @@ bool TDataForm::ShowForProject(TChildData& data) {
                 if (d->Active()) d->Refresh();
         }
     } catch (const EDatabaseError& e) {
+        Showing = nullptr;
         ShowMessageBox(this, e.Message, Text(219), TMessageButtons::Ok, TMessageIcon::Warning);
     }
     Unbind();
     return stored;
+}
+
+void TDataForm::EndSession() {
+    if (!Data || !Showing || SessionEnded) return;
+    SessionEnded = true;
+    // Text still in an edit or a cell editor goes to its field, as leaving it would do; a text its
+    // field refuses is dropped.
+    if (auto* edit = qobject_cast<TDBEdit*>(QApplication::focusWidget()); edit && isAncestorOf(edit)) {
+        try {
+            edit->UpdateRecord();
+        } catch (const std::exception&) {
+        }
+    }
+    for (TDBGrid* grid : {LithologyGrid, CoalSeamsGrid})
+        StoreCellEditorText(*grid);
+    for (TDataSet* d : EditedTables(*Data)) {
+        if (!Pending(*d)) continue;
+        if (IsBlankInsert(*d)) {
+            d->Cancel();
+            continue;
+        }
+        try {
+            d->Post();
+        } catch (const std::exception&) {
+            d->Cancel();
+        }
+    }
+    // The unusual-value question is not asked: nobody is there to answer it, and the next
+    // computation asks it again.
+    try {
+        Showing->Commit();
+    } catch (const EDatabaseError&) {
+        // Left to ShowForProject's transaction, which undoes the work as Cancel would.
+    }
+    done(QDialog::Rejected);
 }
 
 bool TDataForm::PostAll() {

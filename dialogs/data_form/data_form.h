@@ -51,6 +51,10 @@ public:
     bool PostAll();
     // Drops every pending row (Cancel).
     void CancelAll();
+    // The desktop session ends while the dialog is shown: what was typed is posted where its rules
+    // accept it (a refused row is given up, since nobody is there to mend it), the showing's work is
+    // committed and the dialog closes. ShowForProject then returns false: the window is ending.
+    void EndSession();
     // After the rows are stored: true when the log holds no unusual value the user has not accepted
     // yet, or the user accepts them in one message (OK); false (Cancel) keeps the dialog open.
     bool ConfirmUsualValues();
@@ -122,6 +126,8 @@ private:
     void AddClipboardActions(ui::TDBGrid* grid);
 
     TChildData* Data = nullptr;
+    TTransaction* Showing = nullptr; // the work of ShowForProject, while it runs
+    bool SessionEnded = false;
     ui::TDBGrid* Current = nullptr;
     QStringList OwnAccepted;
 };

@@ -181,6 +181,34 @@ TEST_F(DesktopFilesTest, CtrlWClosesTheWindowAndCtrlQExits) {
     EXPECT_FALSE(Main().isVisible());
 }
 
+// Starts the desktop program of the signal tests on file, settings in config, and waits for it to say
+// it is ready.
+void StartSessionHelper(QProcess& program, const QString& file, const QString& config,
+                        const QStringList& more = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("HOME"), QFileInfo(file).absolutePath());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(OSTREL_SESSION_HELPER), QStringList{file} + more);
+    ASSERT_TRUE(program.waitForReadyRead(60000)) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.readAllStandardOutput().trimmed(), QByteArray("ready"));
+}
+
+// Ends the program with signal and checks that it ended as it should: normally, no lock left.
+void EndWith(QProcess& program, const QString& file, int signal) {
+    ASSERT_EQ(TProjectLock::HoldersBeside(file).size(), 1);
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << signal;
+    EXPECT_EQ(program.exitCode(), 128 + signal) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(TProjectLock::HoldersBeside(file).isEmpty()) << signal;
+    EXPECT_TRUE(QDir(QFileInfo(file).absolutePath())
+                    .entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)
+                    .isEmpty())
+        << signal;
+}
+
 // The program as the session ends it: a signal to the running desktop program with a project open.
 TEST(SessionEndTest, SigtermStoresTheSettingsAndLeavesNoLock) {
     QTemporaryDir dir;
@@ -191,23 +219,10 @@ TEST(SessionEndTest, SigtermStoresTheSettingsAndLeavesNoLock) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         const QString config = dir.filePath(QStringLiteral("config%1").arg(signal));
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        env.insert(QStringLiteral("HOME"), dir.path());
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(OSTREL_SESSION_HELPER), {file});
-        ASSERT_TRUE(program.waitForReadyRead(60000)) << program.readAllStandardError().toStdString();
-        EXPECT_EQ(program.readAllStandardOutput().trimmed(), QByteArray("ready"));
-        ASSERT_EQ(TProjectLock::HoldersBeside(file).size(), 1);
-        ::kill(static_cast<pid_t>(program.processId()), signal);
-        ASSERT_TRUE(program.waitForFinished(60000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << signal;
-        EXPECT_EQ(program.exitCode(), 128 + signal);
-        EXPECT_TRUE(TProjectLock::HoldersBeside(file).isEmpty()) << signal;
-        EXPECT_TRUE(
-            QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden).isEmpty())
-            << signal;
+        StartSessionHelper(program, file, config);
+        ASSERT_FALSE(HasFatalFailure());
+        EndWith(program, file, signal);
+        ASSERT_FALSE(HasFatalFailure());
         const QSettings stored(config + QStringLiteral("/Velmora/Ostrel.conf"), QSettings::IniFormat);
         EXPECT_FALSE(stored.value(QStringLiteral("1.0/MainWindowGeometry")).toByteArray().isEmpty())
             << signal;
@@ -217,6 +232,38 @@ TEST(SessionEndTest, SigtermStoresTheSettingsAndLeavesNoLock) {
         for (const QString& key : stored.allKeys())
             shown = shown || key.endsWith(QStringLiteral("/Distance"));
         EXPECT_TRUE(shown) << stored.allKeys().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// A log row typed into the open project data dialog, its base still in the cell editor: the rules
+// decide whether it reaches the file when the session ends; either way the program ends as it should.
+TEST(SessionEndTest, ARowTypedIntoTheDataDialogIsStoredWhereItsRulesAcceptIt) {
+    const struct {
+        const char* To;
+        int Stored;
+    } cases[] = {{"1010", 1}, {"990", 0}}; // a base above the top is refused
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("ostrel.mdb"));
+        TCreateOptions options;
+        options.Demo = true;
+        CreateDatabase(file, options);
+        QProcess program;
+        StartSessionHelper(program, file, dir.filePath(QStringLiteral("config")),
+                           {QStringLiteral("1000"), QLatin1String(c.To)});
+        ASSERT_FALSE(HasFatalFailure()) << c.To;
+        EndWith(program, file, SIGTERM);
+        ASSERT_FALSE(HasFatalFailure()) << c.To;
+        TConnection connection;
+        connection.Open(file);
+        TStatement rows(connection,
+                        QStringLiteral("SELECT [Depth To] FROM LITHOLOGY WHERE [Depth From] = 1000"));
+        int stored = 0;
+        while (rows.Step()) {
+            ++stored;
+            EXPECT_EQ(rows.Column(0).toDouble(), 1010.0);
+        }
+        EXPECT_EQ(stored, c.Stored) << c.To;
     }
 }
 

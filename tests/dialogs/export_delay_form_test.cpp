@@ -7,9 +7,14 @@
 #include "platform/ui/dialog_runner.h"
 #include "tests/support/demo_database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -175,6 +180,47 @@ TEST(ExportCellsCsv, WritesTheCellsOfTheSetsModelAndReportsAFailure) {
     EXPECT_FALSE(ExportCellsCsv(nullptr, data));
     ASSERT_EQ(answers.Messages().size(), 1u);
     EXPECT_TRUE(answers.Messages()[0].Text.contains(QStringLiteral("missing/folder")));
+}
+
+// The file's name is proposed from the section shown, and the next export starts where the last one
+// was written, with the type chosen there.
+TEST(ExportCellsCsv, ProposesTheSectionsNameAndKeepsTheFolderAndTypeChosen) {
+    QTemporaryDir dir;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("home")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("home")));
+    TAllData data;
+    data.ProjectData->ProjectName = QStringLiteral(" LW101/2 ");
+    data.CalculationSetData->ModelOption = 3;
+    data.CalculationSetData->Distance = 150;
+    const QString folder = dir.filePath(QStringLiteral("results"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString allFiles = GetStringTableText(6319);
+    struct TSeen {
+        QString Name, Folder, Type;
+    };
+    std::vector<TSeen> seen;
+    ui::TScopedAnswerer answers(
+        [](const ui::TMessageRequest&) { return ui::mrOk; },
+        [&](QDialog& d) {
+            auto& chooser = static_cast<QFileDialog&>(d);
+            const auto* name = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            seen.push_back(
+                {name ? name->text() : QString(), chooser.directory().path(), chooser.selectedNameFilter()});
+            chooser.setDirectory(folder);
+            chooser.selectNameFilter(allFiles);
+            chooser.selectFile(QStringLiteral("cells.txt"));
+            return ui::mrOk;
+        });
+    ASSERT_TRUE(ExportCellsCsv(nullptr, data));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("cells.txt"))));
+    ASSERT_TRUE(ExportCellsCsv(nullptr, data));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].Name, QStringLiteral("LW101-2-roof-large-150m.csv"));
+    EXPECT_EQ(seen[0].Type, GetStringTableText(5406));
+    EXPECT_EQ(seen[1].Name, seen[0].Name);
+    EXPECT_EQ(seen[1].Folder, folder);
+    EXPECT_EQ(seen[1].Type, allFiles);
 }
 
 } // namespace
