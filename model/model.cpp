@@ -121,23 +121,6 @@ void TModel::AdjustForMinedSeams() {
     }
 }
 
-float RelaxationPercent(float strain) {
-    const double s = strain;
-    double s0, p0, s1, p1;
-    if (s < 1e-6) {
-        s0 = 5e-7, p0 = 0, s1 = 1e-6, p1 = 10;
-    } else if (s < 5e-6) {
-        s0 = 1e-6, p0 = 10, s1 = 5e-6, p1 = 30;
-    } else if (s < 1e-5) {
-        s0 = 5e-6, p0 = 30, s1 = 1e-5, p1 = 60;
-    } else if (s < 5e-5) {
-        s0 = 1e-5, p0 = 60, s1 = 5e-5, p1 = 90;
-    } else {
-        s0 = 5e-5, p0 = 90, s1 = 1e-4, p1 = 100;
-    }
-    return static_cast<float>(p0 + (s - s0) * (p1 - p0) / (s1 - s0));
-}
-
 int RelaxationClass(float percent) {
     if (percent >= 90) return 4;
     if (percent >= 60) return 3;

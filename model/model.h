@@ -67,8 +67,24 @@ protected:
 };
 
 // Strain to relaxation percentage: piecewise linear through (5e-7, 0), (1e-6, 10), (5e-6, 30),
-// (1e-5, 60), (5e-5, 90), (1e-4, 100), continued linearly beyond both ends.
-float RelaxationPercent(float strain);
+// (1e-5, 60), (5e-5, 90), (1e-4, 100), continued linearly beyond both ends. Inline: the roof models
+// call it for most cells of a section.
+inline float RelaxationPercent(float strain) {
+    const double s = strain;
+    double s0, p0, s1, p1;
+    if (s < 1e-6) {
+        s0 = 5e-7, p0 = 0, s1 = 1e-6, p1 = 10;
+    } else if (s < 5e-6) {
+        s0 = 1e-6, p0 = 10, s1 = 5e-6, p1 = 30;
+    } else if (s < 1e-5) {
+        s0 = 5e-6, p0 = 30, s1 = 1e-5, p1 = 60;
+    } else if (s < 5e-5) {
+        s0 = 1e-5, p0 = 60, s1 = 5e-5, p1 = 90;
+    } else {
+        s0 = 5e-5, p0 = 90, s1 = 1e-4, p1 = 100;
+    }
+    return static_cast<float>(p0 + (s - s0) * (p1 - p0) / (s1 - s0));
+}
 
 // Display classes of results. Relaxation: 0 none, 1 low, 2 medium, 3 high, 4 full.
 int RelaxationClass(float percent);

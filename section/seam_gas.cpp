@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace ostrel {
 
@@ -31,18 +33,39 @@ struct TSeamSums {
     std::map<float, double> ZoneColumns, ShearColumns; // column x -> its width in the whole section
 };
 
-template <class Cell, class Zone, class Visit>
-void Collect(const std::vector<Cell>& cells, const TSeamDataItem& seam, double width, Zone inZone,
-             Visit visit, TSeamSums& s) {
+// One pass over the cells for all seams: the cells of a section far outnumber the seams, and each
+// seam still sees its cells in their order, so its sums come out as from a pass of its own.
+template <class Cell, class Zone, class Visit, class Extent>
+void Collect(const std::vector<Cell>& cells, const std::vector<TSeamDataItem>& seams, double width,
+             Zone inZone, Visit visit, Extent extent, std::vector<TSeamSums>& sums) {
+    std::vector<std::pair<double, double>> ranges;
+    for (const TSeamDataItem& seam : seams)
+        ranges.emplace_back(seam.DepthFrom, seam.DepthTo);
+    // The seams a cell reaches into depend on its depth only, and a model writes its cells row by
+    // row: they are found again only when the depth changes.
+    std::vector<std::pair<std::size_t, double>> reached; // seam, metres of it inside the cell
+    bool first = true;
+    float rowZ = 0;
     for (const Cell& c : cells) {
-        const double inside = Inside(seam.DepthFrom, seam.DepthTo, c.z);
-        if (inside <= 0) continue;
-        const double across = BothHalves(c.x, width);
-        s.Any = true;
-        visit(c, inside * across, s);
-        if (inZone(c)) {
-            s.ZoneCoal += inside * across;
-            s.ZoneColumns[c.x] = across;
+        const bool zone = inZone(c);
+        if (zone) extent(c);
+        if (first || c.z != rowZ) {
+            first = false;
+            rowZ = c.z;
+            reached.clear();
+            for (std::size_t k = 0; k < ranges.size(); ++k)
+                if (const double inside = Inside(ranges[k].first, ranges[k].second, c.z); inside > 0)
+                    reached.emplace_back(k, inside);
+        }
+        for (const auto& [k, inside] : reached) {
+            const double across = BothHalves(c.x, width);
+            TSeamSums& s = sums[k];
+            s.Any = true;
+            visit(c, inside * across, s);
+            if (zone) {
+                s.ZoneCoal += inside * across;
+                s.ZoneColumns[c.x] = across;
+            }
         }
     }
 }
@@ -71,7 +94,41 @@ TSeamGasTable ComputeSeamGas(const TAllData& data) {
     const auto& roofCells = data.CalculatedFractureData->Items;
     const auto& floorCells = data.CalculatedStressData->Items;
 
-    for (const TSeamDataItem& seam : data.SeamData->Items) {
+    std::vector<TSeamSums> sums(data.SeamData->Items.size());
+    if (roof) {
+        Collect(
+            roofCells, data.SeamData->Items, W,
+            [threshold](const TCalculatedFractureDataItem& c) { return c.Fracture >= threshold; },
+            [](const TCalculatedFractureDataItem& c, double weight, TSeamSums& s) {
+                s.MaxFracture = s.Weight > 0 ? std::max<double>(s.MaxFracture, c.Fracture) : c.Fracture;
+                s.FractureSum += c.Fracture * weight;
+                s.Weight += weight;
+            },
+            [&](const TCalculatedFractureDataItem& c) {
+                if (!t.ZoneExtent || D - c.z > *t.ZoneExtent) {
+                    t.ZoneExtent = D - c.z;
+                    t.ZoneReachesLogEnd = c.z <= roofCells.front().z;
+                }
+            },
+            sums);
+    } else if (t.Floor) {
+        Collect(
+            floorCells, data.SeamData->Items, W, [](const TCalculatedStressDataItem& c) { return c.Gas; },
+            [W](const TCalculatedStressDataItem& c, double, TSeamSums& s) {
+                if (c.Shear) s.ShearColumns[c.x] = BothHalves(c.x, W);
+            },
+            [&](const TCalculatedStressDataItem& c) {
+                if (!t.ZoneExtent || c.z + 1.0 - B > *t.ZoneExtent) {
+                    t.ZoneExtent = c.z + 1.0 - B;
+                    t.ZoneReachesLogEnd = c.z >= floorCells.back().z;
+                }
+            },
+            sums);
+    }
+
+    for (std::size_t k = 0; k < data.SeamData->Items.size(); ++k) {
+        const TSeamDataItem& seam = data.SeamData->Items[k];
+        const TSeamSums& s = sums[k];
         TSeamGasRow r;
         r.SeamID = seam.SeamID;
         r.SeamName = seam.SeamName;
@@ -84,35 +141,13 @@ TSeamGasTable ComputeSeamGas(const TAllData& data) {
             r.Distance = seam.DepthFrom - B;
         else if (seam.DepthTo <= D)
             r.Distance = D - seam.DepthTo;
-
-        TSeamSums s;
-        if (roof) {
-            Collect(
-                roofCells, seam, W,
-                [threshold](const TCalculatedFractureDataItem& c) { return c.Fracture >= threshold; },
-                [](const TCalculatedFractureDataItem& c, double weight, TSeamSums& sums) {
-                    sums.MaxFracture =
-                        sums.Weight > 0 ? std::max<double>(sums.MaxFracture, c.Fracture) : c.Fracture;
-                    sums.FractureSum += c.Fracture * weight;
-                    sums.Weight += weight;
-                },
-                s);
-            if (s.Any) {
-                r.MaxFracture = s.MaxFracture;
-                r.MeanFracture = s.FractureSum / s.Weight;
-                r.RelaxedWidth = Sum(s.ZoneColumns);
-            }
-        } else if (t.Floor) {
-            Collect(
-                floorCells, seam, W, [](const TCalculatedStressDataItem& c) { return c.Gas; },
-                [W](const TCalculatedStressDataItem& c, double, TSeamSums& sums) {
-                    if (c.Shear) sums.ShearColumns[c.x] = BothHalves(c.x, W);
-                },
-                s);
-            if (s.Any) {
-                r.GasWidth = Sum(s.ZoneColumns);
-                r.ShearWidth = Sum(s.ShearColumns);
-            }
+        if (s.Any && roof) {
+            r.MaxFracture = s.MaxFracture;
+            r.MeanFracture = s.FractureSum / s.Weight;
+            r.RelaxedWidth = Sum(s.ZoneColumns);
+        } else if (s.Any && t.Floor) {
+            r.GasWidth = Sum(s.ZoneColumns);
+            r.ShearWidth = Sum(s.ShearColumns);
         }
         r.InSection = s.Any;
         // A correction of 0 is refused on entry: 0 here means none was entered.
@@ -122,20 +157,6 @@ TSeamGasTable ComputeSeamGas(const TAllData& data) {
             t.TotalGasInPlace += *r.GasInPlace;
         }
         t.Rows.push_back(r);
-    }
-
-    if (roof) {
-        for (const TCalculatedFractureDataItem& c : roofCells)
-            if (c.Fracture >= threshold && (!t.ZoneExtent || D - c.z > *t.ZoneExtent)) {
-                t.ZoneExtent = D - c.z;
-                t.ZoneReachesLogEnd = c.z <= roofCells.front().z;
-            }
-    } else if (t.Floor) {
-        for (const TCalculatedStressDataItem& c : floorCells)
-            if (c.Gas && (!t.ZoneExtent || c.z + 1.0 - B > *t.ZoneExtent)) {
-                t.ZoneExtent = c.z + 1.0 - B;
-                t.ZoneReachesLogEnd = c.z >= floorCells.back().z;
-            }
     }
     return t;
 }

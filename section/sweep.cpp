@@ -188,16 +188,32 @@ void ApplySweepValue(TAllData& data, TModelKind kind, TSweepParameter p, double 
 std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversion, TModelKind kind,
                                 int distance, const TSweepRange& range, const TSweepProgress& progress,
                                 const std::atomic<bool>* cancel) {
+    // The values of a distance sweep leave the data as it is: one copy answers the checks, and each
+    // section makes its copy when it starts, so that the copying is shared out with the sections and
+    // only the sections under way hold one.
+    const bool sameData = range.Parameter == TSweepParameter::Distance;
     std::vector<std::unique_ptr<TAllData>> copies;
-    for (double v : range.Values) {
-        copies.push_back(DetachedCopy(data));
-        ApplySweepValue(*copies.back(), kind, range.Parameter, v);
-    }
-    // The checks first and in order, so that a refusal names the first value that fails.
-    for (std::size_t k = 0; k < copies.size(); ++k) {
-        const auto model = CreateModel(kind, copies[k].get(), &conversion);
-        if (const float code = model->CheckData(); code != 0)
-            throw EModelCheck(code, model->GapDepth, range.Values[k]);
+    if (sameData) {
+        const std::unique_ptr<TAllData> checked = DetachedCopy(data);
+        for (double v : range.Values)
+            ApplySweepValue(*checked, kind, range.Parameter, v);
+        if (!range.Values.empty()) {
+            const auto model = CreateModel(kind, checked.get(), &conversion);
+            if (const float code = model->CheckData(); code != 0)
+                throw EModelCheck(code, model->GapDepth, range.Values.front());
+        }
+        copies.resize(range.Values.size());
+    } else {
+        for (double v : range.Values) {
+            copies.push_back(DetachedCopy(data));
+            ApplySweepValue(*copies.back(), kind, range.Parameter, v);
+        }
+        // The checks first and in order, so that a refusal names the first value that fails.
+        for (std::size_t k = 0; k < copies.size(); ++k) {
+            const auto model = CreateModel(kind, copies[k].get(), &conversion);
+            if (const float code = model->CheckData(); code != 0)
+                throw EModelCheck(code, model->GapDepth, range.Values[k]);
+        }
     }
 
     // One section per worker; each works on its own copy and reads the conversion only. The floor
@@ -208,6 +224,7 @@ std::vector<TSweepRow> RunSweep(const TAllData& data, TSVUCSConversion& conversi
     ParallelRanges(copies.size(), 0, [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             if (cancel && *cancel) return;
+            if (!copies[k]) copies[k] = DetachedCopy(data);
             TAllData& copy = *copies[k];
             const double v = range.Values[k];
             const int d = range.Parameter == TSweepParameter::Distance ? static_cast<int>(v) : distance;

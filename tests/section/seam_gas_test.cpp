@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
 
 namespace ostrel {
@@ -134,6 +137,43 @@ TEST_F(SeamGasTest, RoofSeamsInsidePartlyInsideAndOutsideTheRelaxedZone) {
                      30 + 15 + 15);     // neither the mined seam nor the seams without a figure
     EXPECT_DOUBLE_EQ(*t.ZoneExtent, 4); // row 96's top lies 4 m above the seam roof
     EXPECT_FALSE(t.ZoneReachesLogEnd);
+}
+
+// The table depends on the cells, not on the order a model wrote them in: by row, by column, or in
+// reverse.
+TEST_F(SeamGasTest, CellsInAnyOrderGiveTheSameTable) {
+    Seams({{"top", 95.5f, 96.5f, false, 10, 1},
+           {"middle", 96.5f, 97.5f, false, 10, 1},
+           {"thin", 97, 97.2f, false, 10, 1}});
+    Roof({{5, 20}, {50, 40}, {20, 5}, {5, 0}, {10, 0}});
+    const TSeamGasTable byRow = ComputeSeamGas(Data);
+    std::vector<TCalculatedFractureDataItem>& cells = Data.CalculatedFractureData->Items;
+    const std::vector<TCalculatedFractureDataItem> rowOrder = cells;
+    const auto byColumn = [](const TCalculatedFractureDataItem& a, const TCalculatedFractureDataItem& b) {
+        return a.x != b.x ? a.x < b.x : a.z < b.z;
+    };
+    const std::function<void()> orders[] = {
+        [&] { std::stable_sort(cells.begin(), cells.end(), byColumn); },
+        [&] { std::reverse(cells.begin(), cells.end()); },
+    };
+    for (std::size_t o = 0; o < std::size(orders); ++o) {
+        cells = rowOrder;
+        orders[o]();
+        const TSeamGasTable t = ComputeSeamGas(Data);
+        ASSERT_EQ(t.Rows.size(), byRow.Rows.size());
+        for (std::size_t i = 0; i < t.Rows.size(); ++i) {
+            const TSeamGasRow &a = t.Rows[i], &b = byRow.Rows[i];
+            EXPECT_DOUBLE_EQ(*a.MaxFracture, *b.MaxFracture) << o << " " << i;
+            EXPECT_DOUBLE_EQ(*a.MeanFracture, *b.MeanFracture) << o << " " << i;
+            EXPECT_DOUBLE_EQ(*a.RelaxedWidth, *b.RelaxedWidth) << o << " " << i;
+            EXPECT_DOUBLE_EQ(*a.GasInPlace, *b.GasInPlace) << o << " " << i;
+        }
+        EXPECT_DOUBLE_EQ(*t.ZoneExtent, *byRow.ZoneExtent) << o;
+    }
+    // The seams' own figures, so that a table equally wrong in every order fails too.
+    EXPECT_DOUBLE_EQ(*byRow.Rows[0].GasInPlace, 0.5 * 2 * 1.5 * 10 + 0.5 * 4 * 1.5 * 10);
+    EXPECT_DOUBLE_EQ(*byRow.Rows[1].MeanFracture, (50 + 40 + 20 + 5) / 4.0);
+    EXPECT_DOUBLE_EQ(*byRow.Rows[2].RelaxedWidth, 2);
 }
 
 TEST_F(SeamGasTest, ThresholdIsTheProjectsSettingAndTheCentreColumnCountsOnce) {

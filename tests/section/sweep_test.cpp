@@ -188,6 +188,29 @@ TEST_F(DemoProject, AlongPanelRangesEndWhereAsked) {
     EXPECT_EQ(def.To, 2000);
 }
 
+// A log with a gap fails the data check whatever the value: the sweep says so with the check's code
+// and the first value, before any section is computed.
+TEST_F(DemoProject, ALogThatFailsTheCheckRefusesTheSweepNamingTheFirstValue) {
+    std::vector<TLithologyDataItem>& log = Project.AllData->LithologyData->Items;
+    ASSERT_GE(log.size(), 2u);
+    const float gap = log[0].DepthTo;
+    log[1].DepthFrom += 1;
+    for (const char* range : {"width=150:250:50", "distance=50:60:5"}) {
+        std::size_t computed = 0;
+        try {
+            RunSweep(*Project.AllData, *Project.Conversion, TModelKind::RoofLarge, 200,
+                     ParseSweepRange(QString::fromUtf8(range)),
+                     [&](std::size_t, std::size_t) { ++computed; });
+            ADD_FAILURE() << range << " was computed";
+        } catch (const EModelCheck& e) {
+            EXPECT_FLOAT_EQ(e.Code, gap) << range;
+            EXPECT_FLOAT_EQ(e.GapDepth, gap) << range;
+            EXPECT_EQ(e.Value, range[0] == 'w' ? 150 : 50) << range;
+        }
+        EXPECT_EQ(computed, 0u) << range;
+    }
+}
+
 // Each seam's first distance with gas is one where the project, computed there as the window computes
 // a section, gives the seam gas, and the step before gives it none.
 TEST_F(DemoProject, AlongPanelFirstGasAgreesWithTheSectionsOnEitherSide) {
