@@ -145,6 +145,7 @@ QBrush MakeBrush(const TBrush& brush) {
 }
 
 QString Printable(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; })) return text;
     QString result;
     result.reserve(text.size());
     for (QChar c : text)
@@ -506,43 +507,56 @@ void TCanvas::FrameRect(const TRect& r) {
     Changed();
 }
 
-const QFontMetrics& TCanvas::Metrics() const {
-    // The colour takes no part in the metrics.
-    if (MetricsFont) MetricsFont->Color = Font.Color;
-    if (!MetricsCache || !MetricsFont || !(*MetricsFont == Font)) {
-        MetricsFont = Font;
-        MetricsQFont = Font.ToQFont();
-        MetricsCache = std::make_unique<QFontMetrics>(MetricsQFont);
-        Advances.clear();
-        Shaped.clear();
+TCanvas::TFontCache& TCanvas::FontCache() const {
+    const auto same = [this](const TFont& f) {
+        return f.Size == Font.Size && f.Bold == Font.Bold && f.Italic == Font.Italic &&
+               f.Underline == Font.Underline && f.Name == Font.Name;
+    };
+    if (!FontCaches.empty() && same(FontCaches.back()->Font)) return *FontCaches.back();
+    auto it =
+        std::find_if(FontCaches.begin(), FontCaches.end(), [&](const auto& c) { return same(c->Font); });
+    if (it != FontCaches.end()) {
+        std::rotate(it, it + 1, FontCaches.end());
+        return *FontCaches.back();
     }
-    return *MetricsCache;
+    constexpr std::size_t kMostFonts = 8;
+    if (FontCaches.size() >= kMostFonts) FontCaches.erase(FontCaches.begin());
+    auto cache = std::make_unique<TFontCache>();
+    cache->Font = Font;
+    cache->QtFont = Font.ToQFont();
+    cache->Metrics = std::make_unique<QFontMetrics>(cache->QtFont);
+    FontCaches.push_back(std::move(cache));
+    return *FontCaches.back();
+}
+
+const QFontMetrics& TCanvas::Metrics() const {
+    return *FontCache().Metrics;
 }
 
 int TCanvas::Advance(const QString& shown) const {
-    const QFontMetrics& fm = Metrics();
+    TFontCache& cache = FontCache();
     // Bounded, so that a canvas drawing ever new texts does not grow without end.
     constexpr qsizetype kMostAdvances = 4096;
-    if (const auto it = Advances.constFind(shown); it != Advances.constEnd()) return *it;
-    if (Advances.size() >= kMostAdvances) Advances.clear();
-    const int cx = fm.horizontalAdvance(shown);
-    Advances.insert(shown, cx);
+    if (const auto it = cache.Advances.constFind(shown); it != cache.Advances.constEnd()) return *it;
+    if (cache.Advances.size() >= kMostAdvances) cache.Advances.clear();
+    const int cx = cache.Metrics->horizontalAdvance(shown);
+    cache.Advances.insert(shown, cx);
     return cx;
 }
 
 const QList<QGlyphRun>& TCanvas::GlyphRuns(const QString& shown) const {
-    Metrics();
+    TFontCache& cache = FontCache();
     constexpr qsizetype kMostShaped = 1024;
-    if (const auto it = Shaped.constFind(shown); it != Shaped.constEnd()) return *it;
-    if (Shaped.size() >= kMostShaped) Shaped.clear();
+    if (const auto it = cache.Shaped.constFind(shown); it != cache.Shaped.constEnd()) return *it;
+    if (cache.Shaped.size() >= kMostShaped) cache.Shaped.clear();
     // One line without width, as a plain drawText shapes it, with its baseline at y = 0.
-    QTextLayout layout(shown, MetricsQFont);
+    QTextLayout layout(shown, cache.QtFont);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setNumColumns(static_cast<int>(shown.size()));
     line.setPosition(QPointF(0, -line.ascent()));
     layout.endLayout();
-    return *Shaped.insert(shown, layout.glyphRuns());
+    return *cache.Shaped.insert(shown, layout.glyphRuns());
 }
 
 TSize TCanvas::TextExtent(const QString& text) const {
@@ -560,7 +574,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     if (!p) return;
     p->setCompositionMode(Composition(QPainter::CompositionMode_SourceOver));
     if (Brush.Style == TBrushStyle::Solid) p->fillRect(QRect(x, y, cx, fm.height()), ToQColor(Brush.Color));
-    p->setFont(MetricsQFont);
+    p->setFont(FontCache().QtFont);
     p->setPen(ToQColor(Font.Color));
     // Pictures drawn by the raster engine reuse the shaped glyphs (the same pixels); vector pictures
     // (SVG, PDF, printing) get the text itself, so that it stays text there.

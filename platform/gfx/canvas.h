@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QFontMetrics;
 
@@ -140,14 +141,19 @@ private:
     TPoint Origin;
     bool Clipped = false;
     TRect Clip;
-    // The font's metrics, its Qt font and the advances and shaped glyphs of texts measured with it,
-    // kept until the font changes in anything but its colour: labels drawn again and again (the grid's,
-    // five times each for their halo) are measured and shaped once.
-    mutable std::optional<TFont> MetricsFont;
-    mutable std::unique_ptr<QFontMetrics> MetricsCache;
-    mutable QFont MetricsQFont;
-    mutable QHash<QString, int> Advances;
-    mutable QHash<QString, QList<QGlyphRun>> Shaped;
+    // A font's metrics, its Qt font and the advances and shaped glyphs of texts measured with it: labels
+    // drawn again and again (the grid's, five times each for their halo; the headings at every step of
+    // an animation) are measured and shaped once. A page draws in a few fonts by turns, so several are
+    // kept; the colour takes no part.
+    struct TFontCache {
+        TFont Font;
+        QFont QtFont;
+        std::unique_ptr<QFontMetrics> Metrics;
+        QHash<QString, int> Advances;
+        QHash<QString, QList<QGlyphRun>> Shaped;
+    };
+    TFontCache& FontCache() const;
+    mutable std::vector<std::unique_ptr<TFontCache>> FontCaches; // the latest used last
 };
 
 // Draws into a rectangle of a canvas as into a picture of its own: logical (0, 0) is the rectangle's

@@ -222,6 +222,47 @@ TEST_F(CanvasTest, TextOutIsTransparentWithAClearBrush) {
     EXPECT_GT(ink, 3);
 }
 
+// A canvas keeps the measured and shaped texts of the fonts it draws in; a text drawn in fonts by
+// turns (more fonts than it keeps, each differing from another in one thing) is measured and drawn as
+// a fresh canvas does.
+TEST(CanvasText, FontsByTurnsMeasureAndDrawAsAFreshCanvas) {
+    std::vector<TFont> fonts(10);
+    fonts[1].Size = 12;
+    fonts[2].Bold = true;
+    fonts[3].Italic = true;
+    fonts[4].Underline = true;
+    fonts[5].Name = QStringLiteral("Courier New");
+    fonts[6].Size = 12, fonts[6].Bold = true;
+    fonts[7].Name = QStringLiteral("Times New Roman"), fonts[7].Size = 10;
+    fonts[8].Size = 14, fonts[8].Italic = true;
+    fonts[9].Size = 9, fonts[9].Color = clRed; // the colour alone gets no fonts of its own
+    const QString texts[] = {QStringLiteral("Wg 150 m"), QStringLiteral("Seam\tgas"), QStringLiteral("ii")};
+    const auto draw = [](TCanvas& canvas, const TFont& font, const QString& text, QImage& image) {
+        canvas.Brush.Color = clWhite;
+        canvas.Brush.Style = TBrushStyle::Solid;
+        canvas.FillRect({0, 0, image.width(), image.height()});
+        canvas.Font = font;
+        canvas.Brush.Style = TBrushStyle::Clear;
+        canvas.TextOut(1, 1, text);
+        return canvas.TextExtent(text);
+    };
+    QImage kept(120, 30, QImage::Format_RGB32);
+    TCanvas canvas(&kept);
+    const int order[] = {0, 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 0, 2, 9, 1, 3, 0};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const int f : order)
+            for (const QString& text : texts) {
+                SCOPED_TRACE(testing::Message() << "font " << f << ", " << text.toStdString());
+                const TSize extent = draw(canvas, fonts[f], text, kept);
+                QImage fresh(kept.size(), QImage::Format_RGB32);
+                TCanvas freshCanvas(&fresh);
+                EXPECT_EQ(draw(freshCanvas, fonts[f], text, fresh), extent);
+                canvas.Flush();
+                freshCanvas.Flush();
+                EXPECT_EQ(kept, fresh);
+            }
+}
+
 TEST_F(CanvasTest, WindowOriginTranslatesDrawingAndClipIsInDeviceCoordinates) {
     Canvas.SetWindowOrigin(50, 40);
     Canvas.Brush.Color = clRed;
