@@ -12,6 +12,8 @@
 #include "section/project_loading.h"
 #include "tests/support/demo_database.h"
 
+#include "bench/bench_common.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -138,9 +140,7 @@ public:
 
 // Fonts need a GUI application; without a display it runs off screen.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ostrel::bench::ChooseOffscreenPlatform(ostrel::bench::TOffscreenUnless::PlatformOrDisplay);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

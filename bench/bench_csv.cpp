@@ -9,11 +9,10 @@
 #include "app/cli/subcommands.h"
 #include "data/all_data.h"
 #include "data/results_csv.h"
-#include "data/sv_ucs_conversion.h"
 #include "model/floor_model.h"
 #include "tests/support/demo_database.h"
-#include "tests/support/large_project.h"
 
+#include "bench/bench_project.h"
 #include "bench/bench_ratios.h"
 
 #include <QCoreApplication>
@@ -32,23 +31,18 @@ namespace {
 
 // The floor section at 150 m behind the face, computed once.
 struct TLargeFloorSection {
-    TAllData Data{nullptr};
-    TSVUCSConversion Conversion{nullptr, nullptr};
+    bench::TBenchProject Project;
 
     TLargeFloorSection() {
-        FillLargeProject(Data, Conversion);
-        TSeamDataItem mined;
-        mined.DepthFrom = 420;
-        mined.DepthTo = 422;
-        mined.Mined = true;
-        Data.SeamData->Items.push_back(mined);
-        TFloorModel model(&Data, &Conversion);
+        TFloorModel model(&Project.Data, &Project.Conversion);
         model.Initialise(150);
         model.CalculateSonicVelocity();
         model.CalculateLoad();
         model.Calculate();
     }
-    const std::vector<TCalculatedStressDataItem>& Cells() const { return Data.CalculatedStressData->Items; }
+    const std::vector<TCalculatedStressDataItem>& Cells() const {
+        return Project.Data.CalculatedStressData->Items;
+    }
 };
 
 const TLargeFloorSection& Section() {
@@ -87,7 +81,7 @@ void BM_CellsCsv(benchmark::State& state) {
     const TLargeFloorSection& s = Section();
     std::string out;
     for (auto _ : state) {
-        ProgramCsv(s.Data, out);
+        ProgramCsv(s.Project.Data, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
@@ -99,7 +93,7 @@ void BM_CellsCsvLimit(benchmark::State& state) {
     const TLargeFloorSection& s = Section();
     const auto buffer = std::make_unique<char[]>(64 + s.Cells().size() * 64);
     std::string program;
-    ProgramCsv(s.Data, program);
+    ProgramCsv(s.Project.Data, program);
     std::size_t size = LimitCsv(s.Cells(), buffer.get());
     // Whole metres are what makes the integer shortcut valid; the bytes must be the program's.
     if (std::string_view(buffer.get(), size) != program) state.SkipWithError("not the program's bytes");

@@ -4,13 +4,12 @@
 // sums as the section adds (two per term), with nothing else to compute.
 
 #include "data/all_data.h"
-#include "data/sv_ucs_conversion.h"
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
 #include "model/worker_threads.h"
-#include "tests/support/large_project.h"
 
+#include "bench/bench_project.h"
 #include "bench/bench_ratios.h"
 #include "tests/model/plain_floor_cells.h"
 
@@ -26,19 +25,7 @@ namespace ostrel {
 
 namespace {
 
-struct TBenchProject {
-    TAllData Data{nullptr};
-    TSVUCSConversion Conversion{nullptr, nullptr};
-
-    TBenchProject() {
-        FillLargeProject(Data, Conversion);
-        TSeamDataItem mined;
-        mined.DepthFrom = 420;
-        mined.DepthTo = 422;
-        mined.Mined = true;
-        Data.SeamData->Items.push_back(mined);
-    }
-};
+using bench::TBenchProject;
 
 int AllCores() {
     return ostrel::HardwareThreads();

@@ -10,19 +10,17 @@
 #include "model/floor_model.h"
 #include "model/large_width_roof_model.h"
 #include "model/longwall_roof_model.h"
-#include "model/worker_threads.h"
 #include "render/section_scene.h"
 #include "tests/support/large_project.h"
 
+#include "bench/bench_common.h"
 #include "bench/bench_ratios.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string_view>
 
 namespace ostrel {
 
@@ -132,19 +130,8 @@ BENCHMARK_CAPTURE(RepaintPage, roof_large, 3)->Unit(benchmark::kMillisecond);
 
 // Fonts and the palette need a GUI application; without a display it runs off screen.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // --threads=N: the worker threads of the models and the map painting (0, the default: one per
-    // hardware thread).
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]).starts_with("--threads=")) {
-            ostrel::SetDefaultThreads(std::atoi(argv[i] + 10));
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    ostrel::bench::ChooseOffscreenPlatform(ostrel::bench::TOffscreenUnless::PlatformOrDisplay);
+    ostrel::bench::TakeThreadsOption(argc, argv);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -10,7 +10,6 @@
 #include "app/main_data.h"
 #include "data/all_data.h"
 #include "data/sv_ucs_conversion.h"
-#include "model/worker_threads.h"
 #include "platform/ui/dialog_runner.h"
 #include "tests/support/demo_database.h"
 #include "tests/support/large_project.h"
@@ -18,6 +17,8 @@
 #include "window/child_form_host.h"
 #include "window/goto_form.h"
 #include "window/zoom_form.h"
+
+#include "bench/bench_common.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,12 +29,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace ostrel {
@@ -186,25 +185,11 @@ BENCHMARK_CAPTURE(AnimationStep, large_roof_large, 3, true)->UseManualTime()->Un
 
 int main(int argc, char** argv) {
     // The real window on the offscreen platform unless a display is chosen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ostrel::bench::ChooseOffscreenPlatform(ostrel::bench::TOffscreenUnless::PlatformChosen);
     // --dpr=N: the screen's device pixel ratio, before the application reads it.
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]).starts_with("--dpr=")) {
-            qputenv("QT_SCALE_FACTOR", QByteArray(argv[i] + 6));
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
-    // --threads=N: the model's worker threads (0, the default: one per hardware thread).
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]).starts_with("--threads=")) {
-            ostrel::SetDefaultThreads(std::atoi(argv[i] + 10));
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    if (const char* dpr = ostrel::bench::TakeOption(argc, argv, "--dpr="))
+        qputenv("QT_SCALE_FACTOR", QByteArray(dpr));
+    ostrel::bench::TakeThreadsOption(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

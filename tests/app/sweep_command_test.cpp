@@ -2,23 +2,15 @@
 // over five widths gives the rows of five separate computes, and leaves the file as it was.
 
 #include "platform/db/connection.h"
-#include "tests/support/process_runner.h"
+#include "tests/app/demo_command_fixture.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace ostrel {
 
 namespace {
-
-const QString kProject = QStringLiteral("Demo Panel LW101");
-
-TProcessResult Ostrel(const QStringList& args) {
-    return RunProcess(QStringLiteral(OSTREL_EXE), args);
-}
 
 // Every table's rows as the sqlite3 shell dumps them.
 QString Dump(const QString& file) {
@@ -28,34 +20,11 @@ QString Dump(const QString& file) {
     return shell.Out;
 }
 
-QStringList Lines(const QString& text) {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-class SweepCommand : public testing::Test {
+class SweepCommand : public TDemoCommandTest {
 protected:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-        Db = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        ASSERT_EQ(Ostrel({QStringLiteral("init-db"), Db, QStringLiteral("--demo")}).Status, 0);
+    static QStringList Args(const QString& command, const QString& db, const QString& model) {
+        return ModelArgs(command, db, model) << QStringLiteral("--distance") << QStringLiteral("200");
     }
-    QStringList Args(const QString& command, const QString& db, const QString& model) const {
-        return {command,
-                QStringLiteral("--db"),
-                db,
-                QStringLiteral("--project"),
-                kProject,
-                QStringLiteral("--model"),
-                model,
-                QStringLiteral("--distance"),
-                QStringLiteral("200")};
-    }
-
-    QTemporaryDir Dir;
-    QString Db;
 };
 
 } // namespace

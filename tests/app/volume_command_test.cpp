@@ -3,13 +3,11 @@
 // their mirror images, at the right place; the seams' file holds every seam.
 
 #include "model/model.h"
-#include "tests/support/process_runner.h"
+#include "tests/app/demo_command_fixture.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -21,12 +19,6 @@
 namespace ostrel {
 
 namespace {
-
-const QString kProject = QStringLiteral("Demo Panel LW101");
-
-TProcessResult Ostrel(const QStringList& args) {
-    return RunProcess(QStringLiteral(OSTREL_EXE), args);
-}
 
 QList<double> Numbers(const QString& text) {
     QList<double> n;
@@ -96,38 +88,13 @@ TImage ReadImage(const QString& file) {
     return image;
 }
 
-QStringList Lines(const QString& text) {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-class VolumeCommand : public testing::Test {
+class VolumeCommand : public TDemoCommandTest {
 protected:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
-        Db = Dir.filePath(QStringLiteral("ostrel.mdb"));
-        ASSERT_EQ(Ostrel({QStringLiteral("init-db"), Db, QStringLiteral("--demo")}).Status, 0);
-    }
     QStringList Args(const QString& command, const QString& model, int from, int to, int step) const {
-        return {command,
-                QStringLiteral("--db"),
-                Db,
-                QStringLiteral("--project"),
-                kProject,
-                QStringLiteral("--model"),
-                model,
-                QStringLiteral("--distance"),
-                QString::number(from),
-                QStringLiteral("--to"),
-                QString::number(to),
-                QStringLiteral("--step"),
-                QString::number(step)};
+        return ModelArgs(command, Db, model)
+               << QStringLiteral("--distance") << QString::number(from) << QStringLiteral("--to")
+               << QString::number(to) << QStringLiteral("--step") << QString::number(step);
     }
-
-    QTemporaryDir Dir;
-    QString Db;
 };
 
 struct TModelCase {
