@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ostrel {
@@ -152,8 +153,9 @@ protected:
     TDataSet* Table;
 };
 
+// The rows of the vector records are plain values without a vtable: a section holds about 100k cells,
+// which are then copied, moved and cleared as plain memory.
 struct TLithologyDataItem {
-    virtual ~TLithologyDataItem() = default;
     std::int32_t LithologyID = 0;
     std::int32_t ProjectID = 0;
     float DepthFrom = 0;
@@ -163,7 +165,6 @@ struct TLithologyDataItem {
 };
 
 struct TSeamDataItem {
-    virtual ~TSeamDataItem() = default;
     std::int32_t SeamID = 0;
     std::int32_t ProjectID = 0;
     float DepthFrom = 0;
@@ -175,7 +176,6 @@ struct TSeamDataItem {
 };
 
 struct TCalculatedSVDataItem {
-    virtual ~TCalculatedSVDataItem() = default;
     std::int32_t CalculatedSVID = 0;
     std::int32_t ProjectID = 0;
     std::int32_t CalculationSetID = 0;
@@ -185,7 +185,6 @@ struct TCalculatedSVDataItem {
 };
 
 struct TCalculatedLoadDataItem {
-    virtual ~TCalculatedLoadDataItem() = default;
     std::int32_t CalculatedLoadID = 0;
     std::int32_t ProjectID = 0;
     std::int32_t CalculationSetID = 0;
@@ -194,7 +193,6 @@ struct TCalculatedLoadDataItem {
 };
 
 struct TCalculatedFractureDataItem {
-    virtual ~TCalculatedFractureDataItem() = default;
     std::int32_t CalculatedFractureID = 0;
     std::int32_t CalculationSetID = 0;
     float Fracture = 0;
@@ -206,7 +204,6 @@ struct TCalculatedFractureDataItem {
 };
 
 struct TCalculatedStressDataItem {
-    virtual ~TCalculatedStressDataItem() = default;
     std::int32_t CalculatedStressID = 0;
     std::int32_t CalculationSetID = 0;
     float Stress = 0;
@@ -215,6 +212,8 @@ struct TCalculatedStressDataItem {
     float x = 0;
     float z = 0;
 };
+static_assert(std::is_trivially_copyable_v<TCalculatedStressDataItem> &&
+              std::is_trivially_copyable_v<TCalculatedFractureDataItem>);
 
 // A vector record: owns its items by value, reads them from its table in table order.
 template <class Item> class TVectorData {
