@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
@@ -287,6 +288,10 @@ struct TFloorGrid {
     // (reach -1: no position within the panel has the value).
     std::vector<int> sharedReach, sharedBack;
     std::vector<int> unique; // the positions n, increasing, of the other values that are not zero
+    // The AVX-512 form's view of the same: for each position whose load is not zero, in increasing n,
+    // where its terms lie (see RowsAvx512), and the vectors of eight offsets of the shared tables.
+    std::vector<int> termShared, termPosition;      // shared index or -1, and n
+    std::vector<std::pair<int, int>> sharedVectors; // (k, first offset d)
     const std::vector<TCalculatedSVDataItem>* profile;
     float resolution;
     float meanSV15;
@@ -297,12 +302,6 @@ struct TFloorGrid {
 };
 
 constexpr int kOffsets = 801; // horizontal offsets i - n from -400 to 400
-
-// Scratch of one thread, kept between rows and sections.
-struct TFloorScratch {
-    std::vector<double> tables;
-    std::vector<float> sumX, sumZ;
-};
 
 // Columns are summed in blocks whose sums stay in registers for all the load positions: 16 columns in
 // AVX2 (8 chains of conversion, addition and conversion), 64 in AVX-512 (16 chains), enough
@@ -399,66 +398,221 @@ __attribute__((target("avx512f,avx512vl"))) inline __m256 FloatSum8(__m256 s, __
     return _mm512_maskz_cvtpd_ps(0xFF, _mm512_add_pd(_mm512_maskz_cvtps_pd(0xFF, s), term));
 }
 
-// The terms of the positions whose load value is not shared, for eight columns each: vector m is
-// columns c0 + 8 (m % 8) ... of the position unique[m / 8]; its x-terms at terms[16 m], z-terms 8 later.
-__attribute__((target("avx512f,avx512vl"))) inline void UniqueTerms(const TFloorGrid& g, double zc, int c0,
-                                                                    int from, int to, double* terms) {
-    const __m512d zc2v = _mm512_set1_pd(zc * zc);
-    for (int m = from; m < to; ++m) {
-        const int n = g.unique[static_cast<std::size_t>(m / 8)];
-        const __m512d qz = _mm512_set1_pd(g.loads[n + 50] * zc);
-        const __m512d d2 = _mm512_loadu_pd(g.squares + 400 - n + c0 + 8 * (m % 8));
+// The AVX-512 form works through a thread's rows block by block and keeps the divider busy beside the
+// sums: while one block is summed, the terms of the next block's unshared positions (and, spread over a
+// row's blocks, the shared tables of the next row) are worked out a vector at each position, so that
+// the sums never wait on a division. Each of the two term sets (the one in use and the one being made)
+// holds, from its start, a table of x-terms and one of z-terms for each shared value, offsets
+// -kWideZero ... kWideZero - 1 (whole vectors on both sides), then the x-terms of the unshared
+// positions and their z-terms: those of position unique[u] for block b at kWideStride units ... +
+// 64 (blocks u + b). Then every term of block c0 lies at set + c0 + a fixed offset of its position, and
+// the sums need no per-block address table.
+constexpr int kWideZero = 408;
+constexpr int kWideStride = 2 * kWideZero;
+
+// Where the terms of each position lie in a term set (see above).
+struct TWideLayout {
+    std::size_t sharedSize, uniqueX, uniqueZ, size; // in doubles
+    int blocks;
+    TWideLayout(const TFloorGrid& g, int blocks) : blocks(blocks) {
+        sharedSize = 2 * g.sharedLoads.size() * kWideStride;
+        const std::size_t unique = g.unique.size() * static_cast<std::size_t>(blocks) * kWideBlock;
+        uniqueX = sharedSize;
+        uniqueZ = uniqueX + unique;
+        size = (uniqueZ + unique + 7) / 8 * 8; // whole cache lines
+    }
+    static std::size_t X(int k) { return 2 * static_cast<std::size_t>(k) * kWideStride + kWideZero; }
+    std::size_t Unique(int u) const { return static_cast<std::size_t>(u) * blocks * kWideBlock; }
+};
+
+// The squares (d + 0)^2 ... (d + 7)^2, exact in double as the table's are. Worked out in registers: a
+// load from a table beside the stores of the work ahead would at times wait on a store whose low address
+// bits match and whose value waits on a division.
+__attribute__((target("avx512f,avx512vl"))) inline __m512d Squares8(int d) {
+    const __m512d v = _mm512_maskz_cvtepi32_pd(
+        0xFF, _mm256_add_epi32(_mm256_set1_epi32(d), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    return _mm512_mul_pd(v, v);
+}
+
+// The divisions to be done while one block is summed: first the unshared vectors of the next block,
+// then a share of the shared tables of the next row. It carries its operands itself, so that they stay
+// in registers: a field read through the grid after each vector store would wait on that store.
+struct TAheadWork {
+    const int* unique;
+    const float* loads;
+    const std::pair<int, int>* sharedVectors;
+    const float* sharedLoads;
+    const int* sharedBack;
+    std::size_t uniqueX, uniqueZ;
+    int blocks;
+    int uniqueVectors = 0; // 0: no next block in this thread's rows
+    double uniqueZc = 0;
+    int uniqueC0 = 0;
+    double* uniqueSet = nullptr;
+    int sharedFrom = 0, sharedTo = 0; // in sharedVectors
+    double sharedZc = 0;
+    double* sharedSet = nullptr;
+
+    TAheadWork(const TFloorGrid& g, const TWideLayout& layout)
+        : unique(g.unique.data()), loads(g.loads), sharedVectors(g.sharedVectors.data()),
+          sharedLoads(g.sharedLoads.data()), sharedBack(g.sharedBack.data()), uniqueX(layout.uniqueX),
+          uniqueZ(layout.uniqueZ), blocks(layout.blocks) {}
+
+    int Count() const { return uniqueVectors + sharedTo - sharedFrom; }
+
+    // Eight offsets d ... d + 7 of shared value k, and their mirror images -d - 7 ... -d where the sums
+    // read them.
+    __attribute__((target("avx512f,avx512vl"))) void SharedVector(int k, int d) const {
+        const __m512d zc2v = _mm512_set1_pd(sharedZc * sharedZc);
+        const __m512d qz = _mm512_set1_pd(sharedLoads[k] * sharedZc);
+        const __m512d d2 = Squares8(d);
         const __m512d sq = _mm512_add_pd(d2, zc2v);
-        const __m512d tv = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
-        _mm512_storeu_pd(terms + 16 * m, _mm512_mul_pd(d2, tv));
-        _mm512_storeu_pd(terms + 16 * m + 8, _mm512_mul_pd(zc2v, tv));
+        const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
+        const __m512d x = _mm512_mul_pd(d2, t);
+        const __m512d z = _mm512_mul_pd(zc2v, t);
+        double* tx = sharedSet + TWideLayout::X(k);
+        double* tz = tx + kWideStride;
+        _mm512_store_pd(tx + d, x);
+        _mm512_store_pd(tz + d, z);
+        if (d > sharedBack[k]) return;
+        const __m512i reverse = _mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+        _mm512_storeu_pd(tx - d - 7, _mm512_maskz_permutexvar_pd(0xFF, reverse, x));
+        _mm512_storeu_pd(tz - d - 7, _mm512_maskz_permutexvar_pd(0xFF, reverse, z));
+    }
+
+    // Vector m of the unshared terms of the next block: columns uniqueC0 + 8 (m % 8) ... of position
+    // unique[m / 8].
+    __attribute__((target("avx512f,avx512vl"))) void UniqueVector(int m) const {
+        const int u = m / 8;
+        const int n = unique[u];
+        const int i = uniqueC0 + 8 * (m % 8);
+        const __m512d zc2v = _mm512_set1_pd(uniqueZc * uniqueZc);
+        const __m512d qz = _mm512_set1_pd(loads[n + 50] * uniqueZc);
+        const __m512d d2 = Squares8(i - n);
+        const __m512d sq = _mm512_add_pd(d2, zc2v);
+        const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
+        const std::size_t at =
+            static_cast<std::size_t>(u) * blocks * kWideBlock + static_cast<std::size_t>(i);
+        _mm512_store_pd(uniqueSet + uniqueX + at, _mm512_mul_pd(d2, t));
+        _mm512_store_pd(uniqueSet + uniqueZ + at, _mm512_mul_pd(zc2v, t));
+    }
+
+    __attribute__((target("avx512f,avx512vl"))) void Do(int job) const {
+        if (job < uniqueVectors) {
+            UniqueVector(job);
+            return;
+        }
+        const auto [k, d] = sharedVectors[sharedFrom + job - uniqueVectors];
+        SharedVector(k, d);
+    }
+};
+
+// The thread's two term sets, each starting on a cache line.
+struct TWideScratch {
+    std::vector<double> store;
+    double* sets[2];
+
+    void Size(std::size_t size) {
+        store.resize(2 * size + 8);
+        double* at = store.data();
+        at += (64 - reinterpret_cast<std::uintptr_t>(at) % 64) % 64 / sizeof(double);
+        sets[0] = at;
+        sets[1] = at + size;
+    }
+};
+
+// The sums of one 64-column block, whose terms lie at terms + offsets, doing the work ahead a few jobs
+// at each position: eight vectors of eight columns for each of the two sums. Kept out of line and given
+// its own copy of the work ahead, so that its loop keeps the operands in registers: the vector stores of
+// that work may alias anything in memory.
+__attribute__((target("avx512f,avx512vl"), noinline)) void
+BlockSumsAvx512(const double* terms, const int* xOffsets, const int* zOffsets, int positions,
+                const TAheadWork& work, float* sumX, float* sumZ) {
+    const TAheadWork ahead = work;
+    __m256 sx[8], sz[8];
+    for (int v = 0; v < 8; ++v)
+        sx[v] = sz[v] = _mm256_setzero_ps();
+    const int jobs = ahead.Count();
+    const int perPosition = positions > 0 ? (jobs + positions - 1) / positions : 0;
+    int done = 0;
+    for (int p = 0; p < positions; ++p) {
+        for (int r = 0; r < perPosition && done < jobs; ++r)
+            ahead.Do(done++);
+        const double* tx = terms + xOffsets[p];
+        const double* tz = terms + zOffsets[p];
+        for (int v = 0; v < 8; ++v) {
+            sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 8 * v));
+            sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tz + 8 * v));
+        }
+    }
+    while (done < jobs)
+        ahead.Do(done++);
+    for (int v = 0; v < 8; ++v) {
+        _mm256_storeu_ps(sumX + 8 * v, sx[v]);
+        _mm256_storeu_ps(sumZ + 8 * v, sz[v]);
     }
 }
 
-// The same sums in 64-column blocks of AVX-512: eight vectors of eight columns for each of the two sums.
-// The divisions of the unshared positions would stall the sums, which wait on them; so they are worked
-// out ahead, a few at each shared position, where the divider is idle while the sums run.
-__attribute__((target("avx512f,avx512vl"))) void RowSumsAvx512(const TFloorGrid& g, double zc, double* tables,
-                                                               float* sumX, float* sumZ) {
-    double* terms = tables + 2 * g.sharedLoads.size() * kOffsets;
-    const int vectors = 8 * static_cast<int>(g.unique.size());
-    constexpr int kAhead = 2; // divisions per shared position: about what the divider does meanwhile
-    for (int c0 = 0; c0 < g.columns; c0 += kWideBlock) {
-        __m256 sx[8], sz[8];
-        for (int v = 0; v < 8; ++v)
-            sx[v] = sz[v] = _mm256_setzero_ps();
-        int made = 0, next = 0; // vectors of unique terms worked out; the next unique position
-        for (int n = -50; n <= g.lastPosition; ++n) {
-            if (g.loads[n + 50] == 0) continue;
-            const int k = g.shared[n + 50];
-            const double* tx;
-            const double* tz;
-            if (k >= 0) {
-                const int to = std::min(made + kAhead, vectors);
-                UniqueTerms(g, zc, c0, made, to, terms);
-                made = to;
-                tx = SharedXTerms(tables, k, n, c0);
-                tz = tx + kOffsets;
-                for (int v = 0; v < 8; ++v) {
-                    sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 8 * v));
-                    sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tz + 8 * v));
-                }
-                continue;
-            }
-            if (made < 8 * (next + 1)) {
-                UniqueTerms(g, zc, c0, made, 8 * (next + 1), terms);
-                made = 8 * (next + 1);
-            }
-            tx = terms + 128 * next++;
-            for (int v = 0; v < 8; ++v) {
-                sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 16 * v));
-                sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tx + 16 * v + 8));
-            }
+// Rows from ... to - 1 in the AVX-512 form; finish(j) turns the sums of row j into its cells.
+template <class Finish>
+__attribute__((target("avx512f,avx512vl"))) void RowsAvx512(const TFloorGrid& g, int from, int to,
+                                                            TWideScratch& s, float* sumX, float* sumZ,
+                                                            Finish&& finish) {
+    const int blocks = (g.columns + kWideBlock - 1) / kWideBlock;
+    const TWideLayout layout(g, blocks);
+    // Where each position's terms lie, from set + c0.
+    std::vector<int> xOffsets, zOffsets;
+    for (std::size_t p = 0, u = 0; p < g.termShared.size(); ++p) {
+        const int k = g.termShared[p];
+        const int n = g.termPosition[p];
+        if (k >= 0) {
+            xOffsets.push_back(static_cast<int>(layout.X(k)) - n);
+            zOffsets.push_back(xOffsets.back() + kWideStride);
+        } else {
+            const int at = static_cast<int>(layout.Unique(static_cast<int>(u++)));
+            xOffsets.push_back(static_cast<int>(layout.uniqueX) + at);
+            zOffsets.push_back(static_cast<int>(layout.uniqueZ) + at);
         }
-        for (int v = 0; v < 8; ++v) {
-            _mm256_storeu_ps(sumX + c0 + 8 * v, sx[v]);
-            _mm256_storeu_ps(sumZ + c0 + 8 * v, sz[v]);
+    }
+    const int positions = static_cast<int>(xOffsets.size());
+    const int uniqueVectors = 8 * static_cast<int>(g.unique.size());
+    const int sharedVectors = static_cast<int>(g.sharedVectors.size());
+    s.Size(layout.size);
+
+    // The first block's terms, with nothing to hide their divisions behind.
+    TAheadWork first(g, layout);
+    first.uniqueVectors = uniqueVectors;
+    first.uniqueZc = first.sharedZc = from + 0.5;
+    first.uniqueSet = first.sharedSet = s.sets[0];
+    first.sharedTo = sharedVectors;
+    for (int job = 0; job < first.Count(); ++job)
+        first.Do(job);
+    int set = 0;
+    for (int j = from; j < to; ++j) {
+        for (int b = 0; b < blocks; ++b) {
+            const int c0 = kWideBlock * b;
+            TAheadWork ahead(g, layout);
+            if (b + 1 < blocks) {
+                ahead.uniqueVectors = uniqueVectors;
+                ahead.uniqueZc = j + 0.5;
+                ahead.uniqueC0 = c0 + kWideBlock;
+                ahead.uniqueSet = s.sets[set];
+            } else if (j + 1 < to) {
+                ahead.uniqueVectors = uniqueVectors;
+                ahead.uniqueZc = j + 1.5;
+                ahead.uniqueSet = s.sets[set ^ 1];
+            }
+            if (j + 1 < to) {
+                ahead.sharedFrom = sharedVectors * b / blocks;
+                ahead.sharedTo = sharedVectors * (b + 1) / blocks;
+                ahead.sharedZc = j + 1.5;
+                ahead.sharedSet = s.sets[set ^ 1];
+            }
+            BlockSumsAvx512(s.sets[set] + c0, xOffsets.data(), zOffsets.data(), positions, ahead, sumX + c0,
+                            sumZ + c0);
         }
+        finish(j);
+        set ^= 1;
     }
 }
 
@@ -494,27 +648,15 @@ void RowSumsPlain(const TFloorGrid& g, double zc, const double* tables, float* s
     }
 }
 
-// One row j of cells; sumX and sumZ hold the columns rounded up to whole blocks. A term depends on the
-// load value and on |i - n| only, so for a value that occurs at several positions the terms are divided
-// out and multiplied once per offset and reused: the same operands give the same results. The square
-// (dx^2 + zc^2)^2 is taken as a product: the square of these quarter-integers is exact in double, so it
-// equals the power. Returns false when a stress is not finite.
-bool FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, double* tables,
-              TCalculatedStressDataItem* out) {
-    const double zc = j + 0.5;
-    SharedTerms(g, zc, tables);
-    switch (TFloorModel::KernelInUse()) {
-    case TFloorModel::TKernel::Avx512:
-        RowSumsAvx512(g, zc, tables, sumX, sumZ);
-        break;
-    case TFloorModel::TKernel::Avx2:
-        RowSumsAvx2(g, zc, tables, sumX, sumZ);
-        break;
-    default:
-        RowSumsPlain(g, zc, tables, sumX, sumZ);
-        break;
-    }
+// A term depends on the load value and on |i - n| only, so for a value that occurs at several
+// positions the terms are divided out and multiplied once per offset and reused: the same operands
+// give the same results. The square (dx^2 + zc^2)^2 is taken as a product: the square of these
+// quarter-integers is exact in double, so it equals the power.
 
+// The cells of row j from its sums. Returns false when a stress is not finite.
+bool FinishRow(const TFloorGrid& g, int j, const float* sumX, const float* sumZ,
+               TCalculatedStressDataItem* out) {
+    const double zc = j + 0.5;
     const int sv = (*g.profile)[static_cast<std::size_t>(j)].SonicVelocity;
     const double stressFactor = std::sqrt(1.5 * sv / g.meanSV15);
     const double U = 0.0033333333333333335 * sv;
@@ -541,6 +683,13 @@ bool FloorRow(const TFloorGrid& g, int j, float* sumX, float* sumZ, double* tabl
     }
     return finite;
 }
+
+// Scratch of one thread, kept between rows and sections.
+struct TFloorScratch {
+    std::vector<double> tables;
+    std::vector<float> sumX, sumZ;
+    TWideScratch wide;
+};
 
 } // namespace
 
@@ -599,6 +748,15 @@ void TFloorModel::Calculate() {
         if (g.sharedBack[k] < 0) g.sharedBack[k] = n < 0 ? 0 : n;
         g.sharedReach[k] = std::min(400, std::max(g.sharedBack[k], static_cast<int>(padded) - 1 - n));
     }
+    for (std::size_t k = 0; k < g.sharedLoads.size(); ++k)
+        for (int d = 0; d <= g.sharedReach[k]; d += 8)
+            g.sharedVectors.emplace_back(static_cast<int>(k), d);
+    for (int n = -50; n <= g.lastPosition; ++n) {
+        const int k = shared[n + 50];
+        if (LoadProfile[n + 50] == 0) continue;
+        g.termShared.push_back(k);
+        g.termPosition.push_back(n);
+    }
     g.profile = &AllData->CalculatedSVData->Items;
     g.resolution = static_cast<float>(R);
     g.meanSV15 = MeanSV15;
@@ -617,17 +775,30 @@ void TFloorModel::Calculate() {
     if (columns > 0) {
         ParallelRanges(static_cast<std::size_t>(R), ThreadCount(), [&](std::size_t from, std::size_t to) {
             static thread_local TFloorScratch scratch;
-            scratch.tables.resize(2 * g.sharedLoads.size() * kOffsets + 128 * g.unique.size());
             scratch.sumX.resize(padded);
             scratch.sumZ.resize(padded);
-            for (std::size_t j = from; j < to; ++j) {
-                if (FloorRow(g, static_cast<int>(j), scratch.sumX.data(), scratch.sumZ.data(),
-                             scratch.tables.data(), &out[base + j * columns]))
-                    continue;
+            float* sumX = scratch.sumX.data();
+            float* sumZ = scratch.sumZ.data();
+            const auto finish = [&](int j) {
+                if (FinishRow(g, j, sumX, sumZ, &out[base + static_cast<std::size_t>(j) * columns])) return;
                 int seen = firstBadRow.load();
-                while (static_cast<int>(j) < seen &&
-                       !firstBadRow.compare_exchange_weak(seen, static_cast<int>(j))) {
+                while (j < seen && !firstBadRow.compare_exchange_weak(seen, j)) {
                 }
+            };
+            const TKernel kernel = KernelInUse();
+            if (kernel == TKernel::Avx512) {
+                RowsAvx512(g, static_cast<int>(from), static_cast<int>(to), scratch.wide, sumX, sumZ, finish);
+                return;
+            }
+            scratch.tables.resize(2 * g.sharedLoads.size() * kOffsets);
+            for (int j = static_cast<int>(from); j < static_cast<int>(to); ++j) {
+                const double zc = j + 0.5;
+                SharedTerms(g, zc, scratch.tables.data());
+                if (kernel == TKernel::Avx2)
+                    RowSumsAvx2(g, zc, scratch.tables.data(), sumX, sumZ);
+                else
+                    RowSumsPlain(g, zc, scratch.tables.data(), sumX, sumZ);
+                finish(j);
             }
         });
     }
