@@ -259,8 +259,10 @@ private:
     bool OutOfBoundsReported = false;
     bool ResultsCurrent = true;
     QStringList AcceptedUnusual;
-    // The models (1 floor, 2 roof) whose input passed its check since the data was last loaded.
+    // The models (1 floor, 2 roof) whose input passed its check since the data was last loaded, and
+    // the file's data version at that check.
     std::uint8_t InputsChecked = 0;
+    std::int64_t CheckedDataVersion = -1;
     bool Panning = false;
     bool HandTool = false; // the drag tool is this window's tool
     bool Closed = false;

@@ -5,10 +5,12 @@
 
 #include "common/rounding.h"
 #include "data/all_data.h"
+#include "data/child_data.h"
 #include "data/string_table.h"
 #include "dialogs/unusual_values.h"
 #include "drawables/drawable_manager.h"
 #include "model/floor_model.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace ostrel {
 
@@ -91,6 +95,17 @@ private:
     decltype(TCalculatedStressData::Items) Stress;
 };
 
+// The file's data version, which changes when another connection commits to it; none when it
+// cannot be read.
+std::optional<std::int64_t> DataVersion(const TConnection& connection) {
+    try {
+        TStatement st(connection, QStringLiteral("PRAGMA data_version"));
+        if (st.Step()) return st.Column(0).toLongLong();
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void TChildForm::SetBusy(bool busy) {
@@ -125,9 +140,12 @@ std::unique_ptr<TModel> TChildForm::StartModel(bool quiet) {
     ShowVerticalSection();
     // Values another tool wrote past the entry rules are named before the model sees them. The check
     // reads the whole project from the file again, which cost a Goto a sixth of its time: a pass holds
-    // until this window loads its data again, since the model computes from the data loaded.
+    // while no other connection has written the file and this window has not loaded its data again.
+    const std::optional<std::int64_t> version = DataVersion(ChildData->Connection);
+    if (!version || *version != CheckedDataVersion) InputsChecked = 0;
+    CheckedDataVersion = version.value_or(-1);
     const std::uint8_t kind = ChosenModel() == TModelKind::Floor ? 1 : 2;
-    if ((InputsChecked & kind) == 0) {
+    if (!version || (InputsChecked & kind) == 0) {
         const QString refused = CheckModelInput(ChosenModel(), *ChildData);
         if (!refused.isEmpty()) {
             if (!quiet) ShowModelError(refused);
