@@ -12,6 +12,7 @@
 #include "data/sv_ucs_conversion.h"
 #include "platform/ui/dialog_runner.h"
 #include "tests/support/demo_database.h"
+#include "tests/support/isolated_settings.h"
 #include "tests/support/large_project.h"
 #include "window/child_form.h"
 #include "window/child_form_host.h"
@@ -191,6 +192,9 @@ int main(int argc, char** argv) {
         qputenv("QT_SCALE_FACTOR", QByteArray(dpr));
     ostrel::bench::TakeThreadsOption(argc, argv);
     QApplication app(argc, argv);
+    // Settings of its own: the windows read and write them, and a settings file that other programs
+    // share grows and is rewritten meanwhile, which would be measured with the window.
+    const ostrel::TIsolatedSettings settings;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

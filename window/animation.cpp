@@ -16,6 +16,7 @@
 #include "window/goto_form.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -36,6 +37,11 @@ int DelayInterval(double seconds) {
     if (!(seconds > 0)) return 0;
     const double clamped = std::min(seconds, kLongestDelaySeconds);
     return static_cast<int>(clamped * 1000.0);
+}
+
+// What is left of a step's delay once the step itself took elapsed milliseconds.
+int RemainingDelay(int interval, qint64 elapsed) {
+    return static_cast<int>(std::max<qint64>(0, interval - elapsed));
 }
 
 } // namespace
@@ -106,11 +112,13 @@ void TChildForm::StartAnimation(std::unique_ptr<TModel> model) {
     Animation.reset(run.release());
     SetBusy(true);
     SetAnimationCursor(true);
+    QElapsedTimer began;
+    began.start();
     if (!ComputeStep(static_cast<int>(Animation->Start), true)) {
         FinishAnimation();
         return;
     }
-    AnimateTimer->start(Animation->Interval);
+    AnimateTimer->start(RemainingDelay(Animation->Interval, began.elapsed()));
 }
 
 bool TChildForm::ComputeStep(int distance, bool first) {
@@ -138,6 +146,10 @@ void TChildForm::AnimateTimerTimer() {
         FinishAnimation();
         return;
     }
+    // The delay counts from the start of the step, so that a slow step is not followed by the whole
+    // delay as well, nor a timer's slack added to every step.
+    QElapsedTimer began;
+    began.start();
     run.Percent = static_cast<int>(std::llabs((next - run.Start) * 100 / (run.End - run.Start)));
     ShowAnimationProgress();
     if (!ComputeStep(static_cast<int>(next), false)) {
@@ -149,7 +161,7 @@ void TChildForm::AnimateTimerTimer() {
     // Asked only where another step follows.
     const std::int64_t after = next + run.Step;
     run.AskNext = run.Pause && (run.Step > 0 ? after <= run.End : after >= run.End);
-    AnimateTimer->start(run.Interval);
+    AnimateTimer->start(RemainingDelay(run.Interval, began.elapsed()));
 }
 
 void TChildForm::AskToContinue() {

@@ -93,6 +93,7 @@ TChildForm::TChildForm(TChildFormHost& host, const QString& databaseFile, QWidge
     VOutputArea->OnResize = [this] { VScrollBoxResize(); };
     AnimateTimer = new QTimer(this);
     AnimateTimer->setSingleShot(true);
+    AnimateTimer->setTimerType(Qt::PreciseTimer); // a step's delay as given, without a coarse timer's slack
     connect(AnimateTimer, &QTimer::timeout, this, [this] { AnimateTimerTimer(); });
     AnimateForm = new TAnimateForm(this);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) { PageControl1Change(); });
@@ -242,7 +243,7 @@ bool TChildForm::OnAlongPanelPage() const {
 void TChildForm::UpdateActions() {
     if (!Host.IsActive(*this)) return;
     Host.CommandStatesChanged(*this);
-    RefreshStatus();
+    RefreshOwnStatus();
 }
 
 TProjectWindowState TChildForm::CommandState() const {
@@ -260,9 +261,15 @@ TProjectWindowState TChildForm::CommandState() const {
 }
 
 void TChildForm::RefreshStatus() {
-    // The panel follows the user's choice, which another window may have changed; the page marks
-    // follow this window's page.
+    // The panel follows the user's choice, which another window may have changed while this one was
+    // in the background. Read here, when the window becomes active, and not at every change of state:
+    // reading the settings cost a Goto more than its model.
     ShowSeamGasPanel(SeamGasPanelSetting());
+    RefreshOwnStatus();
+}
+
+void TChildForm::RefreshOwnStatus() {
+    // The page marks follow this window's page.
     CheckPageCommands();
     if (AllData) SetStatus(2, GetStringTableText(GetUnits() == 2 ? 6001 : 6000));
     const bool current = OnAlongPanelPage() ? AlongPanelTab->IsCurrent() : ResultsCurrent;
@@ -380,6 +387,7 @@ void TChildForm::ZoomSections() {
 void TChildForm::ShowDataForm(int page) {
     if (Busy || !AllData || ViewOnly) return;
     const bool ok = Host.RunDataForm(*this, page);
+    InputsChecked = 0; // checked again from what the dialog stored
     if (!ok) return;
     AllData->Load();
     AlongPanelDataChanged();
@@ -392,7 +400,9 @@ void TChildForm::ShowDataForm(int page) {
 void TChildForm::ShowOptionsForm() {
     if (Busy || !AllData || ViewOnly) return;
     const std::int32_t formulaBefore = AllData->OptionsData->ConversionFormulaID;
-    if (!Host.RunOptionsForm(*this, !HasAnnotations())) return;
+    const bool stored = Host.RunOptionsForm(*this, !HasAnnotations());
+    InputsChecked = 0;
+    if (!stored) return;
     AllData->Load();
     const TOptionsData& options = *AllData->OptionsData;
     ChildData->LocateGeologySet(options.GeologySetID);

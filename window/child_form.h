@@ -185,9 +185,12 @@ private:
     std::unique_ptr<TModel> StartModel(bool quiet = false);
     // The unusual values not accepted yet, in one message: true when there are none or OK accepts them.
     bool ConfirmUsualValues();
-    bool ComputeSection(TModel& model, int distance, bool first);
-    // A section at distance, with the data check; quiet: a failed check shows no message.
-    bool ComputeAt(int distance, bool quiet);
+    // first: the first section of a command, drawn whole (scrolled to the seam on request); otherwise
+    // a step of an animation, which draws again only what it renewed.
+    bool ComputeSection(TModel& model, int distance, bool first, bool scroll = false);
+    // A section at distance, with the data check; quiet: a failed check shows no message; scroll:
+    // the page is scrolled to the working seam (ScrollToSeam).
+    bool ComputeAt(int distance, bool quiet, bool scroll = false);
     void ShowModelError(const QString& message);
     void SetBusy(bool busy);
     // animation.cpp
@@ -223,6 +226,9 @@ private:
     bool HasSection() const;
 
     void SetStatus(int panel, const QString& text);
+    // The status bar and marks that follow this window's own state (RefreshStatus without the choices
+    // another window may have changed).
+    void RefreshOwnStatus();
     void ApplyPage(bool vertical);
     // The View menu's page marks follow the page shown.
     void CheckPageCommands();
@@ -253,6 +259,10 @@ private:
     bool OutOfBoundsReported = false;
     bool ResultsCurrent = true;
     QStringList AcceptedUnusual;
+    // The models (1 floor, 2 roof) whose input passed its check since the data was last loaded, and
+    // the file's data version at that check.
+    std::uint8_t InputsChecked = 0;
+    std::int64_t CheckedDataVersion = -1;
     bool Panning = false;
     bool HandTool = false; // the drag tool is this window's tool
     bool Closed = false;

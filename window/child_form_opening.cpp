@@ -55,11 +55,9 @@ void TChildForm::Opened() {
     const int wanted = shown ? shown->Distance : ExportedDistance(*ChildData, ProjectID).value_or(5);
     const int distance = std::max(range.Lowest, std::min(wanted, range.Highest));
     // A project whose data cannot be computed yet (a new one) opens empty, without a message.
-    if (!ComputeAt(distance, true)) return;
-    if (shown && shown->Horizontal)
-        ShowHorizontalSection();
-    else
-        ScrollToSeam();
+    const bool horizontal = shown && shown->Horizontal;
+    if (!ComputeAt(distance, true, !horizontal)) return;
+    if (horizontal) ShowHorizontalSection();
 }
 
 void TChildForm::AnalysisChanged() {
@@ -86,7 +84,10 @@ void TChildForm::RememberShownSection() const {
 }
 
 void TChildForm::ScrollToSeam() {
-    if (!Statics() || !Statics()->Headings) return;
+    if (!Statics() || !Statics()->Headings) {
+        VOutputArea->Repaint(); // nothing to scroll to, but the page is still drawn whole
+        return;
+    }
     // The roof's relaxed zone lies above the working seam, the floor's stressed zone below it: the
     // seam goes near the bottom of the view for a roof, near its top for the floor.
     const TRect seam = Statics()->Headings->GetDeviceRect();

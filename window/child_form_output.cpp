@@ -133,6 +133,7 @@ void TChildForm::ImportLasFile(const QString& fileName) {
                static_cast<int>(AllData->LithologyData->Items.size()));
     if (!fileName.isEmpty()) form->LoadFile(fileName);
     if (ui::RunModalDialog(*form) != ui::mrOk || form->Intervals().empty()) return;
+    InputsChecked = 0;
     try {
         ReplaceLithology(ChildData->Connection, AllData->ProjectData->ProjectID, form->Intervals());
     } catch (const EDatabaseError& e) {

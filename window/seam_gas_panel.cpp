@@ -56,12 +56,19 @@ void TSeamGasPanel::Localise() {
 
 void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {
     if (!Words) Words = SeamGasWords();
-    const TSeamGasText t = SeamGasText(table, imperial, *Words);
-    // The clipboard text holds all that is shown; an animation step that leaves it as it was leaves
-    // the table alone rather than filling and measuring it anew.
-    QString text = SeamGasClipboardText(t);
-    if (!Text.isEmpty() && text == Text) return;
+    TSeamGasText t = SeamGasText(table, imperial, *Words);
+    // An animation step changes the heading (its distance) at every step but the rows seldom: the grid
+    // is filled and its columns fitted only when its titles or rows changed, which also keeps the
+    // widths the user gave the columns while the rows stay as they were.
     HeadingLbl->setText(t.Heading);
+    TotalLbl->setText(t.Total);
+    const bool gridShown = !Text.isEmpty() && t.Titles == Shown.Titles && t.Rows == Shown.Rows;
+    if (!gridShown) ShowGrid(t);
+    Text = SeamGasClipboardText(t);
+    Shown = std::move(t);
+}
+
+void TSeamGasPanel::ShowGrid(const TSeamGasText& t) {
     const int columns = static_cast<int>(t.Titles.size());
     const int rows = static_cast<int>(t.Rows.size());
     SeamGasGrid->setUpdatesEnabled(false);
@@ -88,8 +95,6 @@ void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {
         }
     SeamGasGrid->resizeColumnsToContents();
     SeamGasGrid->setUpdatesEnabled(true);
-    TotalLbl->setText(t.Total);
-    Text = std::move(text);
 }
 
 void TSeamGasPanel::Clear() {
@@ -99,6 +104,7 @@ void TSeamGasPanel::Clear() {
     SeamGasGrid->setColumnCount(0);
     TotalLbl->clear();
     Text.clear();
+    Shown = {};
 }
 
 bool TSeamGasPanel::CopyWithPicture() const {

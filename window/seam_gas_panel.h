@@ -42,7 +42,10 @@ public:
     std::function<void()> OnHide;
 
 private:
+    void ShowGrid(const TSeamGasText& t);
+
     QString Text;
+    TSeamGasText Shown;                 // what the panel shows, as the grid was last filled
     std::optional<TSeamGasWords> Words; // read at the first table after Localise
 };
 

@@ -5,10 +5,12 @@
 
 #include "common/rounding.h"
 #include "data/all_data.h"
+#include "data/child_data.h"
 #include "data/string_table.h"
 #include "dialogs/unusual_values.h"
 #include "drawables/drawable_manager.h"
 #include "model/floor_model.h"
+#include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/paint_box.h"
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace ostrel {
 
@@ -91,6 +95,17 @@ private:
     decltype(TCalculatedStressData::Items) Stress;
 };
 
+// The file's data version, which changes when another connection commits to it; none when it
+// cannot be read.
+std::optional<std::int64_t> DataVersion(const TConnection& connection) {
+    try {
+        TStatement st(connection, QStringLiteral("PRAGMA data_version"));
+        if (st.Step()) return st.Column(0).toLongLong();
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void TChildForm::SetBusy(bool busy) {
@@ -123,11 +138,20 @@ void TChildForm::ShowModelError(const QString& message) {
 
 std::unique_ptr<TModel> TChildForm::StartModel(bool quiet) {
     ShowVerticalSection();
-    // Values another tool wrote past the entry rules are named before the model sees them.
-    const QString refused = CheckModelInput(ChosenModel(), *ChildData);
-    if (!refused.isEmpty()) {
-        if (!quiet) ShowModelError(refused);
-        return nullptr;
+    // Values another tool wrote past the entry rules are named before the model sees them. The check
+    // reads the whole project from the file again, which cost a Goto a sixth of its time: a pass holds
+    // while no other connection has written the file and this window has not loaded its data again.
+    const std::optional<std::int64_t> version = DataVersion(ChildData->Connection);
+    if (!version || *version != CheckedDataVersion) InputsChecked = 0;
+    CheckedDataVersion = version.value_or(-1);
+    const std::uint8_t kind = ChosenModel() == TModelKind::Floor ? 1 : 2;
+    if (!version || (InputsChecked & kind) == 0) {
+        const QString refused = CheckModelInput(ChosenModel(), *ChildData);
+        if (!refused.isEmpty()) {
+            if (!quiet) ShowModelError(refused);
+            return nullptr;
+        }
+        InputsChecked |= kind;
     }
     std::unique_ptr<TModel> model = CreateModel(ChosenModel(), AllData.get(), Conversion.get());
     const float code = model->CheckData();
@@ -144,7 +168,7 @@ bool TChildForm::ConfirmUsualValues() {
                                 modelinput::kUnusualForComputeTextID, windowTitle());
 }
 
-bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
+bool TChildForm::ComputeSection(TModel& model, int distance, bool first, bool scroll) {
     auto* floor = dynamic_cast<TFloorModel*>(&model);
     TStaticDrawables& statics = Scene->Statics();
     bool modelChanged = false;
@@ -168,7 +192,9 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
         statics.DiscardStaticDrawables(); // the user's annotations went with them
         DrawablesLoaded = false;
     }
-    Scene->Arrange(true, !first, false);
+    // A step draws again what it renewed; a first section is drawn whole once it is laid out (and
+    // scrolled), so that drawing its parts on the way would only be drawn over.
+    Scene->Arrange(!first, !first, false);
     if (!DrawablesLoaded) LoadDrawables();
     if (first) {
         ResultsCurrent = true;
@@ -176,20 +202,25 @@ bool TChildForm::ComputeSection(TModel& model, int distance, bool first) {
         SeamGasPanel->Localise(); // the table's words are read again here, not at every step
     }
     ShownDistance = distance;
-    // The page's picture only: its scroll bars and frame repaint themselves when they change, and
-    // drawing them at every step of an animation cost as much as the map.
-    VOutputArea->viewport()->update();
+    if (first && scroll)
+        ScrollToSeam();
+    else if (first)
+        VOutputArea->Repaint();
+    else
+        // The page's picture only: its scroll bars and frame repaint themselves when they change,
+        // and drawing them at every step of an animation cost as much as the map.
+        VOutputArea->viewport()->update();
     SeamGasPanel->ShowTable(ComputeSeamGas(*AllData), GetUnits() == 2);
     if (OnSectionComputed) OnSectionComputed(distance);
     return true;
 }
 
-bool TChildForm::ComputeAt(int distance, bool quiet) {
+bool TChildForm::ComputeAt(int distance, bool quiet, bool scroll) {
     std::unique_ptr<TModel> model = StartModel(quiet);
     if (!model) return false;
     TBusyScope busy(*this);
     try {
-        return ComputeSection(*model, distance, true);
+        return ComputeSection(*model, distance, true, scroll);
     } catch (const EDatabaseError& e) {
         ShowModelError(e.Message);
         return false;
@@ -199,7 +230,7 @@ bool TChildForm::ComputeAt(int distance, bool quiet) {
 void TChildForm::GotoSection() {
     if (Busy || !AllData || !Scene) return;
     if (!PrepareGoto(false)) return;
-    if (ComputeAt(Host.GotoForm().GetDistance(), false)) ScrollToSeam();
+    ComputeAt(Host.GotoForm().GetDistance(), false, true);
 }
 
 void TChildForm::AnimateSections() {

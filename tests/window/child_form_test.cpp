@@ -238,6 +238,31 @@ TEST_F(AnimationTest, TheSteppedPageIsTheFreshlyPaintedPage) {
     }
 }
 
+// A section that a command computes is drawn whole once it is laid out: what the page shows after a
+// Goto or a change of model is what drawing it afresh gives.
+TEST_F(AnimationTest, AComputedSectionIsTheFreshlyPaintedPage) {
+    Form->show();
+    QApplication::processEvents();
+    const struct {
+        const char* analysis;
+        bool viaGoto; // otherwise the change of model recomputes the shown section
+    } cases[] = {
+        {"DataRoofLarge", true}, {"DataFloor", false}, {"DataFloor", true}, {"DataRoofMedium", false}};
+    Goto(100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.analysis);
+        Host.Choose(c.analysis);
+        if (c.viaGoto)
+            Goto(140);
+        else
+            Form->AnalysisChanged();
+        const QImage shown = Form->VOutputArea->BackingImage().copy();
+        ASSERT_FALSE(shown.isNull());
+        Form->VOutputArea->Repaint();
+        EXPECT_EQ(DifferingPixels(shown, Form->VOutputArea->BackingImage()), 0);
+    }
+}
+
 TEST_F(AnimationTest, PausePromptsAfterEveryStepButTheLastAndNoEndsThere) {
     TAnimation run = Animate(130, 10, true, [](int) { return true; });
     EXPECT_EQ(run.Prompts, (std::vector<int>{110, 120}));
@@ -604,6 +629,55 @@ TEST_F(ChildFormTest, OptionsRenewTheSeamGasTableOfTheShownSectionAndANewFormula
     Goto(100);
     EXPECT_TRUE(Form->IsResultsCurrent());
     EXPECT_TRUE(panel.HeadingLbl->text().contains(QStringLiteral("relaxation 50 %")));
+}
+
+// The grid is filled and fitted again only when its rows change, so that the widths the user gave the
+// columns stay over an animation's steps whose rows stay as they were.
+TEST_F(ChildFormTest, SeamGasGridIsRefittedOnlyWhenItsRowsChange) {
+    Goto(100);
+    TSeamGasPanel& panel = *Form->SeamGasPanel;
+    TSeamGasTable table = ComputeSeamGas(*Form->Snapshot());
+    ASSERT_FALSE(table.Rows.empty());
+    panel.SeamGasGrid->setColumnWidth(1, 333);
+    const QString heading = panel.HeadingLbl->text();
+    table.RelaxationThreshold += 5; // named in the heading only
+    panel.ShowTable(table, false);
+    EXPECT_NE(panel.HeadingLbl->text(), heading);
+    EXPECT_EQ(panel.SeamGasGrid->columnWidth(1), 333) << "same rows: the grid left alone";
+    EXPECT_TRUE(panel.ClipboardText().contains(panel.HeadingLbl->text()));
+
+    table.Rows[0].GasInPlace = 123456789.0;
+    panel.ShowTable(table, false);
+    EXPECT_EQ(panel.SeamGasGrid->item(0, 1)->text(), QStringLiteral("123456789"));
+    EXPECT_NE(panel.SeamGasGrid->columnWidth(1), 333) << "new rows: the columns fitted again";
+    EXPECT_TRUE(panel.ClipboardText().contains(QStringLiteral("123456789")));
+}
+
+// The stored values are checked again whenever they may have changed since the last pass: another
+// program wrote the file, or the window's own data dialog stored them.
+TEST_F(ChildFormTest, StoredValuesAreCheckedAgainOnceTheyMayHaveChanged) {
+    const struct {
+        const char* name;
+        bool ownDialog; // written through the window's own connection, as the data dialog stores
+    } cases[] = {{"another program", false}, {"the data dialog", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        EXPECT_TRUE(GotoWithMessages(100).empty());
+        const QString damage =
+            QStringLiteral("UPDATE LITHOLOGY SET [Depth To] = 1e39 WHERE [Depth From] = 210");
+        if (c.ownDialog) {
+            Form->Data()->Connection.ExecuteScript(damage);
+            Form->ShowLithologyData(); // cancelled by the host
+        } else {
+            Sql(damage);
+        }
+        const auto messages = GotoWithMessages(120);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].Text.contains(QStringLiteral("1e+39"))) << messages[0].Text.toStdString();
+        EXPECT_EQ(Form->Snapshot()->CalculationSetData->Distance, 100) << "nothing computed";
+        Sql(QStringLiteral("UPDATE LITHOLOGY SET [Depth To] = 228 WHERE [Depth From] = 210"));
+    }
 }
 
 TEST_F(ChildFormTest, SeamGasPanelFollowsEverySectionAndGoesWithThePictureOnRequest) {
