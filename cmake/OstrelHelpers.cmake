@@ -37,8 +37,9 @@ function(_ostrel_qt_rank result)
   set(${result} ${rank} PARENT_SCOPE)
 endfunction()
 
-# ostrel_shared_precompile(NAME TEST LINK...) : NAME reuses the precompiled header of its kind.
-function(ostrel_shared_precompile name test)
+# ostrel_shared_precompile(NAME TEST OPTIMISED LINK...) : NAME reuses the precompiled header of its
+# kind; OPTIMISED: NAME is compiled with -O1, which changes what the headers see.
+function(ostrel_shared_precompile name test optimised)
   if(NOT OSTREL_PCH)
     return()
   endif()
@@ -47,6 +48,9 @@ function(ostrel_shared_precompile name test)
   if(test)
     set(host ${host}_test)
   endif()
+  if(optimised)
+    set(host ${host}_o1)
+  endif()
   if(NOT TARGET ${host})
     set(modules "" Qt6::Core Qt6::Gui Qt6::Widgets)
     list(GET modules ${rank} module)
@@ -54,6 +58,9 @@ function(ostrel_shared_precompile name test)
     set_target_properties(${host} PROPERTIES AUTOMOC OFF)
     target_include_directories(${host} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${host} PRIVATE ${OSTREL_WARNINGS})
+    if(optimised)
+      target_compile_options(${host} PRIVATE -O1)
+    endif()
     target_link_libraries(${host} PRIVATE ${module})
     if(test)
       target_compile_definitions(${host} PRIVATE OSTREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
@@ -64,21 +71,26 @@ function(ostrel_shared_precompile name test)
   target_precompile_headers(${name} REUSE_FROM ${host})
 endfunction()
 
+# OSTREL_OPTIMISED_LIBRARIES compiles every library with -O1 whatever the build type: the test script's
+# build under the sanitizers, so that its tests run faster and the libraries get the warnings that
+# need the optimiser's flow analysis (possibly uninitialised values and the like); the test programs
+# themselves stay unoptimised there.
+option(OSTREL_OPTIMISED_LIBRARIES "Compile the libraries with -O1 in any build type" OFF)
+
 # ostrel_library(NAME SOURCES... LINK libs... [OPTIMISED_UNDER_SANITIZERS]) : one library per source
 # folder. OPTIMISED_UNDER_SANITIZERS: compiled with -O1 in a build with the sanitizers, for the code
-# whose inner loops the tests run for minutes there (it then has its own precompiled header: the
-# optimisation changes what the headers see).
+# whose inner loops the tests run for minutes there.
 function(ostrel_library name)
   cmake_parse_arguments(ARG "OPTIMISED_UNDER_SANITIZERS" "" "SOURCES;LINK" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${OSTREL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
-  if(ARG_OPTIMISED_UNDER_SANITIZERS AND OSTREL_SANITIZE)
+  if(OSTREL_OPTIMISED_LIBRARIES OR (ARG_OPTIMISED_UNDER_SANITIZERS AND OSTREL_SANITIZE))
     target_compile_options(${name} PRIVATE -O1)
-    ostrel_precompile(${name})
+    ostrel_shared_precompile(${name} FALSE TRUE ${ARG_LINK})
   else()
-    ostrel_shared_precompile(${name} FALSE ${ARG_LINK})
+    ostrel_shared_precompile(${name} FALSE FALSE ${ARG_LINK})
   endif()
 endfunction()
 
@@ -93,7 +105,7 @@ function(ostrel_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE OSTREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
-  ostrel_shared_precompile(${name} TRUE ${ARG_LINK})
+  ostrel_shared_precompile(${name} TRUE FALSE ${ARG_LINK})
   # Test files keep their fixtures and helpers file-local under the same names; one unit each.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   if(NOT ARG_SHARDS)
