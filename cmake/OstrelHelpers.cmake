@@ -1,4 +1,6 @@
-# The common headers are parsed once per target (see cmake/precompiled.h).
+# The common headers are parsed once per kind of target (see cmake/precompiled.h), not once per target:
+# the header takes only what a target can see, so the targets that see the same Qt modules (and
+# GoogleTest, for the tests) share one precompiled header, made by a small library of that kind.
 option(OSTREL_PCH "Precompile the common Qt and standard headers" ON)
 function(ostrel_precompile name)
   if(OSTREL_PCH)
@@ -6,27 +8,128 @@ function(ostrel_precompile name)
   endif()
 endfunction()
 
-# ostrel_library(NAME SOURCES... LINK libs...) : one library per source folder
+# The highest Qt module among items and everything they link: 0 none, 1 Core, 2 Gui, 3 Widgets.
+function(_ostrel_qt_rank result)
+  set(rank 0)
+  set(seen)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item IN_LIST seen OR item MATCHES "^\\$<")
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item STREQUAL "Qt6::Widgets" AND rank LESS 3)
+      set(rank 3)
+    elseif(item STREQUAL "Qt6::Gui" AND rank LESS 2)
+      set(rank 2)
+    elseif(item STREQUAL "Qt6::Core" AND rank LESS 1)
+      set(rank 1)
+    endif()
+    if(TARGET ${item})
+      get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+      if(links)
+        list(APPEND todo ${links})
+      endif()
+    endif()
+  endwhile()
+  set(${result} ${rank} PARENT_SCOPE)
+endfunction()
+
+# ostrel_shared_precompile(NAME TEST OPTIMISED LINK...) : NAME reuses the precompiled header of its
+# kind; OPTIMISED: NAME is compiled with -O1, which changes what the headers see.
+function(ostrel_shared_precompile name test optimised)
+  if(NOT OSTREL_PCH)
+    return()
+  endif()
+  _ostrel_qt_rank(rank ${ARGN})
+  set(host ostrel_pch_${rank})
+  if(test)
+    set(host ${host}_test)
+  endif()
+  if(optimised)
+    set(host ${host}_o1)
+  endif()
+  if(NOT TARGET ${host})
+    set(modules "" Qt6::Core Qt6::Gui Qt6::Widgets)
+    list(GET modules ${rank} module)
+    add_library(${host} STATIC ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF)
+    target_include_directories(${host} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${host} PRIVATE ${OSTREL_WARNINGS})
+    if(optimised)
+      target_compile_options(${host} PRIVATE -O1)
+    endif()
+    target_link_libraries(${host} PRIVATE ${module})
+    if(test)
+      target_compile_definitions(${host} PRIVATE OSTREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+      target_link_libraries(${host} PRIVATE GTest::gtest)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${host})
+endfunction()
+
+# OSTREL_OPTIMISED_LIBRARIES compiles every library with -O1 whatever the build type: the test script's
+# build under the sanitizers, so that its tests run faster and the libraries get the warnings that
+# need the optimiser's flow analysis (possibly uninitialised values and the like); the test programs
+# themselves stay unoptimised there.
+option(OSTREL_OPTIMISED_LIBRARIES "Compile the libraries with -O1 in any build type" OFF)
+
+# ostrel_library(NAME SOURCES... LINK libs... [OPTIMISED_UNDER_SANITIZERS]) : one library per source
+# folder. OPTIMISED_UNDER_SANITIZERS: compiled with -O1 in a build with the sanitizers, for the code
+# whose inner loops the tests run for minutes there.
 function(ostrel_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "OPTIMISED_UNDER_SANITIZERS" "" "SOURCES;LINK" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${OSTREL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
-  ostrel_precompile(${name})
+  if(OSTREL_OPTIMISED_LIBRARIES OR (ARG_OPTIMISED_UNDER_SANITIZERS AND OSTREL_SANITIZE))
+    target_compile_options(${name} PRIVATE -O1)
+    ostrel_shared_precompile(${name} FALSE TRUE ${ARG_LINK})
+  else()
+    ostrel_shared_precompile(${name} FALSE FALSE ${ARG_LINK})
+  endif()
 endfunction()
 
-# ostrel_test(NAME SOURCES... LINK libs...) : one GoogleTest executable per layer, run headless
+# ostrel_test(NAME SOURCES... LINK libs... [SHARDS n] [COST seconds] [TIMEOUT seconds]) : one GoogleTest
+# executable per layer, run headless. A long one runs as SHARDS ctest entries (NAME_1of3, ...), each
+# with its own share of the tests (GoogleTest's sharding), so that a parallel ctest spreads it over
+# the cores; COST, the rough seconds of a shard, lets ctest start the longest first.
 function(ostrel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST;TIMEOUT" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${OSTREL_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE OSTREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
-  ostrel_precompile(${name})
+  ostrel_shared_precompile(${name} TRUE FALSE ${ARG_LINK})
   # Test files keep their fixtures and helpers file-local under the same names; one unit each.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 600)
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(ARG_SHARDS EQUAL 1)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST})
+  else()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      set(test ${name}_${number}of${ARG_SHARDS})
+      add_test(NAME ${test} COMMAND ${name})
+      set_tests_properties(${test} PROPERTIES
+        ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+        TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST})
+    endforeach()
+  endif()
 endfunction()
