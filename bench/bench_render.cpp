@@ -139,10 +139,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintRatios({
-        {"RepaintMap/floor", "Fill/map_floor", "floor map"},
+        {"RepaintMap/floor", "Fill/map_floor", "at most 10"},
         {"RepaintMap/roof_medium", "Fill/map_roof", "at most 10"},
         {"RepaintMap/roof_large", "Fill/map_roof", "at most 10"},
-        {"RepaintPage/floor", "Fill/page_floor", "floor page"},
+        {"RepaintPage/floor", "Fill/page_floor", "at most 15"},
         {"RepaintPage/roof_medium", "Fill/page_roof", "at most 15"},
         {"RepaintPage/roof_large", "Fill/page_roof", "at most 15"},
     });

@@ -22,6 +22,36 @@ namespace {
 // only one that touches it.
 std::int32_t ZOrderCounter = 1;
 
+// Fills area with the canvas's brush, but for the rectangles given (right and bottom excluded), in
+// horizontal strips between their top and bottom edges.
+void FillOutside(TCanvas& canvas, const TRect& area, const std::vector<TRect>& covered) {
+    if (covered.empty()) {
+        canvas.FillRect(area);
+        return;
+    }
+    std::vector<int> edges{area.Top, area.Bottom};
+    for (const TRect& r : covered)
+        for (const int y : {r.Top, r.Bottom})
+            if (y > area.Top && y < area.Bottom) edges.push_back(y);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> spans;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const int top = edges[k], bottom = edges[k + 1];
+        spans.clear();
+        for (const TRect& r : covered)
+            if (r.Top <= top && r.Bottom >= bottom && r.Right > r.Left) spans.emplace_back(r.Left, r.Right);
+        std::sort(spans.begin(), spans.end());
+        int x = area.Left;
+        for (const auto& [left, right] : spans) {
+            if (left > x) canvas.FillRect({x, top, std::min(left, area.Right), bottom});
+            x = std::max(x, right);
+            if (x >= area.Right) break;
+        }
+        if (x < area.Right) canvas.FillRect({x, top, area.Right, bottom});
+    }
+}
+
 } // namespace
 
 std::int32_t TDrawableManager::NextZOrder() {
@@ -311,13 +341,20 @@ void TDrawableManager::GetScrollOffset(int& x, int& y) const {
 void TDrawableManager::PaintAll(bool erase) {
     if (!Canvas) return;
     Canvas->RemoveClip();
+    int sx = 0, sy = 0;
+    GetScrollOffset(sx, sy);
     if (erase) {
         Canvas->Brush.Color = clBtnFace;
         Canvas->Brush.Style = gfx::TBrushStyle::Solid;
-        Canvas->FillRect(Canvas->ClipRect());
+        // What the drawables paint over whole is not erased first; on a page of large maps that is
+        // most of it.
+        std::vector<TRect> covered;
+        for (const TDynamicDrawable* d : Drawables) {
+            TRect area;
+            if (d->PaintsOpaque(*Canvas, sx, sy, area)) covered.push_back(area);
+        }
+        FillOutside(*Canvas, Canvas->ClipRect(), covered);
     }
-    int sx = 0, sy = 0;
-    GetScrollOffset(sx, sy);
     for (TDynamicDrawable* d : Drawables)
         d->Paint(*Canvas, sx, sy);
 }

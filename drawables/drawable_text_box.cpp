@@ -76,6 +76,11 @@ void TDrawableTextBox::Layout(TCanvas& canvas) {
     const TPoint e = GetDeviceExtent();
     const int w = std::abs(e.X);
     const int h = std::abs(e.Y);
+    // The lines depend on nothing else: the measures come from the font alone, whatever the canvas.
+    TLaidOut from{Text, Font, w, h, TextFormat};
+    LayoutDirty = false;
+    if (from == LaidOut) return;
+    LaidOut = std::move(from);
     Lines.clear();
     int y = o.Y + 1;
     qsizetype i = 0;

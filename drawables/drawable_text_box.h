@@ -71,6 +71,16 @@ private:
     gfx::TFont Font;
     QStringList Lines;
     bool LayoutDirty = true;
+    // What the lines were laid out from: a box given the same text again (the section label at every
+    // repaint) keeps them, as centring a short text in a wide box measures it hundreds of times.
+    struct TLaidOut {
+        QString Text;
+        gfx::TFont Font;
+        int Width = -1, Height = -1;
+        std::uint8_t Format = 0;
+        bool operator==(const TLaidOut&) const = default;
+    };
+    TLaidOut LaidOut;
     int MaxLength = 0;
 };
 

@@ -33,6 +33,30 @@ void TDrawableUserDefined::DrawDirect(TCanvas& canvas) {
     DrawContent(canvas);
 }
 
+bool TDrawableUserDefined::PaintsOpaque(const TCanvas& canvas, int scrollX, int scrollY, TRect& area) const {
+    // A direct drawing (a vector picture, a finer screen) draws the content itself, which is not known
+    // to cover the rectangle.
+    if (!canvas.Target() || canvas.DrawsDirectly() || !IsVisible() || Dragging()) return false;
+    const TPoint o = GetDeviceOrigin();
+    const TPoint e = GetDeviceExtent();
+    const int w = std::abs(e.X), h = std::abs(e.Y);
+    // A picture kept from before has the size it was drawn at; one drawn anew takes the extent's.
+    const bool redrawn = Dirty || CurrentView() != PictureView;
+    if (!redrawn && (Picture.Width() != w || Picture.Height() != h)) return false;
+    const int left = o.X + std::min(e.X, 0), top = o.Y + std::min(e.Y, 0);
+    area = {left, top, left + w, top + h};
+    if (GetClipToParent() && GetParent()) {
+        // The clip of Paint, from the page's pixels to the canvas's logical ones.
+        const TRect clip = GetClipRect();
+        if (clip.IsZero()) return false;
+        const TPoint origin = canvas.WindowOrigin();
+        area = gfx::Intersection(area,
+                                 {clip.Left - scrollX + origin.X, clip.Top - scrollY + origin.Y,
+                                  clip.Right + 1 - scrollX + origin.X, clip.Bottom + 1 - scrollY + origin.Y});
+    }
+    return area.Right > area.Left && area.Bottom > area.Top;
+}
+
 void TDrawableUserDefined::DrawShape(TCanvas& canvas) {
     const TPoint o = GetDeviceOrigin();
     const TPoint e = GetDeviceExtent();
@@ -67,7 +91,11 @@ void TDrawableUserDefined::DrawShape(TCanvas& canvas) {
         Dirty = false;
     }
     canvas.CopyMode = gfx::cmSrcCopy;
-    canvas.Draw(o.X + std::min(e.X, 0), o.Y + std::min(e.Y, 0), Picture);
+    CopyPicture(canvas, o.X + std::min(e.X, 0), o.Y + std::min(e.Y, 0));
+}
+
+void TDrawableUserDefined::CopyPicture(TCanvas& canvas, int x, int y) {
+    canvas.Draw(x, y, Picture);
 }
 
 } // namespace ostrel

@@ -13,6 +13,9 @@ class TDrawableUserDefined : public TDynamicDrawable {
 public:
     TDrawableUserDefined(TDrawableManager* manager, TDrawable* parent, const QString& name);
     void DrawShape(TCanvas& canvas) override;
+    // The picture goes in whole as a source copy: on an image of one pixel per logical pixel it covers
+    // the drawable's rectangle within its clip.
+    bool PaintsOpaque(const TCanvas& canvas, int scrollX, int scrollY, TRect& area) const override;
     virtual void Invalidate();
     virtual void DrawContent(TCanvas& canvas) = 0;
     virtual void PreparePicture(TCanvas& canvas);
@@ -31,6 +34,10 @@ public:
     bool IsDirty() const { return Dirty; }
 
 protected:
+    // Puts the cached picture on the canvas with its top-left at (x, y); a large picture may be copied
+    // on several threads.
+    virtual void CopyPicture(TCanvas& canvas, int x, int y);
+
     gfx::TBitmap Picture;
     bool Dirty = true;
     // Set by content that writes every pixel of the picture itself, which makes the clearing fill

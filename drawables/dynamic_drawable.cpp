@@ -64,6 +64,10 @@ bool TDynamicDrawable::IsVisible() const {
     return Visible && (CurrentView() & Views) != 0;
 }
 
+bool TDynamicDrawable::PaintsOpaque(const TCanvas&, int, int, TRect&) const {
+    return false;
+}
+
 void TDynamicDrawable::Draw(TCanvas& canvas, const TRect&) {
     if (!Dragging()) {
         OutlineShown = false;

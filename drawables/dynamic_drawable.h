@@ -41,6 +41,10 @@ public:
     virtual int GetHandleMargin() const;
     // The shape itself, with the pen and brush already set by Draw.
     virtual void DrawShape(TCanvas& canvas) = 0;
+    // A rectangle, in the canvas's logical coordinates, of which the next Paint onto the canvas writes
+    // every pixel whatever lay there, so that the page's erase may leave it out. False (the default)
+    // when the drawable cannot be sure of one.
+    virtual bool PaintsOpaque(const TCanvas& canvas, int scrollX, int scrollY, TRect& area) const;
 
     // Group-drag steps, called by the manager.
     void BeginMove(int dx, int dy);

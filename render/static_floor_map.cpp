@@ -3,6 +3,7 @@
 #include "common/rounding.h"
 #include "data/all_data.h"
 #include "data/string_table.h"
+#include "model/worker_threads.h"
 #include "platform/gfx/colour_conversion.h"
 #include "render/map_painting.h"
 #include "render/result_colours.h"
@@ -13,6 +14,33 @@
 #include <vector>
 
 namespace ostrel {
+
+namespace {
+
+// Where each run of cells of one row (the same whole metres of depth) starts. Every cell is read,
+// those of the rows below the picture as well, so the cells are read in parts on the worker threads.
+std::vector<std::size_t> RowStarts(const std::vector<TCalculatedStressDataItem>& cells) {
+    const std::size_t n = cells.size();
+    constexpr std::size_t kCellsPerPart = 8192;
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(n / kCellsPerPart, 64));
+    std::vector<std::vector<std::size_t>> found(parts);
+    ParallelRanges(parts, 0, [&](std::size_t from, std::size_t to) {
+        for (std::size_t p = from; p < to; ++p) {
+            std::vector<std::size_t>& starts = found[p];
+            const std::size_t begin = n * p / parts, end = n * (p + 1) / parts;
+            for (std::size_t k = begin; k < end; ++k)
+                if (k == 0 ||
+                    (cells[k].z != cells[k - 1].z && TruncToInt(cells[k].z) != TruncToInt(cells[k - 1].z)))
+                    starts.push_back(k);
+        }
+    });
+    std::vector<std::size_t> starts;
+    for (const std::vector<std::size_t>& part : found)
+        starts.insert(starts.end(), part.begin(), part.end());
+    return starts;
+}
+
+} // namespace
 
 TStaticFloorMap::TStaticFloorMap(TAllData* allData, TDrawableManager* manager, TDrawable* parent,
                                  const QString& name)
@@ -52,21 +80,18 @@ void TStaticFloorMap::DrawCells(TCanvas&, int w, int, double a, double b) {
     std::vector<TBand> bands;
     bool ordered = true;
     int previousRow = 0;
-    for (std::size_t k = 0; k < cells.size();) {
-        const float z = cells[k].z;
-        const int zRow = TruncToInt(z);
+    const std::vector<std::size_t> starts = RowStarts(cells);
+    for (std::size_t j = 0; j < starts.size(); ++j) {
+        const std::size_t k = starts[j], end = j + 1 < starts.size() ? starts[j + 1] : cells.size();
+        const int zRow = TruncToInt(cells[k].z);
         if (k > 0)
             ordered = ordered && zRow >= previousRow &&
                       trunc((zRow - top) * b) >= trunc((previousRow - top + 1) * b);
         previousRow = zRow;
-        std::size_t end = k + 1;
-        while (end < cells.size() && (cells[end].z == z || TruncToInt(cells[end].z) == zRow))
-            ++end;
         const int r = zRow - top;
         const int y0 = trunc(r * b), y1 = trunc((r + 1) * b), ym = trunc((r + 0.5) * b);
         if (y1 > 0 && y0 < h) // outside the picture nothing is drawn
             bands.push_back({k, end, y0, y1, ym, 0});
-        k = end;
     }
     if (!ordered) image.fill(background);
     int done = 0;
@@ -96,7 +121,85 @@ void TStaticFloorMap::DrawCells(TCanvas&, int w, int, double a, double b) {
     const int gapLeft = trunc((last + 1) * a), gapRight = trunc(w - (last + 1) * a);
     const TStressColours stressColour(o);
     const TPixelRows rows(image);
+    // An ordered band of cells in increasing columns, left of the centre and clear of their mirror
+    // images, as the model writes them: no fill overlaps another, so runs of one colour are written as
+    // one span, the band's first row is copied to its other rows and the quarters go in last. False
+    // when the band is of another shape, which the fills one by one then draw whole (the band's rows
+    // are all written again).
+    auto drawPlainBand = [&](const TBand& bd) {
+        if (!(a > 0)) return false;
+        const int y0 = std::max(bd.Y0, 0), y1 = std::min(bd.Y1, h);
+        FillRows(rows, bd.GapFrom, bd.Y0, background);
+        if (y0 >= y1) return true;
+        QRgb* const first = rows.Line(y0);
+        std::fill(first, first + rows.Width, background);
+        auto fill = [&](QRgb* line, int left, int right, QRgb c) {
+            left = std::max(left, 0);
+            right = std::min(right, rows.Width);
+            if (left < right) std::fill(line + left, line + right, c);
+        };
+        struct TQuarter {
+            int Left, Right;
+            bool Upper;
+        };
+        std::vector<TQuarter> quarters;
+        const int maxColumn = std::min(last, lastColumn);
+        int previous = -1, runFrom = -1;
+        float lastStress = 0;
+        QRgb colour = 0, runColour = 0;
+        bool gap = false;
+        QRgb gapColour = 0;
+        auto flush = [&] {
+            if (runFrom < 0) return;
+            const TColumn& f = columns[static_cast<std::size_t>(runFrom)];
+            const TColumn& l = columns[static_cast<std::size_t>(previous)];
+            fill(first, f.X0, l.X1, runColour);
+            fill(first, l.M0, f.M1, runColour);
+        };
+        for (std::size_t i = bd.Begin; i < bd.End; ++i) {
+            const TCalculatedStressDataItem& cell = cells[i];
+            const int c = TruncToInt(cell.x + kFrameSideMargin);
+            if (c <= previous || c > maxColumn) return false;
+            const TColumn& e = columns[static_cast<std::size_t>(c)];
+            if (i == bd.Begin || cell.Stress != lastStress) {
+                colour = gfx::ToQRgb(stressColour(cell.Stress));
+                lastStress = cell.Stress;
+            }
+            if (c == last) {
+                gap = true;
+                gapColour = colour;
+            }
+            if (runFrom < 0 || c != previous + 1 || colour != runColour) {
+                flush();
+                runFrom = c;
+                runColour = colour;
+            }
+            previous = c;
+            if (cell.Shear) {
+                quarters.push_back({e.Xm, e.X1, false});
+                quarters.push_back({e.M0, e.Mm, false});
+            }
+            if (cell.Gas) {
+                quarters.push_back({e.X0, e.Xm, true});
+                quarters.push_back({e.Mm, e.M1, true});
+            }
+        }
+        if (previous >= 0 &&
+            columns[static_cast<std::size_t>(previous)].X1 > columns[static_cast<std::size_t>(previous)].M0)
+            return false;
+        flush();
+        if (gap) fill(first, gapLeft, gapRight, gapColour);
+        for (int y = y0 + 1; y < y1; ++y)
+            std::copy(first, first + rows.Width, rows.Line(y));
+        for (const TQuarter& q : quarters) {
+            const int from = q.Upper ? y0 : std::max(bd.Ym, y0), to = q.Upper ? std::min(bd.Ym, y1) : y1;
+            for (int y = from; y < to; ++y)
+                fill(rows.Line(y), q.Left, q.Right, q.Upper ? gas : shear);
+        }
+        return true;
+    };
     auto drawBand = [&](const TBand& bd) {
+        if (ordered && drawPlainBand(bd)) return;
         TPixelBand upper(rows, bd.Y0, bd.Ym);
         TPixelBand lower(rows, bd.Ym, bd.Y1);
         if (ordered) {

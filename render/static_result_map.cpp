@@ -1,6 +1,7 @@
 #include "render/static_result_map.h"
 
 #include "data/all_data.h"
+#include "model/worker_threads.h"
 #include "platform/gfx/colour_conversion.h"
 #include "render/section_frame.h"
 #include "render/view_geometry.h"
@@ -102,6 +103,18 @@ void TStaticResultMap::DrawPage(TCanvas& canvas, bool direct) {
     DrawCoalSeams(canvas, *AllData, Kind(), w, h, a, b, TextAreas, &LineAreas);
     // The floor's working seam is labelled by the load plot: the seam lies above that map.
     if (Kind() == EMapKind::Roof) DrawWorkingSeamLabel(canvas, *AllData, Kind(), w, h, a, b, TextAreas);
+}
+
+void TStaticResultMap::CopyPicture(TCanvas& canvas, int x, int y) {
+    const auto copyRows = [](int count, const std::function<void(int, int)>& copy) {
+        // Rows enough for a part to outweigh handing it to a thread.
+        constexpr int kRowsPerPart = 32;
+        const std::size_t parts = static_cast<std::size_t>(std::max(1, count / kRowsPerPart));
+        ParallelRanges(parts, 0, [&](std::size_t from, std::size_t to) {
+            copy(static_cast<int>(count * from / parts), static_cast<int>(count * to / parts));
+        });
+    };
+    if (!canvas.DrawRows(x, y, Picture.Image(), copyRows)) canvas.Draw(x, y, Picture);
 }
 
 bool TStaticResultMap::OnMouseMove(TShiftState shift, int x, int y, TCustomEventInfo& info) {

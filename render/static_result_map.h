@@ -47,6 +47,9 @@ protected:
     // The cells of the vertical page into the picture, whose canvas is given.
     virtual void DrawCells(TCanvas& picture, int w, int h, double a, double b) = 0;
 
+    // The map's picture is the largest of a page: its rows are copied on the worker threads.
+    void CopyPicture(TCanvas& canvas, int x, int y) override;
+
 private:
     // direct: onto the given canvas, not into the picture.
     void DrawPage(TCanvas& canvas, bool direct);

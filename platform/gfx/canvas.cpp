@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <vector>
 
@@ -646,6 +647,29 @@ bool TCanvas::DrawRepeated(int x, int y, const QImage& image) {
             std::copy(first, first + width * n,
                       reinterpret_cast<QRgb*>(bits + ((area.Top + row) * n + k) * stride) + area.Left * n);
     }
+    Changed();
+    return true;
+}
+
+bool TCanvas::DrawRows(int x, int y, const QImage& image, const TRowCopier& copyRows) {
+    if (External || !Target_ || CopyMode != cmSrcCopy || image.format() != QImage::Format_RGB32 ||
+        image.devicePixelRatio() != 1.0 || Target_->format() != QImage::Format_RGB32 ||
+        Target_->devicePixelRatio() != 1.0)
+        return false;
+    TRect area{x - Origin.X, y - Origin.Y, x - Origin.X + image.width(), y - Origin.Y + image.height()};
+    area = Intersection(area, {0, 0, Target_->width(), Target_->height()});
+    if (Clipped) area = Intersection(area, Clip);
+    if (area.Right <= area.Left || area.Bottom <= area.Top) return true;
+    Flush();
+    const int left = area.Left - (x - Origin.X), top = area.Top - (y - Origin.Y);
+    const std::size_t bytes = static_cast<std::size_t>(area.Width()) * sizeof(QRgb);
+    uchar* const bits = Target_->bits();
+    const qsizetype stride = Target_->bytesPerLine();
+    copyRows(area.Height(), [&](int from, int to) {
+        for (int row = from; row < to; ++row)
+            std::memcpy(bits + (area.Top + row) * stride + area.Left * sizeof(QRgb),
+                        image.constScanLine(top + row) + left * sizeof(QRgb), bytes);
+    });
     Changed();
     return true;
 }

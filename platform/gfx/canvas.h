@@ -111,6 +111,12 @@ public:
     // repeating each pixel, as drawing it scaled without smoothing gives, straight into the target's
     // pixels within the clip. False (nothing drawn) for any other target, picture or copy mode.
     bool DrawRepeated(int x, int y, const QImage& image);
+    // Draw(x, y, image) as copies of its rows straight into the target's pixels within the clip, where
+    // that gives the same pixels: a target of one pixel per logical pixel, a source copy, a picture in
+    // the target's format. copyRows(count, copy) calls copy(from, to) for disjoint ranges that together
+    // cover [0, count), in any order, on several threads if it likes. False (nothing drawn) otherwise.
+    using TRowCopier = std::function<void(int count, const std::function<void(int from, int to)>& copy)>;
+    bool DrawRows(int x, int y, const QImage& image, const TRowCopier& copyRows);
 
     TColor GetPixel(int x, int y) const; // -1 outside the target
     void SetPixel(int x, int y, TColor colour);

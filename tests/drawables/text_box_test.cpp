@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ostrel {
 
 using namespace test;
@@ -87,6 +89,51 @@ TEST_F(TextLayoutTest, AlignmentPadsWithSpaces) {
     EXPECT_TRUE(feed[0].startsWith(QStringLiteral("aa bb "))); // widened at its end only
     EXPECT_EQ(Layout(QStringLiteral("word"), 200, 200, TDrawableTextBox::tfJustified).value(0),
               QStringLiteral("word"));
+}
+
+// The lines are kept while the box is given the same text, font and size again; any change of them
+// lays the box out anew: the kept lines always equal those of a box laid out for the first time.
+TEST_F(TextLayoutTest, KeptLinesFollowTextFontSizeAndFormat) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TDrawableTextBox&)> Change;
+    };
+    const TCase cases[] = {
+        {"the same text again", [](TDrawableTextBox& b) { b.SetText(b.GetText()); }},
+        {"another text", [](TDrawableTextBox& b) { b.SetText(QStringLiteral("four five six seven")); }},
+        {"a larger font",
+         [](TDrawableTextBox& b) {
+             b.SetFontSize(14);
+             b.SetText(b.GetText());
+         }},
+        {"narrower",
+         [](TDrawableTextBox& b) {
+             b.SetDeviceExtent(60, 100);
+             b.SetText(b.GetText());
+         }},
+        {"lower",
+         [](TDrawableTextBox& b) {
+             b.SetDeviceExtent(150, 12);
+             b.SetText(b.GetText());
+         }},
+        {"right aligned", [](TDrawableTextBox& b) { b.SetTextFormat(TDrawableTextBox::tfRight); }},
+    };
+    for (const TCase& c : cases) {
+        Box.SetFontSize(8);
+        Layout(QStringLiteral("one two three"), 150, 100, TDrawableTextBox::tfCentred);
+        c.Change(Box);
+        Box.Layout(Bitmap.Canvas());
+        TDrawableTextBox fresh(nullptr, nullptr, QStringLiteral("f"));
+        fresh.SetPlaced(true);
+        fresh.SetDeviceOrigin(0, 0);
+        const TPoint e = Box.GetDeviceExtent();
+        fresh.SetDeviceExtent(e.X, e.Y);
+        fresh.SetFontSize(Box.GetFontSize());
+        fresh.SetText(Box.GetText());
+        fresh.SetTextFormat(Box.GetTextFormat());
+        fresh.Layout(Bitmap.Canvas());
+        EXPECT_EQ(Box.GetLines(), fresh.GetLines()) << c.Name;
+    }
 }
 
 // A space does not widen every line by one space's width: shaping joins it to its neighbours (a

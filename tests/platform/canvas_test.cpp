@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -154,6 +156,51 @@ TEST(CanvasRepeated, RepeatedPixelsEqualThePaintersScaling) {
     QImage plain(20, 20, QImage::Format_RGB32);
     TCanvas canvas(&plain);
     EXPECT_FALSE(canvas.DrawRepeated(0, 0, picture));
+}
+
+// A picture copied row by row into the target's pixels must give what the painter's copy gives:
+// scrolled, clipped, partly or wholly outside the target, the rows handed out in parts and out of
+// order (as threads take them). Pixels whose alpha byte is not set are copied as the painter copies
+// them.
+TEST(CanvasRows, RowCopiesEqualThePaintersCopy) {
+    QImage picture(23, 17, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 11, y * 13, (x * y) & 0xFF, (x + y) % 3 ? 0xFF : 0x40));
+    struct TCase {
+        TPoint At, Origin;
+        std::optional<TRect> Clip;
+    };
+    auto backwards = [](int count, const std::function<void(int, int)>& copy) {
+        for (int to = count; to > 0; to -= 4)
+            copy(std::max(to - 4, 0), to);
+    };
+    for (const TCase& c :
+         {TCase{{3, 4}, {0, 0}, {}}, TCase{{10, 8}, {7, 5}, {}}, TCase{{-6, 30}, {0, 0}, TRect{2, 3, 25, 40}},
+          TCase{{30, 20}, {4, -3}, TRect{5, 0, 60, 30}}, TCase{{50, 40}, {0, 0}, {}},
+          TCase{{5, 5}, {0, 0}, TRect{40, 40, 45, 45}}, TCase{{-10, -8}, {0, 0}, {}}}) {
+        QImage painted(45, 35, QImage::Format_RGB32), copied(45, 35, QImage::Format_RGB32);
+        for (QImage* image : {&painted, &copied})
+            image->fill(ToQColor(Background));
+        TCanvas painter(&painted), direct(&copied);
+        for (TCanvas* canvas : {&painter, &direct}) {
+            canvas->SetWindowOrigin(c.Origin.X, c.Origin.Y);
+            if (c.Clip) canvas->SelectClipRect(*c.Clip);
+        }
+        painter.Draw(c.At.X, c.At.Y, picture);
+        EXPECT_TRUE(direct.DrawRows(c.At.X, c.At.Y, picture, backwards));
+        painter.Flush();
+        direct.Flush();
+        EXPECT_TRUE(painted == copied) << "at " << c.At.X << ", " << c.At.Y;
+    }
+    // Other copy modes, pixel ratios and formats are left to the painter.
+    QImage plain(20, 20, QImage::Format_RGB32), fine(40, 40, QImage::Format_RGB32);
+    fine.setDevicePixelRatio(2);
+    TCanvas canvas(&plain), fineCanvas(&fine);
+    EXPECT_FALSE(fineCanvas.DrawRows(0, 0, picture, backwards));
+    EXPECT_FALSE(canvas.DrawRows(0, 0, picture.convertToFormat(QImage::Format_ARGB32), backwards));
+    canvas.CopyMode = cmSrcInvert;
+    EXPECT_FALSE(canvas.DrawRows(0, 0, picture, backwards));
 }
 
 TEST_F(CanvasTest, NotXorDrawnTwiceRestoresThePixels) {

@@ -11,6 +11,10 @@
 #include "render/section_frame.h"
 #include "render/static_headings.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace ostrel {
 
 using namespace test;
@@ -515,6 +519,72 @@ TEST(FastCells, PictureEqualsTheCellByCellDrawing) {
                                      ? ReferenceFloor(s, picture.width(), picture.height(), a, b)
                                      : ReferenceRoof(s, picture.width(), picture.height(), a, b);
         EXPECT_EQ(DifferentPixels(picture, reference), 0) << static_cast<int>(c.Model) << " at " << c.Zoom;
+    }
+}
+
+// The floor map writes rows of cells in increasing columns as runs of one colour and copies them
+// down; cells in any other order are drawn one by one. Every order must give the cell-by-cell picture:
+// quarters on many cells, rows reversed, columns reversed, a column repeated at the end of a row (the
+// row's runs already begun when it is found) and a row's cells spread over two rows.
+TEST(FastCells, FloorCellsInAnyOrderGiveTheCellByCellPicture) {
+    using TCells = std::vector<TCalculatedStressDataItem>;
+    auto rowLength = [](const TCells& cells) {
+        std::size_t n = 0;
+        while (n < cells.size() && cells[n].z == cells.front().z)
+            ++n;
+        return n;
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void(TCells&, std::size_t)> Change;
+    };
+    const TCase cases[] = {
+        {"as computed", [](TCells&, std::size_t) {}},
+        {"quarters",
+         [](TCells& cells, std::size_t) {
+             for (std::size_t k = 0; k < cells.size(); ++k) {
+                 cells[k].Shear = k % 3 == 0;
+                 cells[k].Gas = k % 5 < 2;
+             }
+         }},
+        {"rows reversed",
+         [](TCells& cells, std::size_t n) {
+             for (std::size_t k = 0; k + n <= cells.size() / 2; k += n)
+                 std::swap_ranges(cells.begin() + k, cells.begin() + k + n, cells.end() - k - n);
+         }},
+        {"columns reversed",
+         [](TCells& cells, std::size_t n) {
+             for (std::size_t k = 0; k + n <= cells.size(); k += n)
+                 std::reverse(cells.begin() + k, cells.begin() + k + n);
+         }},
+        {"column repeated",
+         [](TCells& cells, std::size_t n) {
+             for (std::size_t k = 0; k + n <= cells.size(); k += 3 * n) {
+                 // The repeat, drawn later, hides the first one's quarters.
+                 cells[k + 2].Shear = cells[k + 2].Gas = true;
+                 cells[k + n - 1] = cells[k + 2];
+                 cells[k + n - 1].Stress += 7;
+                 cells[k + n - 1].Shear = cells[k + n - 1].Gas = false;
+             }
+         }},
+        {"row spread",
+         [](TCells& cells, std::size_t n) {
+             for (std::size_t k = 0; k + 2 * n <= cells.size(); k += 4 * n)
+                 for (std::size_t i = n / 2; i < n; ++i)
+                     std::swap(cells[k + i], cells[k + n + i]);
+         }},
+    };
+    for (const TCase& c : cases) {
+        TSection s(EModel::Floor);
+        s.Options().HighResolutionColours = true;
+        TCells& cells = s.Data().CalculatedStressData->Items;
+        c.Change(cells, rowLength(cells));
+        s.Repaint();
+        const QImage& picture = s.Statics->Map->GetPicture().Image();
+        float zx = 0, zy = 0;
+        s.Statics->Map->GetScale(zx, zy);
+        const QImage reference = ReferenceFloor(s, picture.width(), picture.height(), 0.04 * zx, 0.04 * zy);
+        EXPECT_EQ(DifferentPixels(picture, reference), 0) << c.Name;
     }
 }
 

@@ -78,4 +78,43 @@ TEST(SectionScene, AnnotationsSavedFromOneSceneComeBackInTheNext) {
 
 } // namespace
 
+namespace {
+
+// The page's erase leaves out what the result pictures paint over whole, so nothing of what the page
+// held before may show: painted over two different leftovers the pages are the same, when the
+// pictures are drawn anew, when they are kept, in a shifted window, and when a kept picture is smaller
+// than its drawable has become.
+TEST(PageErase, NothingOfTheOldPageShowsThrough) {
+    test::TSection s(test::EModel::Floor);
+    const gfx::TSize size = s.Statics->PaintAreas().Vertical;
+    auto paint = [&](QRgb leftover, TPoint origin) {
+        QImage page(size.cx, size.cy, QImage::Format_RGB32);
+        page.fill(leftover);
+        gfx::TCanvas canvas(&page);
+        canvas.SetWindowOrigin(origin.X, origin.Y);
+        s.Manager.SetCanvas(&canvas);
+        s.Manager.PaintAll(true);
+        canvas.Flush();
+        s.Manager.SetCanvas(nullptr);
+        return page;
+    };
+    auto compare = [&](const char* what, TPoint origin = {}) {
+        const QImage first = paint(0xFF00FF, origin);
+        EXPECT_TRUE(paint(0x00FF00, origin) == first) << what;
+    };
+    s.Statics->RefreshAfterOptions();
+    compare("drawn anew");
+    compare("kept");
+    compare("shifted", {13, -9});
+    TDrawable* map = s.Statics->Map;
+    const TPoint e = map->GetDeviceExtent();
+    map->SetDeviceExtent(e.X + 40, e.Y + 30);
+    paint(0, {}); // the children follow the new size
+    const gfx::TBitmap& picture = static_cast<TDrawableUserDefined*>(map)->GetPicture();
+    ASSERT_EQ(picture.Width(), e.X); // kept, at the size it was drawn at
+    compare("grown");
+}
+
+} // namespace
+
 } // namespace ostrel
