@@ -9,6 +9,7 @@
 #include "data/results_csv.h"
 
 #include <memory>
+#include <optional>
 
 namespace ostrel {
 
@@ -23,7 +24,8 @@ const char* const kExportUsage =
     "as CSV, with the columns and units of ostrel compute --what cells (see ostrel help compute):\n"
     "roofs x, z (m), Fracture (%), RawFracture (strain), Block (0 or 1), Smooth (m); floor x, z (m),\n"
     "Stress (MPa), Shear, Gas (0 or 1).\n"
-    "With --csv -, the CSV goes to standard output and the count to standard error.\n"
+    "With --csv -, the CSV goes to standard output and the count to standard error. A CSV file that\n"
+    "cannot be written leaves the database as it was.\n"
     "FILE defaults to ./ostrel.mdb; NAME is a project name or #ID; MODEL is floor, roof-medium or\n"
     "roof-large.";
 
@@ -37,18 +39,24 @@ int CmdExport(const TCommandLine& a) {
     if (const int status = ComputeSection(kind, *session, distance, QStringLiteral("export")); status != 0)
         return status;
 
-    data.SaveResults();
     const bool floor = kind == TModelKind::Floor;
     const std::size_t cells =
         floor ? data.CalculatedStressData->Items.size() : data.CalculatedFractureData->Items.size();
     // With the CSV on standard output, the count goes to standard error so that the CSV stays clean.
     bool csvOnStdout = false;
+    std::optional<TCommandOutput> csv;
     if (a.Has(QStringLiteral("--csv"))) {
         const QString file = a.Value(QStringLiteral("--csv"));
         csvOnStdout = file.isEmpty() || file == QLatin1String("-");
-        TCommandOutput out(file);
-        out.Write(CellsCsv(data));
-        out.Commit();
+        csv.emplace(file);
+        // A file is written aside before the set is stored, so that a CSV that cannot be written
+        // leaves the database as it was; standard output gets nothing unless the set was stored.
+        if (!csvOnStdout) csv->Write(CellsCsv(data));
+    }
+    data.SaveResults();
+    if (csv) {
+        if (csvOnStdout) csv->Write(CellsCsv(data));
+        csv->Commit();
     }
     PrintLine(csvOnStdout ? stderr : stdout, QStringLiteral("%1 cells exported under calculation set %2")
                                                  .arg(cells)

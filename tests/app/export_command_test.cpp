@@ -146,6 +146,42 @@ TEST(ExportCommand, TheHelpStatesTheStatusOfARefusedExport) {
     EXPECT_EQ(stated.captured(1).toInt(), refused.Status);
 }
 
+// All or nothing: a CSV that cannot be written leaves the database as it was, and a set the database
+// refuses leaves the CSV that was there.
+TEST(ExportCommand, AFailedCsvOrSetChangesNeitherTheDatabaseNorTheCsv) {
+    QTemporaryDir dir;
+    const QString file = NewDemo(dir, QStringLiteral("a.mdb"));
+    const QString csv = dir.filePath(QStringLiteral("cells.csv"));
+    auto exportTo = [&](const QString& target) {
+        return Ostrel({QStringLiteral("export"), QStringLiteral("--db"), file, QStringLiteral("--project"),
+                       QStringLiteral("#1"), QStringLiteral("--model"), QStringLiteral("floor"),
+                       QStringLiteral("--distance"), QStringLiteral("30"), QStringLiteral("--csv"), target});
+    };
+    auto rows = [&] { return ExportedRows(file).join(QLatin1Char('|')).toStdString(); };
+    const std::string before = rows();
+    const TRun unwritable = exportTo(dir.filePath(QStringLiteral("missing/cells.csv")));
+    EXPECT_EQ(unwritable.Status, 2) << unwritable.Err.toStdString();
+    EXPECT_EQ(rows(), before);
+
+    {
+        QFile old(csv);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept\n");
+    }
+    {
+        TConnection c;
+        c.Open(file);
+        c.ExecuteScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CALCULATION_SET BEGIN "
+                                       "SELECT RAISE(ABORT, 'refused'); END;"));
+    }
+    const TRun refused = exportTo(csv);
+    EXPECT_NE(refused.Status, 0);
+    QFile text(csv);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), QByteArray("kept\n"));
+    EXPECT_EQ(rows(), before);
+}
+
 #ifdef OSTREL_WITH_GUI
 TEST(ExportCommand, WritesTheSameRowsAsTheDialog) {
     int argc = 1;
