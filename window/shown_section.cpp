@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace ostrel {
 
 namespace {
@@ -21,6 +25,32 @@ QString SectionGroup(const QString& databaseFile, int projectID) {
 
 int ModelCode(TModelKind kind) {
     return kind == TModelKind::Floor ? 1 : kind == TModelKind::RoofMedium ? 2 : 3;
+}
+
+// Every file and project ever shown would stay in the settings (temporary files, moved files): only
+// the sections last shown are kept.
+void ForgetOldShownSections(QSettings& s) {
+    s.beginGroup(QStringLiteral("1.0/ShownSections"));
+    std::vector<std::pair<qlonglong, QString>> sections; // order, group; without an order: 0, oldest
+    for (const QString& file : s.childGroups()) {
+        s.beginGroup(file);
+        for (const QString& project : s.childGroups())
+            sections.emplace_back(s.value(project + QStringLiteral("/Order"), 0).toLongLong(),
+                                  file + QLatin1Char('/') + project);
+        s.endGroup();
+    }
+    if (sections.size() > kKeptShownSections) {
+        std::sort(sections.begin(), sections.end());
+        for (std::size_t i = 0; i < sections.size() - kKeptShownSections; ++i)
+            s.remove(sections[i].second);
+        for (const QString& file : s.childGroups()) { // files left without a project
+            s.beginGroup(file);
+            const bool empty = s.childGroups().isEmpty() && s.childKeys().isEmpty();
+            s.endGroup();
+            if (empty) s.remove(file);
+        }
+    }
+    s.endGroup();
 }
 
 } // namespace
@@ -43,10 +73,19 @@ std::optional<TShownSection> ReadShownSection(const QString& databaseFile, int p
 
 void WriteShownSection(const QString& databaseFile, int projectID, const TShownSection& shown) {
     QSettings s = UserSettings();
-    s.beginGroup(SectionGroup(databaseFile, projectID));
+    const QString group = SectionGroup(databaseFile, projectID);
+    const bool known = s.contains(group + QStringLiteral("/Model"));
+    // Each write takes the next number, so the numbers order the sections by when they were last shown.
+    const QString nextKey = QStringLiteral("1.0/ShownSections/Next");
+    const qlonglong order = s.value(nextKey, 1).toLongLong();
+    s.setValue(nextKey, order + 1);
+    s.beginGroup(group);
     s.setValue(QStringLiteral("Model"), ModelCode(shown.Model));
     s.setValue(QStringLiteral("Distance"), shown.Distance);
     s.setValue(QStringLiteral("Page"), shown.Horizontal ? 1 : 0);
+    s.setValue(QStringLiteral("Order"), order);
+    s.endGroup();
+    if (!known) ForgetOldShownSections(s);
 }
 
 bool SeamGasPanelSetting() {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 
 namespace ostrel {
@@ -16,6 +17,9 @@ struct TShownSection {
     int Distance = 5;
     bool Horizontal = false; // the horizontal page was in front
 };
+
+// How many files and projects the settings remember, the last shown ones.
+inline constexpr std::size_t kKeptShownSections = 100;
 
 std::optional<TShownSection> ReadShownSection(const QString& databaseFile, int projectID);
 void WriteShownSection(const QString& databaseFile, int projectID, const TShownSection& shown);

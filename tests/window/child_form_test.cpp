@@ -13,8 +13,10 @@
 #include "render/static_load.h"
 #include "render/static_roof_map.h"
 #include "section/seam_gas.h"
+#include "tests/support/isolated_settings.h"
 #include "window/animate_form.h"
 #include "window/seam_gas_panel.h"
+#include "window/shown_section.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -782,6 +784,27 @@ TEST_F(ChildFormTest, UnusualValuesAreAskedForOnceUntilTheDataChange) {
     EXPECT_TRUE(asked[2].Text.contains(QStringLiteral("UCS 4000 MPa"))) << asked[2].Text.toStdString();
     EXPECT_TRUE(asked[2].Text.contains(QStringLiteral("Sonic Velocity 40 m/s")))
         << "one message lists them all";
+}
+
+// The settings keep the sections last shown, not one group for every file and project ever opened;
+// showing a section again makes it recent.
+TEST(ShownSections, OnlyTheLastShownAreKept) {
+    TIsolatedSettings settings;
+    auto file = [](std::size_t i) { return QStringLiteral("/tmp/shown-%1.mdb").arg(i); };
+    const TShownSection floor{TModelKind::Floor, 150, true};
+    for (std::size_t i = 0; i < kKeptShownSections; ++i)
+        WriteShownSection(file(i), 1, floor);
+    WriteShownSection(file(0), 1, floor); // shown again: now the most recent
+    WriteShownSection(file(kKeptShownSections), 1, floor);
+    EXPECT_TRUE(ReadShownSection(file(0), 1).has_value());
+    EXPECT_FALSE(ReadShownSection(file(1), 1).has_value()) << "the least recent is forgotten";
+    for (const std::size_t i : {std::size_t{2}, kKeptShownSections - 1, kKeptShownSections}) {
+        const std::optional<TShownSection> kept = ReadShownSection(file(i), 1);
+        ASSERT_TRUE(kept.has_value()) << i;
+        EXPECT_EQ(kept->Model, TModelKind::Floor);
+        EXPECT_EQ(kept->Distance, 150);
+        EXPECT_TRUE(kept->Horizontal);
+    }
 }
 
 } // namespace test
