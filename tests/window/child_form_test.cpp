@@ -13,7 +13,6 @@
 #include "render/static_load.h"
 #include "render/static_roof_map.h"
 #include "section/seam_gas.h"
-#include "tests/support/isolated_settings.h"
 #include "window/animate_form.h"
 #include "window/seam_gas_panel.h"
 #include "window/shown_section.h"
@@ -29,6 +28,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -787,9 +787,10 @@ TEST_F(ChildFormTest, UnusualValuesAreAskedForOnceUntilTheDataChange) {
 }
 
 // The settings keep the sections last shown, not one group for every file and project ever opened;
-// showing a section again makes it recent.
+// showing a section again makes it recent. (The run's settings are its own: see the test main.)
 TEST(ShownSections, OnlyTheLastShownAreKept) {
-    TIsolatedSettings settings;
+    QSettings(QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Ostrel"))
+        .remove(QStringLiteral("1.0/ShownSections"));
     auto file = [](std::size_t i) { return QStringLiteral("/tmp/shown-%1.mdb").arg(i); };
     const TShownSection floor{TModelKind::Floor, 150, true};
     for (std::size_t i = 0; i < kKeptShownSections; ++i)
