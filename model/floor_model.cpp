@@ -403,27 +403,33 @@ __attribute__((target("avx512f,avx512vl"))) inline __m256 FloatSum8(__m256 s, __
 // row's blocks, the shared tables of the next row) are worked out a vector at each position, so that
 // the sums never wait on a division. Each of the two term sets (the one in use and the one being made)
 // holds, from its start, a table of x-terms and one of z-terms for each shared value, offsets
-// -kWideZero ... kWideZero - 1 (whole vectors on both sides), then the x-terms of the unshared
-// positions and their z-terms: those of position unique[u] for block b at kWideStride units ... +
-// 64 (blocks u + b). Then every term of block c0 lies at set + c0 + a fixed offset of its position, and
-// the sums need no per-block address table.
+// -kWideZero ... kWideZero - 1 (whole vectors on both sides), then the terms of the unshared positions
+// block by block: for each position in turn the block's 64 x-terms and then its 64 z-terms. So the
+// unshared terms one block reads are one run of memory; laid out position by position, with x- and
+// z-terms apart, they fell on a few cache sets (strides of 4 KB) and were evicted before their use.
 constexpr int kWideZero = 408;
 constexpr int kWideStride = 2 * kWideZero;
 
 // Where the terms of each position lie in a term set (see above).
 struct TWideLayout {
-    std::size_t sharedSize, uniqueX, uniqueZ, size; // in doubles
-    int blocks;
-    TWideLayout(const TFloorGrid& g, int blocks) : blocks(blocks) {
+    std::size_t sharedSize, size; // in doubles
+    int blocks, unique;
+    TWideLayout(const TFloorGrid& g, int blocks) : blocks(blocks), unique(static_cast<int>(g.unique.size())) {
         sharedSize = 2 * g.sharedLoads.size() * kWideStride;
-        const std::size_t unique = g.unique.size() * static_cast<std::size_t>(blocks) * kWideBlock;
-        uniqueX = sharedSize;
-        uniqueZ = uniqueX + unique;
-        size = (uniqueZ + unique + 7) / 8 * 8; // whole cache lines
+        size = sharedSize + static_cast<std::size_t>(unique) * blocks * 2 * kWideBlock;
     }
     static std::size_t X(int k) { return 2 * static_cast<std::size_t>(k) * kWideStride + kWideZero; }
-    std::size_t Unique(int u) const { return static_cast<std::size_t>(u) * blocks * kWideBlock; }
+    // The x-terms of unique[u] for the columns of block b; its z-terms follow.
+    std::size_t Unique(int u, int b) const {
+        return sharedSize +
+               (static_cast<std::size_t>(b) * unique + static_cast<std::size_t>(u)) * 2 * kWideBlock;
+    }
 };
+
+// Vectors of eight columns that block b sums: the last block stops after the last column.
+inline int BlockWidth(int columns, int b) {
+    return std::min(kWideBlock / 8, (columns - kWideBlock * b + 7) / 8);
+}
 
 // The squares (d + 0)^2 ... (d + 7)^2, exact in double as the table's are. Worked out in registers: a
 // load from a table beside the stores of the work ahead would at times wait on a store whose low address
@@ -434,78 +440,40 @@ __attribute__((target("avx512f,avx512vl"))) inline __m512d Squares8(int d) {
     return _mm512_mul_pd(v, v);
 }
 
-// The divisions to be done while one block is summed: first the unshared vectors of the next block,
-// then a share of the shared tables of the next row. It carries its operands itself, so that they stay
-// in registers: a field read through the grid after each vector store would wait on that store.
-struct TAheadWork {
-    const int* unique;
-    const float* loads;
-    const std::pair<int, int>* sharedVectors;
-    const float* sharedLoads;
-    const int* sharedBack;
-    std::size_t uniqueX, uniqueZ;
-    int blocks;
-    int uniqueVectors = 0; // 0: no next block in this thread's rows
-    double uniqueZc = 0;
-    int uniqueC0 = 0;
-    double* uniqueSet = nullptr;
-    int sharedFrom = 0, sharedTo = 0; // in sharedVectors
-    double sharedZc = 0;
-    double* sharedSet = nullptr;
-
-    TAheadWork(const TFloorGrid& g, const TWideLayout& layout)
-        : unique(g.unique.data()), loads(g.loads), sharedVectors(g.sharedVectors.data()),
-          sharedLoads(g.sharedLoads.data()), sharedBack(g.sharedBack.data()), uniqueX(layout.uniqueX),
-          uniqueZ(layout.uniqueZ), blocks(layout.blocks) {}
-
-    int Count() const { return uniqueVectors + sharedTo - sharedFrom; }
-
-    // Eight offsets d ... d + 7 of shared value k, and their mirror images -d - 7 ... -d where the sums
-    // read them.
-    __attribute__((target("avx512f,avx512vl"))) void SharedVector(int k, int d) const {
-        const __m512d zc2v = _mm512_set1_pd(sharedZc * sharedZc);
-        const __m512d qz = _mm512_set1_pd(sharedLoads[k] * sharedZc);
-        const __m512d d2 = Squares8(d);
-        const __m512d sq = _mm512_add_pd(d2, zc2v);
-        const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
-        const __m512d x = _mm512_mul_pd(d2, t);
-        const __m512d z = _mm512_mul_pd(zc2v, t);
-        double* tx = sharedSet + TWideLayout::X(k);
-        double* tz = tx + kWideStride;
-        _mm512_store_pd(tx + d, x);
-        _mm512_store_pd(tz + d, z);
-        if (d > sharedBack[k]) return;
-        const __m512i reverse = _mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7);
-        _mm512_storeu_pd(tx - d - 7, _mm512_maskz_permutexvar_pd(0xFF, reverse, x));
-        _mm512_storeu_pd(tz - d - 7, _mm512_maskz_permutexvar_pd(0xFF, reverse, z));
-    }
-
-    // Vector m of the unshared terms of the next block: columns uniqueC0 + 8 (m % 8) ... of position
-    // unique[m / 8].
-    __attribute__((target("avx512f,avx512vl"))) void UniqueVector(int m) const {
-        const int u = m / 8;
-        const int n = unique[u];
-        const int i = uniqueC0 + 8 * (m % 8);
-        const __m512d zc2v = _mm512_set1_pd(uniqueZc * uniqueZc);
-        const __m512d qz = _mm512_set1_pd(loads[n + 50] * uniqueZc);
-        const __m512d d2 = Squares8(i - n);
-        const __m512d sq = _mm512_add_pd(d2, zc2v);
-        const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
-        const std::size_t at =
-            static_cast<std::size_t>(u) * blocks * kWideBlock + static_cast<std::size_t>(i);
-        _mm512_store_pd(uniqueSet + uniqueX + at, _mm512_mul_pd(d2, t));
-        _mm512_store_pd(uniqueSet + uniqueZ + at, _mm512_mul_pd(zc2v, t));
-    }
-
-    __attribute__((target("avx512f,avx512vl"))) void Do(int job) const {
-        if (job < uniqueVectors) {
-            UniqueVector(job);
-            return;
-        }
-        const auto [k, d] = sharedVectors[sharedFrom + job - uniqueVectors];
-        SharedVector(k, d);
-    }
+// One vector of the work ahead: the terms of eight offsets d ... d + 7 of one load value, for the row
+// being summed or (nextRow) the next one, into that row's term set.
+struct TWideJob {
+    std::int32_t x, z;   // the x-terms go to set + x, the z-terms to set + z
+    std::int32_t d;      // the first offset
+    std::int32_t mirror; // a shared table's offsets -d - 7 ... -d go to set + mirror (z: + z - x); -1: none
+    float load;
+    std::int32_t nextRow;
 };
+
+// Where the jobs write and with which depth.
+struct TWideRows {
+    double* set;     // the term set of the row being summed
+    double* nextSet; // that of the next row
+    double zc, nextZc;
+};
+
+__attribute__((target("avx512f,avx512vl"))) inline void DoJob(const TWideJob& job, const TWideRows& rows) {
+    double* set = job.nextRow ? rows.nextSet : rows.set;
+    const double zc = job.nextRow ? rows.nextZc : rows.zc;
+    const __m512d zc2 = _mm512_set1_pd(zc * zc);
+    const __m512d qz = _mm512_set1_pd(job.load * zc);
+    const __m512d d2 = Squares8(job.d);
+    const __m512d sq = _mm512_add_pd(d2, zc2);
+    const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
+    const __m512d x = _mm512_mul_pd(d2, t);
+    const __m512d z = _mm512_mul_pd(zc2, t);
+    _mm512_store_pd(set + job.x, x);
+    _mm512_store_pd(set + job.z, z);
+    if (job.mirror < 0) return;
+    const __m512i reverse = _mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    _mm512_storeu_pd(set + job.mirror, _mm512_maskz_permutexvar_pd(0xFF, reverse, x));
+    _mm512_storeu_pd(set + job.mirror + (job.z - job.x), _mm512_maskz_permutexvar_pd(0xFF, reverse, z));
+}
 
 // The thread's two term sets, each starting on a cache line.
 struct TWideScratch {
@@ -521,37 +489,89 @@ struct TWideScratch {
     }
 };
 
-// The sums of one 64-column block, whose terms lie at terms + offsets, doing the work ahead a few jobs
-// at each position: eight vectors of eight columns for each of the two sums. Kept out of line and given
-// its own copy of the work ahead, so that its loop keeps the operands in registers: the vector stores of
-// that work may alias anything in memory.
+// The sums of one block of up to 64 columns, whose terms lie at terms + offsets (x and z of each
+// position in turn), doing the jobs of the work ahead spread evenly over the positions: Width vectors of
+// eight columns for each of the two sums. The jobs are read from a list, and everything else the loop
+// needs stays in registers: a value spilled to the stack and read back after a job's vector stores
+// would at times wait on a store whose low address bits match it, and hold up the sums behind it.
+template <int Width>
 __attribute__((target("avx512f,avx512vl"), noinline)) void
-BlockSumsAvx512(const double* terms, const int* xOffsets, const int* zOffsets, int positions,
-                const TAheadWork& work, float* sumX, float* sumZ) {
-    const TAheadWork ahead = work;
-    __m256 sx[8], sz[8];
-    for (int v = 0; v < 8; ++v)
+BlockSumsAvx512(const double* terms, const int* offsets, int positions, const TWideJob* jobs, int jobCount,
+                const TWideRows rows, float* sumX, float* sumZ) {
+    __m256 sx[Width], sz[Width];
+    for (int v = 0; v < Width; ++v)
         sx[v] = sz[v] = _mm256_setzero_ps();
-    const int jobs = ahead.Count();
-    const int perPosition = positions > 0 ? (jobs + positions - 1) / positions : 0;
-    int done = 0;
-    for (int p = 0; p < positions; ++p) {
-        for (int r = 0; r < perPosition && done < jobs; ++r)
-            ahead.Do(done++);
-        const double* tx = terms + xOffsets[p];
-        const double* tz = terms + zOffsets[p];
-        for (int v = 0; v < 8; ++v) {
+    const TWideJob* const jobEnd = jobs + jobCount;
+    const int perPosition = positions > 0 ? (jobCount + positions - 1) / positions : 0;
+    const int* const end = offsets + 2 * positions;
+    for (; offsets != end; offsets += 2) {
+        for (int r = 0; r < perPosition && jobs != jobEnd; ++r)
+            DoJob(*jobs++, rows);
+        const double* tx = terms + offsets[0];
+        const double* tz = terms + offsets[1];
+        for (int v = 0; v < Width; ++v) {
             sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 8 * v));
             sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tz + 8 * v));
         }
     }
-    while (done < jobs)
-        ahead.Do(done++);
-    for (int v = 0; v < 8; ++v) {
+    while (jobs != jobEnd)
+        DoJob(*jobs++, rows);
+    for (int v = 0; v < Width; ++v) {
         _mm256_storeu_ps(sumX + 8 * v, sx[v]);
         _mm256_storeu_ps(sumZ + 8 * v, sz[v]);
     }
 }
+
+using TBlockSums = void (*)(const double*, const int*, int, const TWideJob*, int, TWideRows, float*, float*);
+constexpr TBlockSums kBlockSums[] = {BlockSumsAvx512<1>, BlockSumsAvx512<2>, BlockSumsAvx512<3>,
+                                     BlockSumsAvx512<4>, BlockSumsAvx512<5>, BlockSumsAvx512<6>,
+                                     BlockSumsAvx512<7>, BlockSumsAvx512<8>};
+
+// The jobs done beside the sums of each block, the same in every row: for block b, first the unshared
+// terms of block b + 1 of this row, then (with nextRow) those of block 0 of the next row after the last
+// block and a share of the next row's shared tables. Beside the last row of a thread's rows only the
+// first part is done: sameRow[b] jobs.
+struct TWideSchedule {
+    std::vector<TWideJob> jobs;
+    std::vector<int> begin, sameRow, end; // per block, in jobs
+    std::vector<TWideJob> first;          // the first row's terms, before its sums
+
+    TWideSchedule(const TFloorGrid& g, const TWideLayout& layout) {
+        const int blocks = layout.blocks;
+        const auto unique = [&](std::vector<TWideJob>& to, int b, int nextRow) {
+            const int width = BlockWidth(g.columns, b);
+            for (int u = 0; u < layout.unique; ++u) {
+                const int n = g.unique[static_cast<std::size_t>(u)];
+                for (int v = 0; v < width; ++v) {
+                    const int x = static_cast<int>(layout.Unique(u, b)) + 8 * v;
+                    to.push_back(
+                        {x, x + kWideBlock, kWideBlock * b + 8 * v - n, -1, g.loads[n + 50], nextRow});
+                }
+            }
+        };
+        const auto shared = [&](std::vector<TWideJob>& to, std::size_t from, std::size_t until) {
+            for (std::size_t s = from; s < until; ++s) {
+                const auto [k, d] = g.sharedVectors[s];
+                const int x = static_cast<int>(TWideLayout::X(k));
+                const int mirror = d <= g.sharedBack[static_cast<std::size_t>(k)] ? x - d - 7 : -1;
+                to.push_back(
+                    {x + d, x + d + kWideStride, d, mirror, g.sharedLoads[static_cast<std::size_t>(k)], 1});
+            }
+        };
+        const std::size_t vectors = g.sharedVectors.size();
+        for (int b = 0; b < blocks; ++b) {
+            begin.push_back(static_cast<int>(jobs.size()));
+            if (b + 1 < blocks) unique(jobs, b + 1, 0);
+            sameRow.push_back(static_cast<int>(jobs.size()) - begin.back());
+            if (b + 1 == blocks) unique(jobs, 0, 1);
+            shared(jobs, vectors * static_cast<std::size_t>(b) / static_cast<std::size_t>(blocks),
+                   vectors * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(blocks));
+            end.push_back(static_cast<int>(jobs.size()));
+        }
+        unique(first, 0, 1);
+        shared(first, 0, vectors);
+    }
+};
 
 // Rows from ... to - 1 in the AVX-512 form; finish(j) turns the sums of row j into its cells.
 template <class Finish>
@@ -560,56 +580,36 @@ __attribute__((target("avx512f,avx512vl"))) void RowsAvx512(const TFloorGrid& g,
                                                             Finish&& finish) {
     const int blocks = (g.columns + kWideBlock - 1) / kWideBlock;
     const TWideLayout layout(g, blocks);
-    // Where each position's terms lie, from set + c0.
-    std::vector<int> xOffsets, zOffsets;
-    for (std::size_t p = 0, u = 0; p < g.termShared.size(); ++p) {
-        const int k = g.termShared[p];
-        const int n = g.termPosition[p];
-        if (k >= 0) {
-            xOffsets.push_back(static_cast<int>(layout.X(k)) - n);
-            zOffsets.push_back(xOffsets.back() + kWideStride);
-        } else {
-            const int at = static_cast<int>(layout.Unique(static_cast<int>(u++)));
-            xOffsets.push_back(static_cast<int>(layout.uniqueX) + at);
-            zOffsets.push_back(static_cast<int>(layout.uniqueZ) + at);
+    // Where each position's x- and z-terms lie in a set, block after block.
+    const int positions = static_cast<int>(g.termShared.size());
+    std::vector<int> offsets;
+    for (int b = 0; b < blocks; ++b) {
+        for (int p = 0, u = 0; p < positions; ++p) {
+            const int k = g.termShared[static_cast<std::size_t>(p)];
+            const int n = g.termPosition[static_cast<std::size_t>(p)];
+            const int x = k >= 0 ? static_cast<int>(layout.X(k)) - n + kWideBlock * b
+                                 : static_cast<int>(layout.Unique(u++, b));
+            offsets.push_back(x);
+            offsets.push_back(x + (k >= 0 ? kWideStride : kWideBlock));
         }
     }
-    const int positions = static_cast<int>(xOffsets.size());
-    const int uniqueVectors = 8 * static_cast<int>(g.unique.size());
-    const int sharedVectors = static_cast<int>(g.sharedVectors.size());
+    const TWideSchedule schedule(g, layout);
     s.Size(layout.size);
 
-    // The first block's terms, with nothing to hide their divisions behind.
-    TAheadWork first(g, layout);
-    first.uniqueVectors = uniqueVectors;
-    first.uniqueZc = first.sharedZc = from + 0.5;
-    first.uniqueSet = first.sharedSet = s.sets[0];
-    first.sharedTo = sharedVectors;
-    for (int job = 0; job < first.Count(); ++job)
-        first.Do(job);
+    // The first row's terms, with nothing to hide their divisions behind.
+    const TWideRows start{s.sets[0], s.sets[0], from + 0.5, from + 0.5};
+    for (const TWideJob& job : schedule.first)
+        DoJob(job, start);
     int set = 0;
     for (int j = from; j < to; ++j) {
+        const TWideRows rows{s.sets[set], s.sets[set ^ 1], j + 0.5, j + 1.5};
         for (int b = 0; b < blocks; ++b) {
-            const int c0 = kWideBlock * b;
-            TAheadWork ahead(g, layout);
-            if (b + 1 < blocks) {
-                ahead.uniqueVectors = uniqueVectors;
-                ahead.uniqueZc = j + 0.5;
-                ahead.uniqueC0 = c0 + kWideBlock;
-                ahead.uniqueSet = s.sets[set];
-            } else if (j + 1 < to) {
-                ahead.uniqueVectors = uniqueVectors;
-                ahead.uniqueZc = j + 1.5;
-                ahead.uniqueSet = s.sets[set ^ 1];
-            }
-            if (j + 1 < to) {
-                ahead.sharedFrom = sharedVectors * b / blocks;
-                ahead.sharedTo = sharedVectors * (b + 1) / blocks;
-                ahead.sharedZc = j + 1.5;
-                ahead.sharedSet = s.sets[set ^ 1];
-            }
-            BlockSumsAvx512(s.sets[set] + c0, xOffsets.data(), zOffsets.data(), positions, ahead, sumX + c0,
-                            sumZ + c0);
+            const std::size_t b_ = static_cast<std::size_t>(b);
+            const int count = (j + 1 < to ? schedule.end[b_] - schedule.begin[b_] : schedule.sameRow[b_]);
+            kBlockSums[BlockWidth(g.columns, b) - 1](s.sets[set], offsets.data() + 2 * b_ * positions,
+                                                     positions, schedule.jobs.data() + schedule.begin[b_],
+                                                     count, rows, sumX + kWideBlock * b,
+                                                     sumZ + kWideBlock * b);
         }
         finish(j);
         set ^= 1;
@@ -742,14 +742,18 @@ void TFloorModel::Calculate() {
         if (shared[n + 50] < 0 && LoadProfile[n + 50] != 0) g.unique.push_back(n);
     g.sharedReach.assign(g.sharedLoads.size(), -1);
     g.sharedBack.assign(g.sharedLoads.size(), -1);
+    // The AVX-512 form reads its last block only up to the vector holding the last column.
+    std::vector<int> wideReach(g.sharedLoads.size(), -1);
+    const int wideColumns = (g.columns + 7) / 8 * 8;
     for (int n = g.lastPosition; n >= -50; --n) {
         const int k = shared[n + 50];
         if (k < 0) continue;
         if (g.sharedBack[k] < 0) g.sharedBack[k] = n < 0 ? 0 : n;
         g.sharedReach[k] = std::min(400, std::max(g.sharedBack[k], static_cast<int>(padded) - 1 - n));
+        wideReach[k] = std::min(400, std::max(g.sharedBack[k], wideColumns - 1 - n));
     }
     for (std::size_t k = 0; k < g.sharedLoads.size(); ++k)
-        for (int d = 0; d <= g.sharedReach[k]; d += 8)
+        for (int d = 0; d <= wideReach[k]; d += 8)
             g.sharedVectors.emplace_back(static_cast<int>(k), d);
     for (int n = -50; n <= g.lastPosition; ++n) {
         const int k = shared[n + 50];
