@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -653,35 +654,130 @@ void RowSumsPlain(const TFloorGrid& g, double zc, const double* tables, float* s
 // give the same results. The square (dx^2 + zc^2)^2 is taken as a product: the square of these
 // quarter-integers is exact in double, so it equals the power.
 
-// The cells of row j from its sums. Returns false when a stress is not finite.
-bool FinishRow(const TFloorGrid& g, int j, const float* sumX, const float* sumZ,
-               TCalculatedStressDataItem* out) {
-    const double zc = j + 0.5;
-    const int sv = (*g.profile)[static_cast<std::size_t>(j)].SonicVelocity;
-    const double stressFactor = std::sqrt(1.5 * sv / g.meanSV15);
-    const double U = 0.0033333333333333335 * sv;
-    const double cohesion = g.horizontal ? std::min(0.5 * U + 0.25 * zc, U) : U / 9 + 0.5 * zc;
-    const double phi = 0.017857142857142856 * sv / g.resolution;
-    const double tanPhi = std::tan(phi);
-    const float z = j + g.top;
+// What the cells of row j share.
+struct TRowFactors {
+    double zc, stressFactor, cohesion, tanPhi;
+    float z;
+    TRowFactors(const TFloorGrid& g, int j) : zc(j + 0.5), z(j + g.top) {
+        const int sv = (*g.profile)[static_cast<std::size_t>(j)].SonicVelocity;
+        stressFactor = std::sqrt(1.5 * sv / g.meanSV15);
+        const double U = 0.0033333333333333335 * sv;
+        cohesion = g.horizontal ? std::min(0.5 * U + 0.25 * zc, U) : U / 9 + 0.5 * zc;
+        const double phi = 0.017857142857142856 * sv / g.resolution;
+        tanPhi = std::tan(phi);
+    }
+};
+
+// The cells of columns from ... g.columns - 1 of a row from its sums. Returns false when a stress is
+// not finite.
+bool FinishCells(const TFloorGrid& g, const TRowFactors& f, int from, const float* sumX, const float* sumZ,
+                 TCalculatedStressDataItem* out) {
     bool finite = true;
-    for (int i = 0; i < g.columns; ++i) {
+    for (int i = from; i < g.columns; ++i) {
         float sx = sumX[i] * 0.6366197723675814;
-        float sz = sumZ[i] * 0.6366197723675814 + zc * 0.025;
+        float sz = sumZ[i] * 0.6366197723675814 + f.zc * 0.025;
         if (g.horizontal) {
             sx = (sx + g.horizontalStress) * 0.7518796992481203;
             sz = sz - sx * 0.09090909090909091;
         }
         TCalculatedStressDataItem& cell = out[i];
-        cell.Stress = std::fabs(sz) * stressFactor;
+        cell.Stress = std::fabs(sz) * f.stressFactor;
         finite = finite && std::isfinite(cell.Stress);
-        const double limit = tanPhi * (sx + sz) / 2 + cohesion;
+        const double limit = f.tanPhi * (sx + sz) / 2 + f.cohesion;
         cell.Shear = std::fabs(sz - sx) >= limit;
         cell.Gas = cell.Stress < g.gasPressure;
         cell.x = static_cast<float>(i - kFrameSideMargin);
-        cell.z = z;
+        cell.z = f.z;
     }
     return finite;
+}
+
+bool FinishRow(const TFloorGrid& g, int j, const float* sumX, const float* sumZ,
+               TCalculatedStressDataItem* out) {
+    return FinishCells(g, TRowFactors(g, j), 0, sumX, sumZ, out);
+}
+
+// The same cells eight at a time, each operation as FinishCells rounds it (float operations in float,
+// the others in double), the eight records put together in three vectors. The two identifiers of a
+// record are left as they are.
+static_assert(sizeof(TCalculatedStressDataItem) == 24 && offsetof(TCalculatedStressDataItem, Stress) == 8 &&
+              offsetof(TCalculatedStressDataItem, Shear) == 12 &&
+              offsetof(TCalculatedStressDataItem, Gas) == 13 &&
+              offsetof(TCalculatedStressDataItem, x) == 16 && offsetof(TCalculatedStressDataItem, z) == 20);
+
+// Lanes 0-7 from low, 8-15 from high. The zero-masked inserts with every lane selected, as in FloatSum8.
+__attribute__((target("avx512f,avx512vl"))) inline __m512 Join(__m256 low, __m256 high) {
+    const __m512d lowOnly = _mm512_maskz_insertf64x4(0xFF, _mm512_setzero_pd(), _mm256_castps_pd(low), 0);
+    return _mm512_castpd_ps(_mm512_maskz_insertf64x4(0xFF, lowOnly, _mm256_castps_pd(high), 1));
+}
+
+__attribute__((target("avx512f,avx512vl"))) bool FinishRowAvx512(const TFloorGrid& g, int j,
+                                                                 const float* sumX, const float* sumZ,
+                                                                 TCalculatedStressDataItem* out) {
+    const TRowFactors f(g, j);
+    const __m512d scale = _mm512_set1_pd(0.6366197723675814);
+    const __m512d zTerm = _mm512_set1_pd(f.zc * 0.025);
+    const __m512d stressFactor = _mm512_set1_pd(f.stressFactor);
+    const __m512d tanPhi = _mm512_set1_pd(f.tanPhi);
+    const __m512d half = _mm512_set1_pd(0.5); // x / 2 and x * 0.5 round alike
+    const __m512d cohesion = _mm512_set1_pd(f.cohesion);
+    const __m256 gas = _mm256_set1_ps(g.gasPressure);
+    const __m256 infinity = _mm256_set1_ps(HUGE_VALF);
+    const __m256 z = _mm256_set1_ps(f.z);
+    const __m256i one = _mm256_set1_epi32(1);
+    // Record r of eight takes dwords 6r ... 6r + 5: two identifiers, stress, flags, x, z. Stress and flags
+    // come from the first source (lanes 0-7, 8-15), x and z from the second (16 + the same).
+    alignas(64) std::int32_t index[48];
+    for (int o = 0; o < 48; ++o) {
+        const int r = o / 6, field = o % 6;
+        index[o] = field < 2 ? 0 : (field - 2) / 2 * 16 + (field - 2) % 2 * 8 + r;
+    }
+    const __m512i index0 = _mm512_load_si512(index), index1 = _mm512_load_si512(index + 16),
+                  index2 = _mm512_load_si512(index + 32);
+    __mmask16 fields[3] = {}; // all but the identifiers
+    for (int o = 0; o < 48; ++o)
+        if (o % 6 >= 2) fields[o / 16] = static_cast<__mmask16>(fields[o / 16] | 1u << (o % 16));
+    __mmask8 bad = 0;
+    int i = 0;
+    for (; i + 8 <= g.columns; i += 8) {
+        __m256 sx = _mm512_maskz_cvtpd_ps(
+            0xFF, _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(sumX + i)), scale));
+        __m256 sz = _mm512_maskz_cvtpd_ps(
+            0xFF, _mm512_add_pd(_mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(sumZ + i)), scale),
+                                zTerm));
+        if (g.horizontal) {
+            const __m512d hx = _mm512_mul_pd(
+                _mm512_add_pd(_mm512_maskz_cvtps_pd(0xFF, sx), _mm512_set1_pd(g.horizontalStress)),
+                _mm512_set1_pd(0.7518796992481203));
+            sx = _mm512_maskz_cvtpd_ps(0xFF, hx);
+            sz = _mm512_maskz_cvtpd_ps(0xFF,
+                                       _mm512_sub_pd(_mm512_maskz_cvtps_pd(0xFF, sz),
+                                                     _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, sx),
+                                                                   _mm512_set1_pd(0.09090909090909091))));
+        }
+        const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+        const __m256 stress = _mm512_maskz_cvtpd_ps(
+            0xFF, _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_and_ps(sz, absMask)), stressFactor));
+        bad |=
+            static_cast<__mmask8>(~_mm256_cmp_ps_mask(_mm256_and_ps(stress, absMask), infinity, _CMP_LT_OQ));
+        const __m512d limit = _mm512_add_pd(
+            _mm512_mul_pd(_mm512_mul_pd(tanPhi, _mm512_maskz_cvtps_pd(0xFF, _mm256_add_ps(sx, sz))), half),
+            cohesion);
+        const __mmask8 shear = _mm512_cmp_pd_mask(
+            _mm512_maskz_cvtps_pd(0xFF, _mm256_and_ps(_mm256_sub_ps(sz, sx), absMask)), limit, _CMP_GE_OQ);
+        const __mmask8 below = _mm256_cmp_ps_mask(stress, gas, _CMP_LT_OQ);
+        const __m256i flags = _mm256_or_si256(_mm256_maskz_mov_epi32(shear, one),
+                                              _mm256_slli_epi32(_mm256_maskz_mov_epi32(below, one), 8));
+        const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i - kFrameSideMargin),
+                                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m512 a = Join(stress, _mm256_castsi256_ps(flags));
+        const __m512 b = Join(x, z);
+        float* record = reinterpret_cast<float*>(out + i);
+        _mm512_mask_storeu_ps(record, fields[0], _mm512_permutex2var_ps(a, index0, b));
+        _mm512_mask_storeu_ps(record + 16, fields[1], _mm512_permutex2var_ps(a, index1, b));
+        _mm512_mask_storeu_ps(record + 32, fields[2], _mm512_permutex2var_ps(a, index2, b));
+    }
+    return FinishCells(g, f, i, sumX, sumZ, out) && bad == 0;
 }
 
 // Scratch of one thread, kept between rows and sections.
@@ -783,13 +879,16 @@ void TFloorModel::Calculate() {
             scratch.sumZ.resize(padded);
             float* sumX = scratch.sumX.data();
             float* sumZ = scratch.sumZ.data();
+            const TKernel kernel = KernelInUse();
             const auto finish = [&](int j) {
-                if (FinishRow(g, j, sumX, sumZ, &out[base + static_cast<std::size_t>(j) * columns])) return;
+                TCalculatedStressDataItem* cells = &out[base + static_cast<std::size_t>(j) * columns];
+                if (kernel == TKernel::Avx512 ? FinishRowAvx512(g, j, sumX, sumZ, cells)
+                                              : FinishRow(g, j, sumX, sumZ, cells))
+                    return;
                 int seen = firstBadRow.load();
                 while (j < seen && !firstBadRow.compare_exchange_weak(seen, j)) {
                 }
             };
-            const TKernel kernel = KernelInUse();
             if (kernel == TKernel::Avx512) {
                 RowsAvx512(g, static_cast<int>(from), static_cast<int>(to), scratch.wide, sumX, sumZ, finish);
                 return;
