@@ -432,22 +432,25 @@ inline int BlockWidth(int columns, int b) {
     return std::min(kWideBlock / 8, (columns - kWideBlock * b + 7) / 8);
 }
 
-// The squares (d + 0)^2 ... (d + 7)^2, exact in double as the table's are. Worked out in registers: a
-// load from a table beside the stores of the work ahead would at times wait on a store whose low address
-// bits match and whose value waits on a division.
-__attribute__((target("avx512f,avx512vl"))) inline __m512d Squares8(int d) {
-    const __m512d v = _mm512_maskz_cvtepi32_pd(
-        0xFF, _mm256_add_epi32(_mm256_set1_epi32(d), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-    return _mm512_mul_pd(v, v);
-}
+// The squares d^2 of the offsets the work ahead reads, d = -kSquaresZero ... kSquaresZero + 7, exact
+// in double. Loaded, not worked out, as the divisions share their ports with the sums.
+constexpr int kSquaresZero = kWideZero;
+struct TSquares {
+    alignas(64) double at[2 * kSquaresZero + 8];
+    constexpr TSquares() : at() {
+        for (int d = -kSquaresZero; d < kSquaresZero + 8; ++d)
+            at[d + kSquaresZero] = static_cast<double>(d) * d;
+    }
+};
+constexpr TSquares kSquares;
 
 // One vector of the work ahead: the terms of eight offsets d ... d + 7 of one load value, for the row
 // being summed or (nextRow) the next one, into that row's term set.
 struct TWideJob {
+    double load;
     std::int32_t x, z;   // the x-terms go to set + x, the z-terms to set + z
     std::int32_t d;      // the first offset
     std::int32_t mirror; // a shared table's offsets -d - 7 ... -d go to set + mirror (z: + z - x); -1: none
-    float load;
     std::int32_t nextRow;
 };
 
@@ -458,12 +461,23 @@ struct TWideRows {
     double zc, nextZc;
 };
 
-__attribute__((target("avx512f,avx512vl"))) inline void DoJob(const TWideJob& job, const TWideRows& rows) {
+// The depths of the two rows and their squares, in every lane.
+struct TWideDepths {
+    __m512d zc, zc2, nextZc, nextZc2;
+};
+
+__attribute__((target("avx512f,avx512vl"))) inline TWideDepths Depths(const TWideRows& rows) {
+    return {_mm512_set1_pd(rows.zc), _mm512_set1_pd(rows.zc * rows.zc), _mm512_set1_pd(rows.nextZc),
+            _mm512_set1_pd(rows.nextZc * rows.nextZc)};
+}
+
+__attribute__((target("avx512f,avx512vl"))) inline void DoJob(const TWideJob& job, const TWideRows& rows,
+                                                              const TWideDepths& depths) {
     double* set = job.nextRow ? rows.nextSet : rows.set;
-    const double zc = job.nextRow ? rows.nextZc : rows.zc;
-    const __m512d zc2 = _mm512_set1_pd(zc * zc);
-    const __m512d qz = _mm512_set1_pd(job.load * zc);
-    const __m512d d2 = Squares8(job.d);
+    const __m512d zc = job.nextRow ? depths.nextZc : depths.zc;
+    const __m512d zc2 = job.nextRow ? depths.nextZc2 : depths.zc2;
+    const __m512d qz = _mm512_mul_pd(_mm512_set1_pd(job.load), zc);
+    const __m512d d2 = _mm512_loadu_pd(kSquares.at + kSquaresZero + job.d);
     const __m512d sq = _mm512_add_pd(d2, zc2);
     const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
     const __m512d x = _mm512_mul_pd(d2, t);
@@ -503,11 +517,12 @@ BlockSumsAvx512(const double* terms, const int* offsets, int positions, const TW
     for (int v = 0; v < Width; ++v)
         sx[v] = sz[v] = _mm256_setzero_ps();
     const TWideJob* const jobEnd = jobs + jobCount;
+    const TWideDepths depths = Depths(rows);
     const int perPosition = positions > 0 ? (jobCount + positions - 1) / positions : 0;
     const int* const end = offsets + 2 * positions;
     for (; offsets != end; offsets += 2) {
         for (int r = 0; r < perPosition && jobs != jobEnd; ++r)
-            DoJob(*jobs++, rows);
+            DoJob(*jobs++, rows, depths);
         const double* tx = terms + offsets[0];
         const double* tz = terms + offsets[1];
         for (int v = 0; v < Width; ++v) {
@@ -516,7 +531,7 @@ BlockSumsAvx512(const double* terms, const int* offsets, int positions, const TW
         }
     }
     while (jobs != jobEnd)
-        DoJob(*jobs++, rows);
+        DoJob(*jobs++, rows, depths);
     for (int v = 0; v < Width; ++v) {
         _mm256_storeu_ps(sumX + 8 * v, sx[v]);
         _mm256_storeu_ps(sumZ + 8 * v, sz[v]);
@@ -546,7 +561,7 @@ struct TWideSchedule {
                 for (int v = 0; v < width; ++v) {
                     const int x = static_cast<int>(layout.Unique(u, b)) + 8 * v;
                     to.push_back(
-                        {x, x + kWideBlock, kWideBlock * b + 8 * v - n, -1, g.loads[n + 50], nextRow});
+                        {g.loads[n + 50], x, x + kWideBlock, kWideBlock * b + 8 * v - n, -1, nextRow});
                 }
             }
         };
@@ -556,7 +571,7 @@ struct TWideSchedule {
                 const int x = static_cast<int>(TWideLayout::X(k));
                 const int mirror = d <= g.sharedBack[static_cast<std::size_t>(k)] ? x - d - 7 : -1;
                 to.push_back(
-                    {x + d, x + d + kWideStride, d, mirror, g.sharedLoads[static_cast<std::size_t>(k)], 1});
+                    {g.sharedLoads[static_cast<std::size_t>(k)], x + d, x + d + kWideStride, d, mirror, 1});
             }
         };
         const std::size_t vectors = g.sharedVectors.size();
@@ -600,7 +615,7 @@ __attribute__((target("avx512f,avx512vl"))) void RowsAvx512(const TFloorGrid& g,
     // The first row's terms, with nothing to hide their divisions behind.
     const TWideRows start{s.sets[0], s.sets[0], from + 0.5, from + 0.5};
     for (const TWideJob& job : schedule.first)
-        DoJob(job, start);
+        DoJob(job, start, Depths(start));
     int set = 0;
     for (int j = from; j < to; ++j) {
         const TWideRows rows{s.sets[set], s.sets[set ^ 1], j + 0.5, j + 1.5};
