@@ -406,8 +406,8 @@ __attribute__((target("avx512f,avx512vl"))) inline __m256 FloatSum8(__m256 s, __
 // holds, from its start, a table of x-terms and one of z-terms for each shared value, offsets
 // -kWideZero ... kWideZero - 1 (whole vectors on both sides), then the terms of the unshared positions
 // block by block: for each position in turn the block's 64 x-terms and then its 64 z-terms. So the
-// unshared terms one block reads are one run of memory; laid out position by position, with x- and
-// z-terms apart, they fell on a few cache sets (strides of 4 KB) and were evicted before their use.
+// unshared terms one block reads are one run of memory, not lines 2 KB apart with the z-terms a whole
+// number of 4 KB pages after the x-terms, which all fall on a few cache sets.
 constexpr int kWideZero = 408;
 constexpr int kWideStride = 2 * kWideZero;
 
