@@ -404,10 +404,11 @@ __attribute__((target("avx512f,avx512vl"))) inline __m256 FloatSum8(__m256 s, __
 // row's blocks, the shared tables of the next row) are worked out a vector at each position, so that
 // the sums never wait on a division. Each of the two term sets (the one in use and the one being made)
 // holds, from its start, a table of x-terms and one of z-terms for each shared value, offsets
-// -kWideZero ... kWideZero - 1 (whole vectors on both sides), then the terms of the unshared positions
-// block by block: for each position in turn the block's 64 x-terms and then its 64 z-terms. So the
-// unshared terms one block reads are one run of memory, not lines 2 KB apart with the z-terms a whole
-// number of 4 KB pages after the x-terms, which all fall on a few cache sets.
+// -kWideZero ... kWideZero - 1 (whole vectors on both sides), then for the unshared positions block by
+// block, each position in turn, the block's 64 quotients t = qz / (d^2 + zc^2)^2, which the sums
+// multiply by d^2 and zc^2 as the other forms do: one store per vector of the work ahead in place of
+// two, and half the memory. The unshared terms one block reads are one run of memory, not lines 2 KB
+// apart, which fall on a few cache sets.
 constexpr int kWideZero = 408;
 constexpr int kWideStride = 2 * kWideZero;
 
@@ -417,13 +418,12 @@ struct TWideLayout {
     int blocks, unique;
     TWideLayout(const TFloorGrid& g, int blocks) : blocks(blocks), unique(static_cast<int>(g.unique.size())) {
         sharedSize = 2 * g.sharedLoads.size() * kWideStride;
-        size = sharedSize + static_cast<std::size_t>(unique) * blocks * 2 * kWideBlock;
+        size = sharedSize + static_cast<std::size_t>(unique) * blocks * kWideBlock;
     }
     static std::size_t X(int k) { return 2 * static_cast<std::size_t>(k) * kWideStride + kWideZero; }
-    // The x-terms of unique[u] for the columns of block b; its z-terms follow.
+    // The quotients of unique[u] for the columns of block b.
     std::size_t Unique(int u, int b) const {
-        return sharedSize +
-               (static_cast<std::size_t>(b) * unique + static_cast<std::size_t>(u)) * 2 * kWideBlock;
+        return sharedSize + (static_cast<std::size_t>(b) * unique + static_cast<std::size_t>(u)) * kWideBlock;
     }
 };
 
@@ -448,7 +448,7 @@ constexpr TSquares kSquares;
 // being summed or (nextRow) the next one, into that row's term set.
 struct TWideJob {
     double load;
-    std::int32_t x, z;   // the x-terms go to set + x, the z-terms to set + z
+    std::int32_t x, z;   // the x-terms go to set + x, the z-terms to set + z; z -1: only t, at set + x
     std::int32_t d;      // the first offset
     std::int32_t mirror; // a shared table's offsets -d - 7 ... -d go to set + mirror (z: + z - x); -1: none
     std::int32_t nextRow;
@@ -480,6 +480,10 @@ __attribute__((target("avx512f,avx512vl"))) inline void DoJob(const TWideJob& jo
     const __m512d d2 = _mm512_loadu_pd(kSquares.at + kSquaresZero + job.d);
     const __m512d sq = _mm512_add_pd(d2, zc2);
     const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
+    if (job.z < 0) {
+        _mm512_store_pd(set + job.x, t);
+        return;
+    }
     const __m512d x = _mm512_mul_pd(d2, t);
     const __m512d z = _mm512_mul_pd(zc2, t);
     _mm512_store_pd(set + job.x, x);
@@ -505,8 +509,9 @@ struct TWideScratch {
 };
 
 // The sums of one block of up to 64 columns, whose terms lie at terms + offsets (x and z of each
-// position in turn), doing the jobs of the work ahead spread evenly over the positions: Width vectors of
-// eight columns for each of the two sums. The jobs are read from a list, and everything else the loop
+// position in turn; for an unshared position its quotients, and as second offset -1 - the index of its
+// first square in kSquares), doing the jobs of the work ahead spread evenly over the positions: Width vectors
+// of eight columns for each of the two sums. The jobs are read from a list, and everything else the loop
 // needs stays in registers: a value spilled to the stack and read back after a job's vector stores
 // would at times wait on a store whose low address bits match it, and hold up the sums behind it.
 template <int Width>
@@ -523,11 +528,21 @@ BlockSumsAvx512(const double* terms, const int* offsets, int positions, const TW
     for (; offsets != end; offsets += 2) {
         for (int r = 0; r < perPosition && jobs != jobEnd; ++r)
             DoJob(*jobs++, rows, depths);
-        const double* tx = terms + offsets[0];
-        const double* tz = terms + offsets[1];
+        if (offsets[1] >= 0) {
+            const double* tx = terms + offsets[0];
+            const double* tz = terms + offsets[1];
+            for (int v = 0; v < Width; ++v) {
+                sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 8 * v));
+                sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tz + 8 * v));
+            }
+            continue;
+        }
+        const double* t = terms + offsets[0];
+        const double* d2 = kSquares.at - 1 - offsets[1];
         for (int v = 0; v < Width; ++v) {
-            sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 8 * v));
-            sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tz + 8 * v));
+            const __m512d tv = _mm512_load_pd(t + 8 * v);
+            sx[v] = FloatSum8(sx[v], _mm512_mul_pd(_mm512_loadu_pd(d2 + 8 * v), tv));
+            sz[v] = FloatSum8(sz[v], _mm512_mul_pd(depths.zc2, tv));
         }
     }
     while (jobs != jobEnd)
@@ -560,8 +575,7 @@ struct TWideSchedule {
                 const int n = g.unique[static_cast<std::size_t>(u)];
                 for (int v = 0; v < width; ++v) {
                     const int x = static_cast<int>(layout.Unique(u, b)) + 8 * v;
-                    to.push_back(
-                        {g.loads[n + 50], x, x + kWideBlock, kWideBlock * b + 8 * v - n, -1, nextRow});
+                    to.push_back({g.loads[n + 50], x, -1, kWideBlock * b + 8 * v - n, -1, nextRow});
                 }
             }
         };
@@ -596,7 +610,7 @@ __attribute__((target("avx512f,avx512vl"))) void RowsAvx512(const TFloorGrid& g,
                                                             Finish&& finish) {
     const int blocks = (g.columns + kWideBlock - 1) / kWideBlock;
     const TWideLayout layout(g, blocks);
-    // Where each position's x- and z-terms lie in a set, block after block.
+    // Where each position's terms lie in a set, block after block (see BlockSumsAvx512).
     const int positions = static_cast<int>(g.termShared.size());
     std::vector<int> offsets;
     for (int b = 0; b < blocks; ++b) {
@@ -606,7 +620,7 @@ __attribute__((target("avx512f,avx512vl"))) void RowsAvx512(const TFloorGrid& g,
             const int x = k >= 0 ? static_cast<int>(layout.X(k)) - n + kWideBlock * b
                                  : static_cast<int>(layout.Unique(u++, b));
             offsets.push_back(x);
-            offsets.push_back(x + (k >= 0 ? kWideStride : kWideBlock));
+            offsets.push_back(k >= 0 ? x + kWideStride : -1 - (kSquaresZero + kWideBlock * b - n));
         }
     }
     const TWideSchedule schedule(g, layout);
