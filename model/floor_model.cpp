@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -403,109 +404,95 @@ __attribute__((target("avx512f,avx512vl"))) inline __m256 FloatSum8(__m256 s, __
 // row's blocks, the shared tables of the next row) are worked out a vector at each position, so that
 // the sums never wait on a division. Each of the two term sets (the one in use and the one being made)
 // holds, from its start, a table of x-terms and one of z-terms for each shared value, offsets
-// -kWideZero ... kWideZero - 1 (whole vectors on both sides), then the x-terms of the unshared
-// positions and their z-terms: those of position unique[u] for block b at kWideStride units ... +
-// 64 (blocks u + b). Then every term of block c0 lies at set + c0 + a fixed offset of its position, and
-// the sums need no per-block address table.
+// -kWideZero ... kWideZero - 1 (whole vectors on both sides), then for the unshared positions block by
+// block, each position in turn, the block's 64 quotients t = qz / (d^2 + zc^2)^2, which the sums
+// multiply by d^2 and zc^2 as the other forms do: one store per vector of the work ahead in place of
+// two, and half the memory. The unshared terms one block reads are one run of memory, not lines 2 KB
+// apart, which fall on a few cache sets.
 constexpr int kWideZero = 408;
 constexpr int kWideStride = 2 * kWideZero;
 
 // Where the terms of each position lie in a term set (see above).
 struct TWideLayout {
-    std::size_t sharedSize, uniqueX, uniqueZ, size; // in doubles
-    int blocks;
-    TWideLayout(const TFloorGrid& g, int blocks) : blocks(blocks) {
+    std::size_t sharedSize, size; // in doubles
+    int blocks, unique;
+    TWideLayout(const TFloorGrid& g, int blocks) : blocks(blocks), unique(static_cast<int>(g.unique.size())) {
         sharedSize = 2 * g.sharedLoads.size() * kWideStride;
-        const std::size_t unique = g.unique.size() * static_cast<std::size_t>(blocks) * kWideBlock;
-        uniqueX = sharedSize;
-        uniqueZ = uniqueX + unique;
-        size = (uniqueZ + unique + 7) / 8 * 8; // whole cache lines
+        size = sharedSize + static_cast<std::size_t>(unique) * blocks * kWideBlock;
     }
     static std::size_t X(int k) { return 2 * static_cast<std::size_t>(k) * kWideStride + kWideZero; }
-    std::size_t Unique(int u) const { return static_cast<std::size_t>(u) * blocks * kWideBlock; }
+    // The quotients of unique[u] for the columns of block b.
+    std::size_t Unique(int u, int b) const {
+        return sharedSize + (static_cast<std::size_t>(b) * unique + static_cast<std::size_t>(u)) * kWideBlock;
+    }
 };
 
-// The squares (d + 0)^2 ... (d + 7)^2, exact in double as the table's are. Worked out in registers: a
-// load from a table beside the stores of the work ahead would at times wait on a store whose low address
-// bits match and whose value waits on a division.
-__attribute__((target("avx512f,avx512vl"))) inline __m512d Squares8(int d) {
-    const __m512d v = _mm512_maskz_cvtepi32_pd(
-        0xFF, _mm256_add_epi32(_mm256_set1_epi32(d), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-    return _mm512_mul_pd(v, v);
+// Vectors of eight columns that block b sums: the last block stops after the last column.
+inline int BlockWidth(int columns, int b) {
+    return std::min(kWideBlock / 8, (columns - kWideBlock * b + 7) / 8);
 }
 
-// The divisions to be done while one block is summed: first the unshared vectors of the next block,
-// then a share of the shared tables of the next row. It carries its operands itself, so that they stay
-// in registers: a field read through the grid after each vector store would wait on that store.
-struct TAheadWork {
-    const int* unique;
-    const float* loads;
-    const std::pair<int, int>* sharedVectors;
-    const float* sharedLoads;
-    const int* sharedBack;
-    std::size_t uniqueX, uniqueZ;
-    int blocks;
-    int uniqueVectors = 0; // 0: no next block in this thread's rows
-    double uniqueZc = 0;
-    int uniqueC0 = 0;
-    double* uniqueSet = nullptr;
-    int sharedFrom = 0, sharedTo = 0; // in sharedVectors
-    double sharedZc = 0;
-    double* sharedSet = nullptr;
-
-    TAheadWork(const TFloorGrid& g, const TWideLayout& layout)
-        : unique(g.unique.data()), loads(g.loads), sharedVectors(g.sharedVectors.data()),
-          sharedLoads(g.sharedLoads.data()), sharedBack(g.sharedBack.data()), uniqueX(layout.uniqueX),
-          uniqueZ(layout.uniqueZ), blocks(layout.blocks) {}
-
-    int Count() const { return uniqueVectors + sharedTo - sharedFrom; }
-
-    // Eight offsets d ... d + 7 of shared value k, and their mirror images -d - 7 ... -d where the sums
-    // read them.
-    __attribute__((target("avx512f,avx512vl"))) void SharedVector(int k, int d) const {
-        const __m512d zc2v = _mm512_set1_pd(sharedZc * sharedZc);
-        const __m512d qz = _mm512_set1_pd(sharedLoads[k] * sharedZc);
-        const __m512d d2 = Squares8(d);
-        const __m512d sq = _mm512_add_pd(d2, zc2v);
-        const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
-        const __m512d x = _mm512_mul_pd(d2, t);
-        const __m512d z = _mm512_mul_pd(zc2v, t);
-        double* tx = sharedSet + TWideLayout::X(k);
-        double* tz = tx + kWideStride;
-        _mm512_store_pd(tx + d, x);
-        _mm512_store_pd(tz + d, z);
-        if (d > sharedBack[k]) return;
-        const __m512i reverse = _mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7);
-        _mm512_storeu_pd(tx - d - 7, _mm512_maskz_permutexvar_pd(0xFF, reverse, x));
-        _mm512_storeu_pd(tz - d - 7, _mm512_maskz_permutexvar_pd(0xFF, reverse, z));
-    }
-
-    // Vector m of the unshared terms of the next block: columns uniqueC0 + 8 (m % 8) ... of position
-    // unique[m / 8].
-    __attribute__((target("avx512f,avx512vl"))) void UniqueVector(int m) const {
-        const int u = m / 8;
-        const int n = unique[u];
-        const int i = uniqueC0 + 8 * (m % 8);
-        const __m512d zc2v = _mm512_set1_pd(uniqueZc * uniqueZc);
-        const __m512d qz = _mm512_set1_pd(loads[n + 50] * uniqueZc);
-        const __m512d d2 = Squares8(i - n);
-        const __m512d sq = _mm512_add_pd(d2, zc2v);
-        const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
-        const std::size_t at =
-            static_cast<std::size_t>(u) * blocks * kWideBlock + static_cast<std::size_t>(i);
-        _mm512_store_pd(uniqueSet + uniqueX + at, _mm512_mul_pd(d2, t));
-        _mm512_store_pd(uniqueSet + uniqueZ + at, _mm512_mul_pd(zc2v, t));
-    }
-
-    __attribute__((target("avx512f,avx512vl"))) void Do(int job) const {
-        if (job < uniqueVectors) {
-            UniqueVector(job);
-            return;
-        }
-        const auto [k, d] = sharedVectors[sharedFrom + job - uniqueVectors];
-        SharedVector(k, d);
+// The squares d^2 of the offsets the work ahead reads, d = -kSquaresZero ... kSquaresZero + 7, exact
+// in double. Loaded, not worked out, as the divisions share their ports with the sums.
+constexpr int kSquaresZero = kWideZero;
+struct TSquares {
+    alignas(64) double at[2 * kSquaresZero + 8];
+    constexpr TSquares() : at() {
+        for (int d = -kSquaresZero; d < kSquaresZero + 8; ++d)
+            at[d + kSquaresZero] = static_cast<double>(d) * d;
     }
 };
+constexpr TSquares kSquares;
+
+// One vector of the work ahead: the terms of eight offsets d ... d + 7 of one load value, for the row
+// being summed or (nextRow) the next one, into that row's term set.
+struct TWideJob {
+    double load;
+    std::int32_t x, z;   // the x-terms go to set + x, the z-terms to set + z; z -1: only t, at set + x
+    std::int32_t d;      // the first offset
+    std::int32_t mirror; // a shared table's offsets -d - 7 ... -d go to set + mirror (z: + z - x); -1: none
+    std::int32_t nextRow;
+};
+
+// Where the jobs write and with which depth.
+struct TWideRows {
+    double* set;     // the term set of the row being summed
+    double* nextSet; // that of the next row
+    double zc, nextZc;
+};
+
+// The depths of the two rows and their squares, in every lane.
+struct TWideDepths {
+    __m512d zc, zc2, nextZc, nextZc2;
+};
+
+__attribute__((target("avx512f,avx512vl"))) inline TWideDepths Depths(const TWideRows& rows) {
+    return {_mm512_set1_pd(rows.zc), _mm512_set1_pd(rows.zc * rows.zc), _mm512_set1_pd(rows.nextZc),
+            _mm512_set1_pd(rows.nextZc * rows.nextZc)};
+}
+
+__attribute__((target("avx512f,avx512vl"))) inline void DoJob(const TWideJob& job, const TWideRows& rows,
+                                                              const TWideDepths& depths) {
+    double* set = job.nextRow ? rows.nextSet : rows.set;
+    const __m512d zc = job.nextRow ? depths.nextZc : depths.zc;
+    const __m512d zc2 = job.nextRow ? depths.nextZc2 : depths.zc2;
+    const __m512d qz = _mm512_mul_pd(_mm512_set1_pd(job.load), zc);
+    const __m512d d2 = _mm512_loadu_pd(kSquares.at + kSquaresZero + job.d);
+    const __m512d sq = _mm512_add_pd(d2, zc2);
+    const __m512d t = _mm512_div_pd(qz, _mm512_mul_pd(sq, sq));
+    if (job.z < 0) {
+        _mm512_store_pd(set + job.x, t);
+        return;
+    }
+    const __m512d x = _mm512_mul_pd(d2, t);
+    const __m512d z = _mm512_mul_pd(zc2, t);
+    _mm512_store_pd(set + job.x, x);
+    _mm512_store_pd(set + job.z, z);
+    if (job.mirror < 0) return;
+    const __m512i reverse = _mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    _mm512_storeu_pd(set + job.mirror, _mm512_maskz_permutexvar_pd(0xFF, reverse, x));
+    _mm512_storeu_pd(set + job.mirror + (job.z - job.x), _mm512_maskz_permutexvar_pd(0xFF, reverse, z));
+}
 
 // The thread's two term sets, each starting on a cache line.
 struct TWideScratch {
@@ -521,37 +508,100 @@ struct TWideScratch {
     }
 };
 
-// The sums of one 64-column block, whose terms lie at terms + offsets, doing the work ahead a few jobs
-// at each position: eight vectors of eight columns for each of the two sums. Kept out of line and given
-// its own copy of the work ahead, so that its loop keeps the operands in registers: the vector stores of
-// that work may alias anything in memory.
+// The sums of one block of up to 64 columns, whose terms lie at terms + offsets (x and z of each
+// position in turn; for an unshared position its quotients, and as second offset -1 - the index of its
+// first square in kSquares), doing the jobs of the work ahead spread evenly over the positions: Width vectors
+// of eight columns for each of the two sums. The jobs are read from a list, and everything else the loop
+// needs stays in registers: a value spilled to the stack and read back after a job's vector stores
+// would at times wait on a store whose low address bits match it, and hold up the sums behind it.
+template <int Width>
 __attribute__((target("avx512f,avx512vl"), noinline)) void
-BlockSumsAvx512(const double* terms, const int* xOffsets, const int* zOffsets, int positions,
-                const TAheadWork& work, float* sumX, float* sumZ) {
-    const TAheadWork ahead = work;
-    __m256 sx[8], sz[8];
-    for (int v = 0; v < 8; ++v)
+BlockSumsAvx512(const double* terms, const int* offsets, int positions, const TWideJob* jobs, int jobCount,
+                const TWideRows rows, float* sumX, float* sumZ) {
+    __m256 sx[Width], sz[Width];
+    for (int v = 0; v < Width; ++v)
         sx[v] = sz[v] = _mm256_setzero_ps();
-    const int jobs = ahead.Count();
-    const int perPosition = positions > 0 ? (jobs + positions - 1) / positions : 0;
-    int done = 0;
-    for (int p = 0; p < positions; ++p) {
-        for (int r = 0; r < perPosition && done < jobs; ++r)
-            ahead.Do(done++);
-        const double* tx = terms + xOffsets[p];
-        const double* tz = terms + zOffsets[p];
-        for (int v = 0; v < 8; ++v) {
-            sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 8 * v));
-            sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tz + 8 * v));
+    const TWideJob* const jobEnd = jobs + jobCount;
+    const TWideDepths depths = Depths(rows);
+    const int perPosition = positions > 0 ? (jobCount + positions - 1) / positions : 0;
+    const int* const end = offsets + 2 * positions;
+    for (; offsets != end; offsets += 2) {
+        for (int r = 0; r < perPosition && jobs != jobEnd; ++r)
+            DoJob(*jobs++, rows, depths);
+        if (offsets[1] >= 0) {
+            const double* tx = terms + offsets[0];
+            const double* tz = terms + offsets[1];
+            for (int v = 0; v < Width; ++v) {
+                sx[v] = FloatSum8(sx[v], _mm512_loadu_pd(tx + 8 * v));
+                sz[v] = FloatSum8(sz[v], _mm512_loadu_pd(tz + 8 * v));
+            }
+            continue;
+        }
+        const double* t = terms + offsets[0];
+        const double* d2 = kSquares.at - 1 - offsets[1];
+        for (int v = 0; v < Width; ++v) {
+            const __m512d tv = _mm512_load_pd(t + 8 * v);
+            sx[v] = FloatSum8(sx[v], _mm512_mul_pd(_mm512_loadu_pd(d2 + 8 * v), tv));
+            sz[v] = FloatSum8(sz[v], _mm512_mul_pd(depths.zc2, tv));
         }
     }
-    while (done < jobs)
-        ahead.Do(done++);
-    for (int v = 0; v < 8; ++v) {
+    while (jobs != jobEnd)
+        DoJob(*jobs++, rows, depths);
+    for (int v = 0; v < Width; ++v) {
         _mm256_storeu_ps(sumX + 8 * v, sx[v]);
         _mm256_storeu_ps(sumZ + 8 * v, sz[v]);
     }
 }
+
+using TBlockSums = void (*)(const double*, const int*, int, const TWideJob*, int, TWideRows, float*, float*);
+constexpr TBlockSums kBlockSums[] = {BlockSumsAvx512<1>, BlockSumsAvx512<2>, BlockSumsAvx512<3>,
+                                     BlockSumsAvx512<4>, BlockSumsAvx512<5>, BlockSumsAvx512<6>,
+                                     BlockSumsAvx512<7>, BlockSumsAvx512<8>};
+
+// The jobs done beside the sums of each block, the same in every row: for block b, first the unshared
+// terms of block b + 1 of this row, then (with nextRow) those of block 0 of the next row after the last
+// block and a share of the next row's shared tables. Beside the last row of a thread's rows only the
+// first part is done: sameRow[b] jobs.
+struct TWideSchedule {
+    std::vector<TWideJob> jobs;
+    std::vector<int> begin, sameRow, end; // per block, in jobs
+    std::vector<TWideJob> first;          // the first row's terms, before its sums
+
+    TWideSchedule(const TFloorGrid& g, const TWideLayout& layout) {
+        const int blocks = layout.blocks;
+        const auto unique = [&](std::vector<TWideJob>& to, int b, int nextRow) {
+            const int width = BlockWidth(g.columns, b);
+            for (int u = 0; u < layout.unique; ++u) {
+                const int n = g.unique[static_cast<std::size_t>(u)];
+                for (int v = 0; v < width; ++v) {
+                    const int x = static_cast<int>(layout.Unique(u, b)) + 8 * v;
+                    to.push_back({g.loads[n + 50], x, -1, kWideBlock * b + 8 * v - n, -1, nextRow});
+                }
+            }
+        };
+        const auto shared = [&](std::vector<TWideJob>& to, std::size_t from, std::size_t until) {
+            for (std::size_t s = from; s < until; ++s) {
+                const auto [k, d] = g.sharedVectors[s];
+                const int x = static_cast<int>(TWideLayout::X(k));
+                const int mirror = d <= g.sharedBack[static_cast<std::size_t>(k)] ? x - d - 7 : -1;
+                to.push_back(
+                    {g.sharedLoads[static_cast<std::size_t>(k)], x + d, x + d + kWideStride, d, mirror, 1});
+            }
+        };
+        const std::size_t vectors = g.sharedVectors.size();
+        for (int b = 0; b < blocks; ++b) {
+            begin.push_back(static_cast<int>(jobs.size()));
+            if (b + 1 < blocks) unique(jobs, b + 1, 0);
+            sameRow.push_back(static_cast<int>(jobs.size()) - begin.back());
+            if (b + 1 == blocks) unique(jobs, 0, 1);
+            shared(jobs, vectors * static_cast<std::size_t>(b) / static_cast<std::size_t>(blocks),
+                   vectors * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(blocks));
+            end.push_back(static_cast<int>(jobs.size()));
+        }
+        unique(first, 0, 1);
+        shared(first, 0, vectors);
+    }
+};
 
 // Rows from ... to - 1 in the AVX-512 form; finish(j) turns the sums of row j into its cells.
 template <class Finish>
@@ -560,56 +610,36 @@ __attribute__((target("avx512f,avx512vl"))) void RowsAvx512(const TFloorGrid& g,
                                                             Finish&& finish) {
     const int blocks = (g.columns + kWideBlock - 1) / kWideBlock;
     const TWideLayout layout(g, blocks);
-    // Where each position's terms lie, from set + c0.
-    std::vector<int> xOffsets, zOffsets;
-    for (std::size_t p = 0, u = 0; p < g.termShared.size(); ++p) {
-        const int k = g.termShared[p];
-        const int n = g.termPosition[p];
-        if (k >= 0) {
-            xOffsets.push_back(static_cast<int>(layout.X(k)) - n);
-            zOffsets.push_back(xOffsets.back() + kWideStride);
-        } else {
-            const int at = static_cast<int>(layout.Unique(static_cast<int>(u++)));
-            xOffsets.push_back(static_cast<int>(layout.uniqueX) + at);
-            zOffsets.push_back(static_cast<int>(layout.uniqueZ) + at);
+    // Where each position's terms lie in a set, block after block (see BlockSumsAvx512).
+    const int positions = static_cast<int>(g.termShared.size());
+    std::vector<int> offsets;
+    for (int b = 0; b < blocks; ++b) {
+        for (int p = 0, u = 0; p < positions; ++p) {
+            const int k = g.termShared[static_cast<std::size_t>(p)];
+            const int n = g.termPosition[static_cast<std::size_t>(p)];
+            const int x = k >= 0 ? static_cast<int>(layout.X(k)) - n + kWideBlock * b
+                                 : static_cast<int>(layout.Unique(u++, b));
+            offsets.push_back(x);
+            offsets.push_back(k >= 0 ? x + kWideStride : -1 - (kSquaresZero + kWideBlock * b - n));
         }
     }
-    const int positions = static_cast<int>(xOffsets.size());
-    const int uniqueVectors = 8 * static_cast<int>(g.unique.size());
-    const int sharedVectors = static_cast<int>(g.sharedVectors.size());
+    const TWideSchedule schedule(g, layout);
     s.Size(layout.size);
 
-    // The first block's terms, with nothing to hide their divisions behind.
-    TAheadWork first(g, layout);
-    first.uniqueVectors = uniqueVectors;
-    first.uniqueZc = first.sharedZc = from + 0.5;
-    first.uniqueSet = first.sharedSet = s.sets[0];
-    first.sharedTo = sharedVectors;
-    for (int job = 0; job < first.Count(); ++job)
-        first.Do(job);
+    // The first row's terms, with nothing to hide their divisions behind.
+    const TWideRows start{s.sets[0], s.sets[0], from + 0.5, from + 0.5};
+    for (const TWideJob& job : schedule.first)
+        DoJob(job, start, Depths(start));
     int set = 0;
     for (int j = from; j < to; ++j) {
+        const TWideRows rows{s.sets[set], s.sets[set ^ 1], j + 0.5, j + 1.5};
         for (int b = 0; b < blocks; ++b) {
-            const int c0 = kWideBlock * b;
-            TAheadWork ahead(g, layout);
-            if (b + 1 < blocks) {
-                ahead.uniqueVectors = uniqueVectors;
-                ahead.uniqueZc = j + 0.5;
-                ahead.uniqueC0 = c0 + kWideBlock;
-                ahead.uniqueSet = s.sets[set];
-            } else if (j + 1 < to) {
-                ahead.uniqueVectors = uniqueVectors;
-                ahead.uniqueZc = j + 1.5;
-                ahead.uniqueSet = s.sets[set ^ 1];
-            }
-            if (j + 1 < to) {
-                ahead.sharedFrom = sharedVectors * b / blocks;
-                ahead.sharedTo = sharedVectors * (b + 1) / blocks;
-                ahead.sharedZc = j + 1.5;
-                ahead.sharedSet = s.sets[set ^ 1];
-            }
-            BlockSumsAvx512(s.sets[set] + c0, xOffsets.data(), zOffsets.data(), positions, ahead, sumX + c0,
-                            sumZ + c0);
+            const std::size_t b_ = static_cast<std::size_t>(b);
+            const int count = (j + 1 < to ? schedule.end[b_] - schedule.begin[b_] : schedule.sameRow[b_]);
+            kBlockSums[BlockWidth(g.columns, b) - 1](s.sets[set], offsets.data() + 2 * b_ * positions,
+                                                     positions, schedule.jobs.data() + schedule.begin[b_],
+                                                     count, rows, sumX + kWideBlock * b,
+                                                     sumZ + kWideBlock * b);
         }
         finish(j);
         set ^= 1;
@@ -653,35 +683,130 @@ void RowSumsPlain(const TFloorGrid& g, double zc, const double* tables, float* s
 // give the same results. The square (dx^2 + zc^2)^2 is taken as a product: the square of these
 // quarter-integers is exact in double, so it equals the power.
 
-// The cells of row j from its sums. Returns false when a stress is not finite.
-bool FinishRow(const TFloorGrid& g, int j, const float* sumX, const float* sumZ,
-               TCalculatedStressDataItem* out) {
-    const double zc = j + 0.5;
-    const int sv = (*g.profile)[static_cast<std::size_t>(j)].SonicVelocity;
-    const double stressFactor = std::sqrt(1.5 * sv / g.meanSV15);
-    const double U = 0.0033333333333333335 * sv;
-    const double cohesion = g.horizontal ? std::min(0.5 * U + 0.25 * zc, U) : U / 9 + 0.5 * zc;
-    const double phi = 0.017857142857142856 * sv / g.resolution;
-    const double tanPhi = std::tan(phi);
-    const float z = j + g.top;
+// What the cells of row j share.
+struct TRowFactors {
+    double zc, stressFactor, cohesion, tanPhi;
+    float z;
+    TRowFactors(const TFloorGrid& g, int j) : zc(j + 0.5), z(j + g.top) {
+        const int sv = (*g.profile)[static_cast<std::size_t>(j)].SonicVelocity;
+        stressFactor = std::sqrt(1.5 * sv / g.meanSV15);
+        const double U = 0.0033333333333333335 * sv;
+        cohesion = g.horizontal ? std::min(0.5 * U + 0.25 * zc, U) : U / 9 + 0.5 * zc;
+        const double phi = 0.017857142857142856 * sv / g.resolution;
+        tanPhi = std::tan(phi);
+    }
+};
+
+// The cells of columns from ... g.columns - 1 of a row from its sums. Returns false when a stress is
+// not finite.
+bool FinishCells(const TFloorGrid& g, const TRowFactors& f, int from, const float* sumX, const float* sumZ,
+                 TCalculatedStressDataItem* out) {
     bool finite = true;
-    for (int i = 0; i < g.columns; ++i) {
+    for (int i = from; i < g.columns; ++i) {
         float sx = sumX[i] * 0.6366197723675814;
-        float sz = sumZ[i] * 0.6366197723675814 + zc * 0.025;
+        float sz = sumZ[i] * 0.6366197723675814 + f.zc * 0.025;
         if (g.horizontal) {
             sx = (sx + g.horizontalStress) * 0.7518796992481203;
             sz = sz - sx * 0.09090909090909091;
         }
         TCalculatedStressDataItem& cell = out[i];
-        cell.Stress = std::fabs(sz) * stressFactor;
+        cell.Stress = std::fabs(sz) * f.stressFactor;
         finite = finite && std::isfinite(cell.Stress);
-        const double limit = tanPhi * (sx + sz) / 2 + cohesion;
+        const double limit = f.tanPhi * (sx + sz) / 2 + f.cohesion;
         cell.Shear = std::fabs(sz - sx) >= limit;
         cell.Gas = cell.Stress < g.gasPressure;
         cell.x = static_cast<float>(i - kFrameSideMargin);
-        cell.z = z;
+        cell.z = f.z;
     }
     return finite;
+}
+
+bool FinishRow(const TFloorGrid& g, int j, const float* sumX, const float* sumZ,
+               TCalculatedStressDataItem* out) {
+    return FinishCells(g, TRowFactors(g, j), 0, sumX, sumZ, out);
+}
+
+// The same cells eight at a time, each operation as FinishCells rounds it (float operations in float,
+// the others in double), the eight records put together in three vectors. The two identifiers of a
+// record are left as they are.
+static_assert(sizeof(TCalculatedStressDataItem) == 24 && offsetof(TCalculatedStressDataItem, Stress) == 8 &&
+              offsetof(TCalculatedStressDataItem, Shear) == 12 &&
+              offsetof(TCalculatedStressDataItem, Gas) == 13 &&
+              offsetof(TCalculatedStressDataItem, x) == 16 && offsetof(TCalculatedStressDataItem, z) == 20);
+
+// Lanes 0-7 from low, 8-15 from high. The zero-masked inserts with every lane selected, as in FloatSum8.
+__attribute__((target("avx512f,avx512vl"))) inline __m512 Join(__m256 low, __m256 high) {
+    const __m512d lowOnly = _mm512_maskz_insertf64x4(0xFF, _mm512_setzero_pd(), _mm256_castps_pd(low), 0);
+    return _mm512_castpd_ps(_mm512_maskz_insertf64x4(0xFF, lowOnly, _mm256_castps_pd(high), 1));
+}
+
+__attribute__((target("avx512f,avx512vl"))) bool FinishRowAvx512(const TFloorGrid& g, int j,
+                                                                 const float* sumX, const float* sumZ,
+                                                                 TCalculatedStressDataItem* out) {
+    const TRowFactors f(g, j);
+    const __m512d scale = _mm512_set1_pd(0.6366197723675814);
+    const __m512d zTerm = _mm512_set1_pd(f.zc * 0.025);
+    const __m512d stressFactor = _mm512_set1_pd(f.stressFactor);
+    const __m512d tanPhi = _mm512_set1_pd(f.tanPhi);
+    const __m512d half = _mm512_set1_pd(0.5); // x / 2 and x * 0.5 round alike
+    const __m512d cohesion = _mm512_set1_pd(f.cohesion);
+    const __m256 gas = _mm256_set1_ps(g.gasPressure);
+    const __m256 infinity = _mm256_set1_ps(HUGE_VALF);
+    const __m256 z = _mm256_set1_ps(f.z);
+    const __m256i one = _mm256_set1_epi32(1);
+    // Record r of eight takes dwords 6r ... 6r + 5: two identifiers, stress, flags, x, z. Stress and flags
+    // come from the first source (lanes 0-7, 8-15), x and z from the second (16 + the same).
+    alignas(64) std::int32_t index[48];
+    for (int o = 0; o < 48; ++o) {
+        const int r = o / 6, field = o % 6;
+        index[o] = field < 2 ? 0 : (field - 2) / 2 * 16 + (field - 2) % 2 * 8 + r;
+    }
+    const __m512i index0 = _mm512_load_si512(index), index1 = _mm512_load_si512(index + 16),
+                  index2 = _mm512_load_si512(index + 32);
+    __mmask16 fields[3] = {}; // all but the identifiers
+    for (int o = 0; o < 48; ++o)
+        if (o % 6 >= 2) fields[o / 16] = static_cast<__mmask16>(fields[o / 16] | 1u << (o % 16));
+    __mmask8 bad = 0;
+    int i = 0;
+    for (; i + 8 <= g.columns; i += 8) {
+        __m256 sx = _mm512_maskz_cvtpd_ps(
+            0xFF, _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(sumX + i)), scale));
+        __m256 sz = _mm512_maskz_cvtpd_ps(
+            0xFF, _mm512_add_pd(_mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(sumZ + i)), scale),
+                                zTerm));
+        if (g.horizontal) {
+            const __m512d hx = _mm512_mul_pd(
+                _mm512_add_pd(_mm512_maskz_cvtps_pd(0xFF, sx), _mm512_set1_pd(g.horizontalStress)),
+                _mm512_set1_pd(0.7518796992481203));
+            sx = _mm512_maskz_cvtpd_ps(0xFF, hx);
+            sz = _mm512_maskz_cvtpd_ps(0xFF,
+                                       _mm512_sub_pd(_mm512_maskz_cvtps_pd(0xFF, sz),
+                                                     _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, sx),
+                                                                   _mm512_set1_pd(0.09090909090909091))));
+        }
+        const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+        const __m256 stress = _mm512_maskz_cvtpd_ps(
+            0xFF, _mm512_mul_pd(_mm512_maskz_cvtps_pd(0xFF, _mm256_and_ps(sz, absMask)), stressFactor));
+        bad |=
+            static_cast<__mmask8>(~_mm256_cmp_ps_mask(_mm256_and_ps(stress, absMask), infinity, _CMP_LT_OQ));
+        const __m512d limit = _mm512_add_pd(
+            _mm512_mul_pd(_mm512_mul_pd(tanPhi, _mm512_maskz_cvtps_pd(0xFF, _mm256_add_ps(sx, sz))), half),
+            cohesion);
+        const __mmask8 shear = _mm512_cmp_pd_mask(
+            _mm512_maskz_cvtps_pd(0xFF, _mm256_and_ps(_mm256_sub_ps(sz, sx), absMask)), limit, _CMP_GE_OQ);
+        const __mmask8 below = _mm256_cmp_ps_mask(stress, gas, _CMP_LT_OQ);
+        const __m256i flags = _mm256_or_si256(_mm256_maskz_mov_epi32(shear, one),
+                                              _mm256_slli_epi32(_mm256_maskz_mov_epi32(below, one), 8));
+        const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i - kFrameSideMargin),
+                                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m512 a = Join(stress, _mm256_castsi256_ps(flags));
+        const __m512 b = Join(x, z);
+        float* record = reinterpret_cast<float*>(out + i);
+        _mm512_mask_storeu_ps(record, fields[0], _mm512_permutex2var_ps(a, index0, b));
+        _mm512_mask_storeu_ps(record + 16, fields[1], _mm512_permutex2var_ps(a, index1, b));
+        _mm512_mask_storeu_ps(record + 32, fields[2], _mm512_permutex2var_ps(a, index2, b));
+    }
+    return FinishCells(g, f, i, sumX, sumZ, out) && bad == 0;
 }
 
 // Scratch of one thread, kept between rows and sections.
@@ -742,14 +867,18 @@ void TFloorModel::Calculate() {
         if (shared[n + 50] < 0 && LoadProfile[n + 50] != 0) g.unique.push_back(n);
     g.sharedReach.assign(g.sharedLoads.size(), -1);
     g.sharedBack.assign(g.sharedLoads.size(), -1);
+    // The AVX-512 form reads its last block only up to the vector holding the last column.
+    std::vector<int> wideReach(g.sharedLoads.size(), -1);
+    const int wideColumns = (g.columns + 7) / 8 * 8;
     for (int n = g.lastPosition; n >= -50; --n) {
         const int k = shared[n + 50];
         if (k < 0) continue;
         if (g.sharedBack[k] < 0) g.sharedBack[k] = n < 0 ? 0 : n;
         g.sharedReach[k] = std::min(400, std::max(g.sharedBack[k], static_cast<int>(padded) - 1 - n));
+        wideReach[k] = std::min(400, std::max(g.sharedBack[k], wideColumns - 1 - n));
     }
     for (std::size_t k = 0; k < g.sharedLoads.size(); ++k)
-        for (int d = 0; d <= g.sharedReach[k]; d += 8)
+        for (int d = 0; d <= wideReach[k]; d += 8)
             g.sharedVectors.emplace_back(static_cast<int>(k), d);
     for (int n = -50; n <= g.lastPosition; ++n) {
         const int k = shared[n + 50];
@@ -779,13 +908,16 @@ void TFloorModel::Calculate() {
             scratch.sumZ.resize(padded);
             float* sumX = scratch.sumX.data();
             float* sumZ = scratch.sumZ.data();
+            const TKernel kernel = KernelInUse();
             const auto finish = [&](int j) {
-                if (FinishRow(g, j, sumX, sumZ, &out[base + static_cast<std::size_t>(j) * columns])) return;
+                TCalculatedStressDataItem* cells = &out[base + static_cast<std::size_t>(j) * columns];
+                if (kernel == TKernel::Avx512 ? FinishRowAvx512(g, j, sumX, sumZ, cells)
+                                              : FinishRow(g, j, sumX, sumZ, cells))
+                    return;
                 int seen = firstBadRow.load();
                 while (j < seen && !firstBadRow.compare_exchange_weak(seen, j)) {
                 }
             };
-            const TKernel kernel = KernelInUse();
             if (kernel == TKernel::Avx512) {
                 RowsAvx512(g, static_cast<int>(from), static_cast<int>(to), scratch.wide, sumX, sumZ, finish);
                 return;
