@@ -199,11 +199,13 @@ TEST(FloorModel, CellsAreThoseOfThePlainArithmetic) {
         float pillar;
         float width = 200;
         float bottom = 653; // of the floor log
-    } cases[] = {{0, 0, 150, 0}, {1.5f, 60, 150, 25}, {2, 10, -20, 0}, {0, 0, 150, 0, 350, 573}};
+    } cases[] = {
+        {0, 0, 150, 0}, {1.5f, 60, 150, 25}, {2, 10, -20, 0}, {0, 0, 150, 0, 350, 573}, {0, 0, 150, 0, 20}};
     for (const auto& c : cases) {
         TFloorProject p;
         p.Log(BandedLog(380, 500, 503, c.bottom));
-        p.Data.LongwallData->LWWidth = c.width; // 350 m: the widest panel, whose last block is partial
+        // 350 m: the widest panel, whose last block is partial; 20 m: a single block of columns
+        p.Data.LongwallData->LWWidth = c.width;
         p.Seam(560, 562, true);
         p.Data.FloorData->StressRatio = c.ratio;
         p.Data.FloorData->Direction = c.direction;
