@@ -15,6 +15,7 @@
 #include <cstring>
 #include <immintrin.h>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -603,28 +604,47 @@ struct TWideSchedule {
     }
 };
 
+// What the AVX-512 form's rows share: the same for every row of a section, so it is made once and
+// read by all threads (made per range it cost each thread as much as a few rows).
+struct TWidePlan {
+    int blocks, positions;
+    TWideLayout layout;
+    std::vector<int> offsets; // where each position's terms lie in a set, block after block
+    TWideSchedule schedule;
+
+    explicit TWidePlan(const TFloorGrid& g)
+        : blocks((g.columns + kWideBlock - 1) / kWideBlock), positions(static_cast<int>(g.termShared.size())),
+          layout(g, blocks), offsets(Offsets(g, blocks, positions, layout)), schedule(g, layout) {}
+
+private:
+    static std::vector<int> Offsets(const TFloorGrid& g, int blocks, int positions,
+                                    const TWideLayout& layout) {
+        std::vector<int> offsets;
+        offsets.reserve(2 * static_cast<std::size_t>(blocks) * static_cast<std::size_t>(positions));
+        for (int b = 0; b < blocks; ++b) {
+            for (int p = 0, u = 0; p < positions; ++p) {
+                const int k = g.termShared[static_cast<std::size_t>(p)];
+                const int n = g.termPosition[static_cast<std::size_t>(p)];
+                const int x = k >= 0 ? static_cast<int>(layout.X(k)) - n + kWideBlock * b
+                                     : static_cast<int>(layout.Unique(u++, b));
+                offsets.push_back(x);
+                offsets.push_back(k >= 0 ? x + kWideStride : -1 - (kSquaresZero + kWideBlock * b - n));
+            }
+        }
+        return offsets;
+    }
+};
+
 // Rows from ... to - 1 in the AVX-512 form; finish(j) turns the sums of row j into its cells.
 template <class Finish>
-__attribute__((target("avx512f,avx512vl"))) void RowsAvx512(const TFloorGrid& g, int from, int to,
-                                                            TWideScratch& s, float* sumX, float* sumZ,
-                                                            Finish&& finish) {
-    const int blocks = (g.columns + kWideBlock - 1) / kWideBlock;
-    const TWideLayout layout(g, blocks);
-    // Where each position's terms lie in a set, block after block (see BlockSumsAvx512).
-    const int positions = static_cast<int>(g.termShared.size());
-    std::vector<int> offsets;
-    for (int b = 0; b < blocks; ++b) {
-        for (int p = 0, u = 0; p < positions; ++p) {
-            const int k = g.termShared[static_cast<std::size_t>(p)];
-            const int n = g.termPosition[static_cast<std::size_t>(p)];
-            const int x = k >= 0 ? static_cast<int>(layout.X(k)) - n + kWideBlock * b
-                                 : static_cast<int>(layout.Unique(u++, b));
-            offsets.push_back(x);
-            offsets.push_back(k >= 0 ? x + kWideStride : -1 - (kSquaresZero + kWideBlock * b - n));
-        }
-    }
-    const TWideSchedule schedule(g, layout);
-    s.Size(layout.size);
+__attribute__((target("avx512f,avx512vl"))) void RowsAvx512(const TFloorGrid& g, const TWidePlan& plan,
+                                                            int from, int to, TWideScratch& s, float* sumX,
+                                                            float* sumZ, Finish&& finish) {
+    const int blocks = plan.blocks;
+    const int positions = plan.positions;
+    const std::vector<int>& offsets = plan.offsets;
+    const TWideSchedule& schedule = plan.schedule;
+    s.Size(plan.layout.size);
 
     // The first row's terms, with nothing to hide their divisions behind.
     const TWideRows start{s.sets[0], s.sets[0], from + 0.5, from + 0.5};
@@ -902,13 +922,15 @@ void TFloorModel::Calculate() {
     out.resize(base + static_cast<std::size_t>(R) * columns);
     std::atomic<int> firstBadRow{R};
     if (columns > 0) {
+        const TKernel kernel = KernelInUse();
+        std::optional<TWidePlan> plan;
+        if (kernel == TKernel::Avx512) plan.emplace(g);
         ParallelRanges(static_cast<std::size_t>(R), ThreadCount(), [&](std::size_t from, std::size_t to) {
             static thread_local TFloorScratch scratch;
             scratch.sumX.resize(padded);
             scratch.sumZ.resize(padded);
             float* sumX = scratch.sumX.data();
             float* sumZ = scratch.sumZ.data();
-            const TKernel kernel = KernelInUse();
             const auto finish = [&](int j) {
                 TCalculatedStressDataItem* cells = &out[base + static_cast<std::size_t>(j) * columns];
                 if (kernel == TKernel::Avx512 ? FinishRowAvx512(g, j, sumX, sumZ, cells)
@@ -919,7 +941,8 @@ void TFloorModel::Calculate() {
                 }
             };
             if (kernel == TKernel::Avx512) {
-                RowsAvx512(g, static_cast<int>(from), static_cast<int>(to), scratch.wide, sumX, sumZ, finish);
+                RowsAvx512(g, *plan, static_cast<int>(from), static_cast<int>(to), scratch.wide, sumX, sumZ,
+                           finish);
                 return;
             }
             scratch.tables.resize(2 * g.sharedLoads.size() * kOffsets);
