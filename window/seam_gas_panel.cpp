@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace ostrel {
@@ -62,13 +63,13 @@ void TSeamGasPanel::ShowTable(const TSeamGasTable& table, bool imperial) {
     // widths the user gave the columns while the rows stay as they were.
     HeadingLbl->setText(t.Heading);
     TotalLbl->setText(t.Total);
-    const bool gridShown = !Text.isEmpty() && t.Titles == Shown.Titles && t.Rows == Shown.Rows;
-    if (!gridShown) ShowGrid(t);
+    const bool sameTable = !Text.isEmpty() && t.Titles == Shown.Titles && t.Rows.size() == Shown.Rows.size();
+    if (!sameTable || t.Rows != Shown.Rows) ShowGrid(t, sameTable);
     Text = SeamGasClipboardText(t);
     Shown = std::move(t);
 }
 
-void TSeamGasPanel::ShowGrid(const TSeamGasText& t) {
+void TSeamGasPanel::ShowGrid(const TSeamGasText& t, bool sameTable) {
     const int columns = static_cast<int>(t.Titles.size());
     const int rows = static_cast<int>(t.Rows.size());
     SeamGasGrid->setUpdatesEnabled(false);
@@ -93,7 +94,23 @@ void TSeamGasPanel::ShowGrid(const TSeamGasText& t) {
             }
             if (item->text() != cell) item->setText(cell);
         }
-    SeamGasGrid->resizeColumnsToContents();
+    // A new table is fitted. The figures of the same table change at nearly every animation step: its
+    // columns only grow where a text no longer fits, so they do not jump from step to step (each change
+    // of width also repaints the grid's scroll bar, a few milliseconds at twice the pixels) and keep the
+    // widths the user gave them while the texts fit.
+    if (!sameTable) {
+        SeamGasGrid->resizeColumnsToContents();
+    } else {
+        const QHeaderView* header = SeamGasGrid->horizontalHeader();
+        for (int c = 0; c < columns; ++c) {
+            int needed = header->sectionSizeHint(c);
+            for (int r = 0; r < rows; ++r)
+                needed = std::max(needed,
+                                  SeamGasGrid->sizeHintForIndex(SeamGasGrid->model()->index(r, c)).width() +
+                                      (SeamGasGrid->showGrid() ? 1 : 0));
+            if (needed > SeamGasGrid->columnWidth(c)) SeamGasGrid->setColumnWidth(c, needed);
+        }
+    }
     SeamGasGrid->setUpdatesEnabled(true);
 }
 

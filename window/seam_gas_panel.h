@@ -42,7 +42,8 @@ public:
     std::function<void()> OnHide;
 
 private:
-    void ShowGrid(const TSeamGasText& t);
+    // sameTable: the same titles and number of rows as the grid shows.
+    void ShowGrid(const TSeamGasText& t, bool sameTable);
 
     QString Text;
     TSeamGasText Shown;                 // what the panel shows, as the grid was last filled

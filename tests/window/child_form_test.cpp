@@ -651,8 +651,24 @@ TEST_F(ChildFormTest, SeamGasGridIsRefittedOnlyWhenItsRowsChange) {
     table.Rows[0].GasInPlace = 123456789.0;
     panel.ShowTable(table, false);
     EXPECT_EQ(panel.SeamGasGrid->item(0, 1)->text(), QStringLiteral("123456789"));
-    EXPECT_NE(panel.SeamGasGrid->columnWidth(1), 333) << "new rows: the columns fitted again";
+    EXPECT_EQ(panel.SeamGasGrid->columnWidth(1), 333) << "new figures that fit: the user's width kept";
     EXPECT_TRUE(panel.ClipboardText().contains(QStringLiteral("123456789")));
+
+    panel.SeamGasGrid->setColumnWidth(1, 10);
+    table.Rows[0].GasInPlace = 987654321.0;
+    panel.ShowTable(table, false);
+    const QModelIndex figure = panel.SeamGasGrid->model()->index(0, 1);
+    EXPECT_GE(panel.SeamGasGrid->columnWidth(1), panel.SeamGasGrid->sizeHintForIndex(figure).width())
+        << "a figure that no longer fits widens its column";
+    const int widened = panel.SeamGasGrid->columnWidth(1);
+    table.Rows[0].GasInPlace = 1.0;
+    panel.ShowTable(table, false);
+    EXPECT_EQ(panel.SeamGasGrid->columnWidth(1), widened) << "shorter figures: the column does not jump back";
+
+    table.Rows.pop_back(); // another table: fitted anew
+    panel.SeamGasGrid->setColumnWidth(1, 333);
+    panel.ShowTable(table, false);
+    EXPECT_NE(panel.SeamGasGrid->columnWidth(1), 333);
 }
 
 // The stored values are checked again whenever they may have changed since the last pass: another
