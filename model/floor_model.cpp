@@ -539,7 +539,8 @@ BlockSumsAvx512(const double* terms, const int* offsets, int positions, const TW
             continue;
         }
         const double* t = terms + offsets[0];
-        const double* d2 = kSquares.at - 1 - offsets[1];
+        // offsets[1] is -1 - the index of the first square; added whole, so as not to step before the table
+        const double* d2 = kSquares.at + (-1 - offsets[1]);
         for (int v = 0; v < Width; ++v) {
             const __m512d tv = _mm512_load_pd(t + 8 * v);
             sx[v] = FloatSum8(sx[v], _mm512_mul_pd(_mm512_loadu_pd(d2 + 8 * v), tv));
