@@ -65,6 +65,13 @@ QStringList ExportedRows(const QString& file) {
     return rows;
 }
 
+// The floor section at 30 m of file's demo project exported, its cells also written to csv.
+TRun ExportFloorCsv(const QString& file, const QString& csv) {
+    return Ostrel({QStringLiteral("export"), QStringLiteral("--db"), file, QStringLiteral("--project"),
+                   QStringLiteral("#1"), QStringLiteral("--model"), QStringLiteral("floor"),
+                   QStringLiteral("--distance"), QStringLiteral("30"), QStringLiteral("--csv"), csv});
+}
+
 TEST(ExportCommand, WritesTheSetAndTheCellsOfItsModel) {
     QTemporaryDir dir;
     const QString file = NewDemo(dir, QStringLiteral("a.mdb"));
@@ -105,11 +112,7 @@ TEST(ExportCommand, CsvOnStandardOutputLeavesTheCountToStandardError) {
     QTemporaryDir dir;
     const QString file = NewDemo(dir, QStringLiteral("a.mdb"));
     const QString csv = dir.filePath(QStringLiteral("cells.csv"));
-    auto exportTo = [&](const QString& target) {
-        return Ostrel({QStringLiteral("export"), QStringLiteral("--db"), file, QStringLiteral("--project"),
-                       QStringLiteral("#1"), QStringLiteral("--model"), QStringLiteral("floor"),
-                       QStringLiteral("--distance"), QStringLiteral("30"), QStringLiteral("--csv"), target});
-    };
+    auto exportTo = [&](const QString& target) { return ExportFloorCsv(file, target); };
     const TRun toFile = exportTo(csv);
     ASSERT_EQ(toFile.Status, 0) << toFile.Err.toStdString();
     const TRun piped = exportTo(QStringLiteral("-"));
@@ -152,11 +155,7 @@ TEST(ExportCommand, AFailedCsvOrSetChangesNeitherTheDatabaseNorTheCsv) {
     QTemporaryDir dir;
     const QString file = NewDemo(dir, QStringLiteral("a.mdb"));
     const QString csv = dir.filePath(QStringLiteral("cells.csv"));
-    auto exportTo = [&](const QString& target) {
-        return Ostrel({QStringLiteral("export"), QStringLiteral("--db"), file, QStringLiteral("--project"),
-                       QStringLiteral("#1"), QStringLiteral("--model"), QStringLiteral("floor"),
-                       QStringLiteral("--distance"), QStringLiteral("30"), QStringLiteral("--csv"), target});
-    };
+    auto exportTo = [&](const QString& target) { return ExportFloorCsv(file, target); };
     auto rows = [&] { return ExportedRows(file).join(QLatin1Char('|')).toStdString(); };
     const std::string before = rows();
     const TRun unwritable = exportTo(dir.filePath(QStringLiteral("missing/cells.csv")));
